@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/AppState.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class Host;
+}
+
+// The game location file: eight lines, the four executables then the four
+// directories, in game order.
+inline constexpr std::string_view LocationFilePath = "C:\\BoltRig.cfg";
+
+inline constexpr std::string_view DirectCommandSuffix = " @Bolt_Rig.cfg";
+inline constexpr std::string_view SerialCommandSuffix = "\\sersetup.exe @Bolt_Rig.cfg";
+
+// One game's values as Setup collects them.
+struct GameLocation {
+    std::string ExePath;
+    std::string DirPath;
+    bool Located = false;
+};
+using GameLocations = std::array<GameLocation, 4>;
+
+// Where a game that was not located is written to live.
+std::string_view defaultExePath(GameId game);
+std::string_view defaultDirPath(GameId game);
+
+// Fills the locations and launch commands of state from the location file,
+// or creates the file empty when there is none. An existing file is never
+// changed. A file that cannot be read, or that ends in the middle of its
+// eight lines, leaves every game without a location. Returns a message for
+// the player when the file could not be used, or an empty text.
+std::string ReadLocationFile(AppState& state, const platform::Host& host);
+
+// Writes all eight lines; a game that was not located gets its defaults.
+// The old file is replaced in one step, so a failure leaves it whole.
+void WriteLocationFile(GameLocations& locations, const platform::Host& host);

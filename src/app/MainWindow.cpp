@@ -1,0 +1,100 @@
+#include "app/MainWindow.h"
+
+#include "app/LocationFile.h"
+#include "platform/Failure.h"
+#include "platform/Host.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+MainWindow::MainWindow(AppState& state, platform::Host& host)
+    : state_(state), host_(host), critter_([] { return std::make_unique<NotFoundNotice>(); }) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Bolt Rig"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    buildMenu();
+
+    // The client area is a sliver under the menu bar (1995 by 120 twips).
+    auto* client = new QWidget(this);
+    client->setFixedHeight(8);
+    setCentralWidget(client);
+    const QSize menuSize = menuBar()->sizeHint();
+    setFixedSize(qMax(133, menuSize.width()), menuSize.height() + 8);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setNativeMenuBar(false);
+
+    QMenu* game = bar->addMenu(QStringLiteral("&Game"));
+    game->setObjectName(QStringLiteral("mnuGame"));
+    struct Entry {
+        GameId game;
+        const char* name;
+        const char* caption;
+        Qt::Key key;
+    };
+    const Entry entries[] = {{GameId::Doom, "Doom", "&Doom", Qt::Key_F1},
+                             {GameId::Doom2, "Doom2", "Doom&2", Qt::Key_F2},
+                             {GameId::Heretic, "Heretic", "&Heretic", Qt::Key_F3},
+                             {GameId::Hexen, "Hexen", "He&xen", Qt::Key_F4}};
+    for (const Entry& entry : entries) {
+        QAction* action = game->addAction(QString::fromLatin1(entry.caption));
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setShortcut(QKeySequence(entry.key));
+        const GameId id = entry.game;
+        connect(action, &QAction::triggered, this, [this, id] { openGame(id); });
+    }
+
+    QMenu* info = bar->addMenu(QStringLiteral("&Info"));
+    info->setObjectName(QStringLiteral("Info"));
+    QAction* setup = info->addAction(QStringLiteral("&Setup"));
+    setup->setObjectName(QStringLiteral("mnuSetup"));
+    setup->setShortcut(QKeySequence(Qt::Key_F8));
+    QAction* instructions = info->addAction(QStringLiteral("&Instructions"));
+    instructions->setObjectName(QStringLiteral("Instruc"));
+    instructions->setShortcut(QKeySequence(Qt::Key_F9));
+
+    QAction* quit = bar->addAction(QStringLiteral("&Quit"));
+    quit->setObjectName(QStringLiteral("mnuQuit"));
+    connect(quit, &QAction::triggered, this, [] { endProgram(); });
+}
+
+void MainWindow::load() {
+    const std::string problem = ReadLocationFile(state_, host_);
+    if (!problem.empty())
+        platform::showFailure(this, problem);
+}
+
+void MainWindow::openGame(GameId game) {
+    try {
+        host_.changeDirectory(state_[game].GameDir);
+    } catch (const platform::Failure&) {
+        critter_.show();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    endProgram();
+}
+
+void endProgram() {
+    static bool ending = false;
+    if (ending)
+        return;
+    ending = true;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            widget->close();
+    }
+    QCoreApplication::exit(0);
+    ending = false;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/NotFoundNotice.h"
+#include "platform/Form.h"
+
+#include <QMainWindow>
+
+namespace platform {
+class Host;
+}
+
+// Form1: the startup window. It is its menu bar; every function of the
+// program is reached from the menu.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(AppState& state, platform::Host& host);
+    ~MainWindow() override;
+
+    // The load handler: reads the location file before the window is first
+    // shown. Shows a message when the file could not be used.
+    void load();
+
+    // Opens game g: shows its launch dialog, then changes into its
+    // directory; on any failure shows the not-found notice instead.
+    void openGame(GameId game);
+
+    platform::FormSlot<NotFoundNotice>& notFoundNotice() { return critter_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenu();
+
+    AppState& state_;
+    platform::Host& host_;
+    platform::FormSlot<NotFoundNotice> critter_;
+};
+
+// Ends the program: closes every dialog (each closes its own files) and
+// leaves the event loop.
+void endProgram();

@@ -1,0 +1,30 @@
+#include "app/MainWindow.h"
+#include "platform/DriveMap.h"
+#include "platform/Failure.h"
+#include "platform/Host.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Bolt Rig"));
+
+    std::string problem;
+    std::filesystem::path prefix;
+    try {
+        prefix = platform::DriveMap::defaultPrefix();
+        platform::DriveMap(prefix).prepare();
+    } catch (const platform::Failure& failure) {
+        problem = failure.what();
+    }
+
+    platform::Host host{platform::DriveMap(prefix)};
+    AppState state;
+    MainWindow window(state, host);
+    window.show();
+    if (!problem.empty())
+        platform::showFailure(&window, problem);
+    window.load();
+    return application.exec();
+}

@@ -1,0 +1,275 @@
+#include "platform/DriveMap.h"
+
+#include "platform/Failure.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+bool lessIgnoringCase(const std::string& a, const std::string& b) {
+    auto key = [](const std::string& s) {
+        std::string k(s);
+        std::transform(k.begin(), k.end(), k.begin(), lower);
+        return k;
+    };
+    const std::string ka = key(a), kb = key(b);
+    return ka != kb ? ka < kb : a < b;
+}
+
+std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+void applyNames(std::vector<std::string>& names, std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isSeparator(text[i]))
+            ++i;
+        size_t end = i;
+        while (end < text.size() && !isSeparator(text[end]))
+            ++end;
+        const std::string_view name = text.substr(i, end - i);
+        if (name.empty() || name == ".") {
+            // nothing to do
+        } else if (name == "..") {
+            if (!names.empty())
+                names.pop_back();
+        } else {
+            names.emplace_back(name);
+        }
+        i = end;
+    }
+}
+
+// The entry of folder that name stands for, as DOS would find it.
+std::string entryFor(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    if (fs::symlink_status(folder / name, ec).type() != fs::file_type::not_found && !ec)
+        return name;
+    std::string best;
+    bool found = false;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (sameIgnoringCase(entry, name) && (!found || entry < best)) {
+            best = entry;
+            found = true;
+        }
+    }
+    return found ? best : name;
+}
+
+fs::path homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return home;
+    throw Failure("Cannot find the drive map: neither BOLTRIG_PREFIX nor HOME is set.");
+}
+
+} // namespace
+
+std::string DosPath::text() const {
+    std::string out{drive, ':'};
+    if (names.empty())
+        return out + "\\";
+    for (const auto& name : names)
+        out += "\\" + name;
+    return out;
+}
+
+bool isDosAbsolute(std::string_view text) {
+    return text.size() >= 3 && isLetter(text[0]) && text[1] == ':' && text[2] == '\\';
+}
+
+DosPath parseDosPath(std::string_view text) {
+    if (text.empty())
+        throw Failure("The path is empty.");
+    if (text.find('\0') != std::string_view::npos)
+        throw Failure("The path " + inQuotes(text) + " holds a NUL character.");
+    if (text.size() < 2 || !isLetter(text[0]) || text[1] != ':')
+        throw Failure("The path " + inQuotes(text) + " names no drive.");
+    DosPath path;
+    path.drive = upper(text[0]);
+    applyNames(path.names, text.substr(2));
+    return path;
+}
+
+DosPath resolveDosPath(std::string_view directory, std::string_view name) {
+    if (name.size() >= 2 && isLetter(name[0]) && name[1] == ':')
+        return parseDosPath(name);
+    if (name.find('\0') != std::string_view::npos)
+        throw Failure("The path " + inQuotes(name) + " holds a NUL character.");
+    DosPath path = parseDosPath(directory);
+    if (!name.empty() && isSeparator(name[0]))
+        path.names.clear();
+    applyNames(path.names, name);
+    return path;
+}
+
+bool matchesPattern(std::string_view name, std::string_view pattern) {
+    // Iterative wildcard match with a single backtrack point for '*'.
+    size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+DriveMap::DriveMap(fs::path prefix) : prefix_(std::move(prefix)) {}
+
+fs::path DriveMap::defaultPrefix() {
+    if (const char* prefix = std::getenv("BOLTRIG_PREFIX"); prefix && *prefix)
+        return prefix;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data && data[0] == '/')
+        return fs::path(data) / "boltrig";
+    return homeFolder() / ".local" / "share" / "boltrig";
+}
+
+void DriveMap::prepare() const {
+    const fs::path devices = devicesFolder();
+    std::error_code ec;
+    fs::create_directories(devices, ec);
+    if (ec || !fs::is_directory(devices))
+        throw Failure("Cannot create the drive map folder " + devices.string() + ": " +
+                      (ec ? ec.message() : std::string("it is not a folder")) + ".");
+    auto missing = [&](const char* name) {
+        std::error_code sec;
+        return fs::symlink_status(devices / name, sec).type() == fs::file_type::not_found;
+    };
+    if (missing("c:")) {
+        fs::create_directories(prefix_ / "drive_c", ec);
+        if (!ec)
+            fs::create_directory_symlink("../drive_c", devices / "c:", ec);
+        if (ec)
+            throw Failure("Cannot create drive C: in " + devices.string() + ": " + ec.message() +
+                          ".");
+    }
+    if (missing("z:")) {
+        fs::create_directory_symlink("/", devices / "z:", ec);
+        if (ec)
+            throw Failure("Cannot create drive Z: in " + devices.string() + ": " + ec.message() +
+                          ".");
+    }
+}
+
+std::vector<char> DriveMap::drives() const {
+    std::vector<char> letters;
+    std::error_code ec;
+    for (fs::directory_iterator it(devicesFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == 2 && name[1] == ':' && name[0] >= 'a' && name[0] <= 'z')
+            letters.push_back(upper(name[0]));
+    }
+    std::sort(letters.begin(), letters.end());
+    return letters;
+}
+
+fs::path DriveMap::driveRoot(char letter) const {
+    const std::string drive{upper(letter), ':'};
+    const fs::path link = devicesFolder() / std::string{lower(letter), ':'};
+    std::error_code ec;
+    if (!isLetter(letter) || fs::symlink_status(link, ec).type() == fs::file_type::not_found)
+        throw Failure("Drive " + drive + " is not mapped: there is no link " + link.string() +
+                      ".");
+    const fs::path root = fs::canonical(link, ec);
+    if (ec) {
+        std::error_code rec;
+        const fs::path target = fs::read_symlink(link, rec);
+        throw Failure("Drive " + drive + " points to " + (rec ? link : target).string() +
+                      ", which does not exist.");
+    }
+    if (!fs::is_directory(root, ec))
+        throw Failure("Drive " + drive + " points to " + root.string() + ", which is not a folder.");
+    return root;
+}
+
+fs::path DriveMap::toHost(const DosPath& path) const {
+    fs::path host = driveRoot(path.drive);
+    bool searching = true;
+    for (const auto& name : path.names) {
+        const std::string entry = searching ? entryFor(host, name) : name;
+        host /= entry;
+        std::error_code ec;
+        searching = fs::is_directory(host, ec);
+    }
+    return host;
+}
+
+fs::path DriveMap::toHost(std::string_view dosPath) const { return toHost(parseDosPath(dosPath)); }
+
+std::vector<std::string> DriveMap::folders(std::string_view dosDirectory) const {
+    const fs::path host = toHost(dosDirectory);
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(host, ec);
+    if (ec)
+        throw Failure("Cannot read the folder " + std::string(dosDirectory) + ": " + ec.message() +
+                      ".");
+    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        std::error_code tec;
+        if (it->is_directory(tec))
+            names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end(), lessIgnoringCase);
+    return names;
+}
+
+std::vector<std::string> DriveMap::files(std::string_view dosDirectory,
+                                         std::string_view pattern) const {
+    const fs::path host = toHost(dosDirectory);
+    const bool executables = sameIgnoringCase(pattern, "*.exe");
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(host, ec);
+    if (ec)
+        throw Failure("Cannot read the folder " + std::string(dosDirectory) + ": " + ec.message() +
+                      ".");
+    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        std::error_code tec;
+        if (!it->is_regular_file(tec))
+            continue;
+        const std::string name = it->path().filename().string();
+        bool listed = matchesPattern(name, pattern);
+        if (!listed && executables) {
+            const auto perms = it->status(tec).permissions();
+            listed = (perms & (fs::perms::owner_exec | fs::perms::group_exec |
+                               fs::perms::others_exec)) != fs::perms::none;
+        }
+        if (listed)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), lessIgnoringCase);
+    return names;
+}
+
+} // namespace platform

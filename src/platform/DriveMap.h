@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A DOS path taken apart: its drive letter (upper case) and the names below
+// the drive's root, with "." and ".." already applied.
+struct DosPath {
+    char drive = 'C';
+    std::vector<std::string> names;
+
+    // "C:\" at a drive's root, otherwise "C:\GAMES\DOOM" with no trailing backslash.
+    std::string text() const;
+};
+
+// True for text that starts with a drive letter, a colon and a backslash.
+bool isDosAbsolute(std::string_view text);
+
+// Parses a DOS path with a drive. Names are separated by one or more
+// backslashes (or slashes); ".." never climbs above the drive's root.
+// An empty path or one without a drive is a failure that names the path.
+DosPath parseDosPath(std::string_view text);
+
+// Resolves name against a DOS directory as DOS does: a name with a drive
+// stands alone, one that starts with a backslash is taken from the root of
+// the directory's drive, anything else lies inside the directory.
+DosPath resolveDosPath(std::string_view directory, std::string_view name);
+
+// Matches a file name against a DOS wildcard pattern ("*.wad", "DOOM?.EXE")
+// without regard to letter case.
+bool matchesPattern(std::string_view name, std::string_view pattern);
+
+// The drive map: one symbolic link per drive in <prefix>/dosdevices, named
+// "c:" to "z:", pointing at a host folder. Every DOS path the program uses
+// becomes a host path here and nowhere else.
+class DriveMap {
+public:
+    explicit DriveMap(std::filesystem::path prefix);
+
+    // $BOLTRIG_PREFIX, else $XDG_DATA_HOME/boltrig, else ~/.local/share/boltrig.
+    static std::filesystem::path defaultPrefix();
+
+    const std::filesystem::path& prefix() const { return prefix_; }
+    std::filesystem::path devicesFolder() const { return prefix_ / "dosdevices"; }
+
+    // Creates the devices folder and, where missing, "c:" -> ../drive_c (with
+    // that folder) and "z:" -> /. Links that exist are never changed.
+    void prepare() const;
+
+    // The mapped drive letters, upper case, in order.
+    std::vector<char> drives() const;
+
+    // The host folder behind a drive; a failure if it is unmapped or gone.
+    std::filesystem::path driveRoot(char letter) const;
+
+    // The host path of a DOS path. Each name is looked up among the entries
+    // of its folder: an exact match first, else the first match in byte
+    // order that ignores letter case; a name that does not exist keeps the
+    // case it was given.
+    std::filesystem::path toHost(const DosPath& path) const;
+    std::filesystem::path toHost(std::string_view dosPath) const;
+
+    // The names of the folders and of the files matching pattern inside a DOS
+    // directory, sorted without regard to case. The pattern "*.exe" also
+    // lists files that carry an execute permission.
+    std::vector<std::string> folders(std::string_view dosDirectory) const;
+    std::vector<std::string> files(std::string_view dosDirectory, std::string_view pattern) const;
+
+private:
+    std::filesystem::path prefix_;
+};
+
+} // namespace platform

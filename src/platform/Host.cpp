@@ -1,0 +1,187 @@
+#include "platform/Host.h"
+
+#include "platform/CommandLine.h"
+#include "platform/Failure.h"
+#include "platform/ProgramKind.h"
+#include "platform/ResponseCopy.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Response files are a few lines of switches; anything far larger is not one.
+constexpr std::uintmax_t maxResponseFileSize = 1024 * 1024;
+
+void removeOldCopies(const fs::path& folder) {
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fec;
+        const auto written = it->last_write_time(fec);
+        if (!fec && it->path().filename().string().rfind("response-", 0) == 0 &&
+            now - written > std::chrono::hours(24))
+            fs::remove(it->path(), fec);
+    }
+}
+
+} // namespace
+
+Host::Host(DriveMap drives) : drives_(std::move(drives)) {}
+
+void Host::changeDirectory(std::string_view dosPath) {
+    if (dosPath.empty())
+        throw Failure("Cannot change to the folder \"\": the path is empty.");
+    try {
+        const DosPath path = resolveDosPath(currentDirectory_, dosPath);
+        const fs::path host = drives_.toHost(path);
+        std::error_code ec;
+        if (!fs::is_directory(host, ec))
+            throw Failure("the folder " + host.string() + " does not exist.");
+        currentDirectory_ = path.text();
+    } catch (const Failure& failure) {
+        throw Failure("Cannot change to the folder " + inQuotes(dosPath) + ": " + failure.what());
+    }
+}
+
+fs::path Host::hostPath(std::string_view dosPath) const {
+    return drives_.toHost(resolveDosPath(currentDirectory_, dosPath));
+}
+
+bool Host::isFile(std::string_view dosPath) const {
+    try {
+        std::error_code ec;
+        return fs::is_regular_file(hostPath(dosPath), ec);
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
+TextFile Host::openInput(std::string_view dosPath) const {
+    return TextFile::openInput(hostPath(dosPath), std::string(dosPath));
+}
+
+TextFile Host::openOutput(std::string_view dosPath) const {
+    return TextFile::openOutput(hostPath(dosPath), std::string(dosPath));
+}
+
+TextFile Host::openReplacing(std::string_view dosPath) const {
+    return TextFile::openReplacing(hostPath(dosPath), std::string(dosPath));
+}
+
+fs::path Host::runtimeFolder() const {
+    fs::path folder;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/' &&
+                                                              fs::is_directory(runtime))
+        folder = fs::path(runtime) / "boltrig";
+    else
+        folder = drives_.prefix() / "run";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        throw Failure("Cannot create the folder " + folder.string() + ": " + ec.message() + ".");
+    fs::permissions(folder, fs::perms::owner_all, ec);
+    return folder;
+}
+
+void Host::start(std::string_view commandLine) {
+    const std::string line(commandLine);
+    const auto split =
+        splitCommandLine(line, [this](const std::string& candidate) { return isFile(candidate); });
+    if (!split)
+        throw Failure("Cannot start " + inQuotes(line) + ": it names no program that exists.");
+    const fs::path program = hostPath(split->program);
+    switch (programKind(program)) {
+    case ProgramKind::Native:
+        startNative(line, program, split->tail);
+        return;
+    case ProgramKind::Dos:
+        throw Failure("Cannot start " + inQuotes(line) + ": " + split->program +
+                      " is a DOS program, and DOS programs need DOSBox.");
+    case ProgramKind::WindowsPe:
+        throw Failure("Cannot start " + inQuotes(line) + ": " + split->program +
+                      " is a Windows program, which cannot be started on this system.");
+    case ProgramKind::NotAProgram:
+        break;
+    }
+    throw Failure("Cannot start " + inQuotes(line) + ": " + split->program +
+                  " is not a program (no execute permission, and not a DOS program).");
+}
+
+std::string Host::copyResponseFile(const std::string& commandLine, const std::string& name) {
+    auto fail = [&](const std::string& why) {
+        throw Failure("Cannot start " + inQuotes(commandLine) + ": the response file " + name + " " +
+                      why);
+    };
+    fs::path source;
+    try {
+        source = hostPath(name);
+    } catch (const Failure& failure) {
+        fail(std::string("cannot be found: ") + failure.what());
+    }
+    std::error_code ec;
+    const auto size = fs::file_size(source, ec);
+    if (ec)
+        fail("cannot be read: " + ec.message() + ".");
+    if (size > maxResponseFileSize)
+        fail("is too large to be a response file.");
+    std::ifstream in(source, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof())
+        fail("cannot be read.");
+
+    const std::string translated = translateDosPaths(
+        text.str(), [this](const std::string& dos) { return hostPath(dos).string(); });
+
+    const fs::path folder = runtimeFolder();
+    removeOldCopies(folder);
+    const fs::path copy = folder / ("response-" + std::to_string(::getpid()) + "-" +
+                                    std::to_string(++launches_) + "-" +
+                                    std::to_string(std::chrono::system_clock::now()
+                                                       .time_since_epoch()
+                                                       .count()) +
+                                    ".txt");
+    std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+    out << translated;
+    out.close();
+    if (!out)
+        fail("cannot be copied to " + copy.string() + ".");
+    return "@" + copy.string();
+}
+
+void Host::startNative(const std::string& commandLine, const fs::path& program,
+                       const std::string& tail) {
+    QStringList arguments;
+    for (const std::string& arg : splitArguments(tail)) {
+        std::string hostArg = arg;
+        if (arg.size() > 1 && arg[0] == '@')
+            hostArg = copyResponseFile(commandLine, arg.substr(1));
+        else if (isDosAbsolute(arg))
+            hostArg = hostPath(arg).string();
+        arguments << QString::fromStdString(hostArg);
+    }
+    QProcess process;
+    process.setProgram(QString::fromStdString(program.string()));
+    process.setArguments(arguments);
+    process.setWorkingDirectory(QString::fromStdString(hostPath(currentDirectory_).string()));
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!process.startDetached())
+        throw Failure("Cannot start " + inQuotes(commandLine) + ": " +
+                      process.errorString().toStdString() + ".");
+}
+
+} // namespace platform

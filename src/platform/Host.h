@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/DriveMap.h"
+#include "platform/TextFile.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The host services the program asks for in DOS terms: the current
+// directory, text files named by DOS paths and starting programs.
+class Host {
+public:
+    explicit Host(DriveMap drives);
+
+    const DriveMap& driveMap() const { return drives_; }
+
+    // The current directory, a DOS path; "C:\" until changed.
+    const std::string& currentDirectory() const { return currentDirectory_; }
+    // Changes the current directory; a path that is empty or does not lead
+    // to an existing folder is a failure.
+    void changeDirectory(std::string_view dosPath);
+
+    // The host path of a DOS path, relative ones taken from the current directory.
+    std::filesystem::path hostPath(std::string_view dosPath) const;
+    bool isFile(std::string_view dosPath) const;
+
+    TextFile openInput(std::string_view dosPath) const;
+    TextFile openOutput(std::string_view dosPath) const;
+    TextFile openReplacing(std::string_view dosPath) const;
+
+    // Starts a command line as a new process, maximized with the focus
+    // where the host can ask for it, and returns without waiting. A command
+    // line that cannot be started is a failure naming it and the cause.
+    void start(std::string_view commandLine);
+
+    // A private folder for the files the launcher makes for started programs.
+    std::filesystem::path runtimeFolder() const;
+
+private:
+    void startNative(const std::string& commandLine, const std::filesystem::path& program,
+                     const std::string& tail);
+    std::string copyResponseFile(const std::string& commandLine, const std::string& name);
+
+    DriveMap drives_;
+    std::string currentDirectory_ = "C:\\";
+    unsigned launches_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A sequential text file: lines end in CR LF when written; CR LF, LF or CR
+// end a line when read. Every failure names the file as the program knows
+// it (its DOS path) and the cause.
+class TextFile {
+public:
+    // Opens for input; a missing file, a folder or an unreadable file fails.
+    static TextFile openInput(const std::filesystem::path& host, std::string name);
+    // Creates or truncates.
+    static TextFile openOutput(const std::filesystem::path& host, std::string name);
+    // Writes to a new file beside the target; close() puts it in the
+    // target's place in one step, so the old file stays whole until then.
+    // Dropping the file without close() leaves the old file untouched.
+    static TextFile openReplacing(const std::filesystem::path& host, std::string name);
+
+    TextFile(TextFile&& other) noexcept;
+    TextFile& operator=(TextFile&& other) noexcept;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile();
+
+    const std::string& name() const { return name_; }
+    bool isOpen() const { return file_ != nullptr; }
+
+    void writeLine(std::string_view text);
+    // Advances to the next print zone (column 15), then writes the line.
+    void writeZoned(std::string_view text);
+
+    // Reads one line without its line end; reading past the end fails.
+    std::string readLine();
+    bool atEnd();
+
+    // Flushes and closes; a failure to finish writing is reported here.
+    void close();
+
+    // The longest line readLine accepts; longer lines are a failure.
+    static constexpr size_t maxLineLength = 64 * 1024;
+
+private:
+    TextFile(std::FILE* file, std::string name, std::filesystem::path target,
+             std::filesystem::path temporary);
+    [[noreturn]] void fail(const std::string& doing, int error) const;
+    void discard() noexcept;
+
+    std::FILE* file_ = nullptr;
+    std::string name_;
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+};
+
+} // namespace platform

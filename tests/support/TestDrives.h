@@ -1,0 +1,81 @@
+#pragma once
+
+// A drive map of temporary folders for one test: drive C is a folder of its
+// own, and files are put on it by DOS-like relative paths.
+
+#include "platform/DriveMap.h"
+#include "platform/Host.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class TestDrives {
+public:
+    TestDrives() {
+        namespace fs = std::filesystem;
+        root_ = fs::path(dir_.path().toStdString());
+        fs::create_directories(prefix() / "dosdevices");
+        fs::create_directories(driveC());
+        fs::create_directory_symlink(driveC(), prefix() / "dosdevices" / "c:");
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((root_ / "runtime").string()));
+        fs::create_directories(root_ / "runtime");
+    }
+
+    std::filesystem::path root() const { return root_; }
+    std::filesystem::path prefix() const { return root_ / "prefix"; }
+    std::filesystem::path driveC() const { return root_ / "drive c"; }
+    platform::DriveMap map() const { return platform::DriveMap(prefix()); }
+
+    // Maps another drive letter to a new folder below the test's root.
+    std::filesystem::path addDrive(char letter, const std::string& folder) {
+        const auto target = root_ / folder;
+        std::filesystem::create_directories(target);
+        std::filesystem::create_directory_symlink(
+            target, prefix() / "dosdevices" / std::string{letter, ':'});
+        return target;
+    }
+
+    // Writes a file below drive C (relative path with '/'), making folders.
+    std::filesystem::path put(const std::string& relative, const std::string& content,
+                              bool executable = false) const {
+        const auto file = driveC() / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << content;
+        if (executable)
+            std::filesystem::permissions(file, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add);
+        return file;
+    }
+
+    // Copies the recording stand-in for a game to a path below drive C.
+    std::filesystem::path putRecorder(const std::string& relative) const {
+        std::ifstream in(BOLTRIG_TEST_SUPPORT "/record.sh", std::ios::binary);
+        std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return put(relative, script, true);
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::filesystem::path root_;
+};
+
+inline std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline bool pathExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+// The lines a recorder wrote, or empty until it has finished.
+inline QStringList recordedLines(const std::filesystem::path& record) {
+    if (!pathExists(record))
+        return {};
+    return QString::fromStdString(readAll(record)).split('\n', Qt::SkipEmptyParts);
+}

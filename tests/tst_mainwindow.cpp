@@ -1,0 +1,189 @@
+#include "app/LocationFile.h"
+#include "app/MainWindow.h"
+#include "platform/Host.h"
+#include "support/TestDrives.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QMessageBox* failureMessage() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "failureMessage" && w->isVisible())
+            return qobject_cast<QMessageBox*>(w);
+    return nullptr;
+}
+
+void closeFailureMessages() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "failureMessage")
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A main window over a drive map of its own, loaded as at program start.
+struct Program {
+    TestDrives drives;
+    platform::Host host{drives.map()};
+    AppState state;
+    std::unique_ptr<MainWindow> window;
+
+    void start() {
+        window = std::make_unique<MainWindow>(state, host);
+        window->show();
+        window->load();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Presses a key in the main window as the player would, with it in front.
+    void press(Qt::Key key) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), key);
+    }
+    void locateDoomIn(const std::string& folder) {
+        drives.put(folder + "/DOOM.EXE", "MZ");
+        const std::string dir = "C:\\" + folder;
+        drives.put("BoltRig.cfg", dir + "\\DOOM.EXE\r\n \r\n \r\n \r\n" + dir + "\r\n \r\n \r\n \r\n");
+    }
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { closeFailureMessages(); }
+    void hasItsCaptionMenusAndShortcuts();
+    void gameEntryChangesIntoTheGameDirectory();
+    void gameEntryWithoutLocationShowsTheNotice();
+    void clickOnTheNoticeUnloadsIt();
+    void brokenLocationFileIsReportedAndKept();
+    void quitEndsTheProgram();
+};
+
+void MainWindowTest::hasItsCaptionMenusAndShortcuts() {
+    Program program;
+    program.start();
+    MainWindow& w = *program.window;
+    QCOMPARE(w.objectName(), "Form1");
+    QCOMPARE(w.windowTitle(), "Bolt Rig");
+    QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+
+    const QList<QAction*> top = w.menuBar()->actions();
+    QCOMPARE(top.size(), 3);
+    QCOMPARE(top[0]->text(), "&Game");
+    QCOMPARE(top[1]->text(), "&Info");
+    QCOMPARE(top[2]->text(), "&Quit");
+    QCOMPARE(top[2]->objectName(), "mnuQuit");
+    QVERIFY(!top[2]->menu());
+
+    struct Item {
+        const char* name;
+        const char* caption;
+        QKeySequence key;
+    };
+    const Item items[] = {{"Doom", "&Doom", Qt::Key_F1},       {"Doom2", "Doom&2", Qt::Key_F2},
+                          {"Heretic", "&Heretic", Qt::Key_F3}, {"Hexen", "He&xen", Qt::Key_F4},
+                          {"mnuSetup", "&Setup", Qt::Key_F8},  {"Instruc", "&Instructions", Qt::Key_F9}};
+    for (const Item& item : items) {
+        auto* action = w.findChild<QAction*>(item.name);
+        QVERIFY2(action, item.name);
+        QCOMPARE(action->text(), item.caption);
+        QCOMPARE(action->shortcut(), item.key);
+    }
+    QCOMPARE(top[0]->menu()->objectName(), "mnuGame");
+    QCOMPARE(top[0]->menu()->actions().size(), 4);
+    QCOMPARE(top[1]->menu()->objectName(), "Info");
+}
+
+void MainWindowTest::gameEntryChangesIntoTheGameDirectory() {
+    Program program;
+    program.locateDoomIn("GAMES\\DOOM");
+    fs::create_directories(program.drives.driveC() / "GAMES/DOOM");
+    program.start();
+    program.press(Qt::Key_F1);
+    QCOMPARE(program.host.currentDirectory(), std::string("C:\\GAMES\\DOOM"));
+    QVERIFY(!program.window->notFoundNotice().isLoaded());
+}
+
+void MainWindowTest::gameEntryWithoutLocationShowsTheNotice() {
+    Program program;
+    program.start();
+    QVERIFY(pathExists(program.drives.driveC() / "BoltRig.cfg"));
+    QCOMPARE(fs::file_size(program.drives.driveC() / "BoltRig.cfg"), 0u);
+    QVERIFY(!failureMessage());
+
+    program.press(Qt::Key_F3);
+    NotFoundNotice* notice = program.window->notFoundNotice().get();
+    QVERIFY(notice);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->objectName(), "mnuCritter");
+    QCOMPARE(notice->windowTitle(), "Executive Program Not Found");
+    auto* label = notice->findChild<QLabel*>("Label1");
+    QVERIFY(label);
+    QCOMPARE(label->text(), "You need to go to Setup, and tell Bolt Rig where your games are "
+                            "located.  Setup is under Info on the main menu bar.");
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    QCOMPARE(program.host.currentDirectory(), std::string("C:\\"));
+}
+
+void MainWindowTest::clickOnTheNoticeUnloadsIt() {
+    Program program;
+    program.start();
+    program.press(Qt::Key_F1);
+    QPointer<NotFoundNotice> notice = program.window->notFoundNotice().get();
+    QVERIFY(notice);
+    QTest::mouseClick(notice->findChild<QLabel*>("Label1"), Qt::LeftButton);
+    QVERIFY(!program.window->notFoundNotice().isLoaded());
+    QTRY_VERIFY(notice.isNull());
+
+    // Shown again, it is a fresh notice.
+    program.press(Qt::Key_F2);
+    QVERIFY(program.window->notFoundNotice().get());
+    QVERIFY(program.window->notFoundNotice().get()->isVisible());
+}
+
+void MainWindowTest::brokenLocationFileIsReportedAndKept() {
+    Program program;
+    const std::string five = "C:\\DOOM\\DOOM.EXE\r\nb\r\nc\r\nd\r\nC:\\DOOM\r\n";
+    program.drives.put("BoltRig.cfg", five);
+    fs::create_directories(program.drives.driveC() / "DOOM");
+    program.start();
+    QMessageBox* box = failureMessage();
+    QVERIFY(box);
+    QVERIFY(box->text().contains("C:\\BoltRig.cfg"));
+    QVERIFY(box->text().contains("5 lines"));
+    QCOMPARE(readAll(program.drives.driveC() / "BoltRig.cfg"), five);
+    closeFailureMessages();
+
+    // The games behave as with no file: the notice, and no directory change.
+    program.press(Qt::Key_F1);
+    QVERIFY(program.window->notFoundNotice().isLoaded());
+    QCOMPARE(program.host.currentDirectory(), std::string("C:\\"));
+}
+
+void MainWindowTest::quitEndsTheProgram() {
+    Program program;
+    program.start();
+    program.press(Qt::Key_F1);  // a notice is open too
+    QVERIFY(program.window->notFoundNotice().isLoaded());
+    QTimer::singleShot(0, [&] { program.window->findChild<QAction*>("mnuQuit")->trigger(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(42); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!program.window->isVisible());
+    QVERIFY(!program.window->notFoundNotice().isLoaded());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
