@@ -29,15 +29,24 @@ private slots:
 void DriveMapTest::parsesDosPaths_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("root") << "C:\\" << "C:\\";
-    QTest::newRow("bare drive") << "d:" << "D:\\";
-    QTest::newRow("lower case drive") << "c:\\games\\doom" << "C:\\games\\doom";
-    QTest::newRow("doubled and trailing backslashes") << "C:\\\\GAMES\\\\DOOM\\" << "C:\\GAMES\\DOOM";
-    QTest::newRow("dot") << "C:\\A\\.\\B" << "C:\\A\\B";
-    QTest::newRow("dot dot") << "C:\\A\\B\\..\\C" << "C:\\A\\C";
-    QTest::newRow("dot dot above root") << "C:\\A\\..\\..\\..\\B" << "C:\\B";
-    QTest::newRow("slash is a separator") << "C:\\a/../../etc" << "C:\\etc";
-    QTest::newRow("spaces kept") << "C:\\My Games\\doom" << "C:\\My Games\\doom";
+    QTest::newRow("root") << "C:\\"
+                          << "C:\\";
+    QTest::newRow("bare drive") << "d:"
+                                << "D:\\";
+    QTest::newRow("lower case drive") << "c:\\games\\doom"
+                                      << "C:\\games\\doom";
+    QTest::newRow("doubled and trailing backslashes") << "C:\\\\GAMES\\\\DOOM\\"
+                                                      << "C:\\GAMES\\DOOM";
+    QTest::newRow("dot") << "C:\\A\\.\\B"
+                         << "C:\\A\\B";
+    QTest::newRow("dot dot") << "C:\\A\\B\\..\\C"
+                             << "C:\\A\\C";
+    QTest::newRow("dot dot above root") << "C:\\A\\..\\..\\..\\B"
+                                        << "C:\\B";
+    QTest::newRow("slash is a separator") << "C:\\a/../../etc"
+                                          << "C:\\etc";
+    QTest::newRow("spaces kept") << "C:\\My Games\\doom"
+                                 << "C:\\My Games\\doom";
 }
 
 void DriveMapTest::parsesDosPaths() {
@@ -49,11 +58,16 @@ void DriveMapTest::parsesDosPaths() {
 void DriveMapTest::rejectsPathsWithoutDrive_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("mentions");
-    QTest::newRow("empty") << "" << "empty";
-    QTest::newRow("single space") << " " << "\" \"";
-    QTest::newRow("file name only") << "DOOM.EXE" << "DOOM.EXE";
-    QTest::newRow("rooted, no drive") << "\\DOOM" << "\\DOOM";
-    QTest::newRow("digit for drive") << "1:\\X" << "1:\\X";
+    QTest::newRow("empty") << ""
+                           << "empty";
+    QTest::newRow("single space") << " "
+                                  << "\" \"";
+    QTest::newRow("file name only") << "DOOM.EXE"
+                                    << "DOOM.EXE";
+    QTest::newRow("rooted, no drive") << "\\DOOM"
+                                      << "\\DOOM";
+    QTest::newRow("digit for drive") << "1:\\X"
+                                     << "1:\\X";
 }
 
 void DriveMapTest::rejectsPathsWithoutDrive() {
@@ -71,11 +85,21 @@ void DriveMapTest::resolvesRelativeNames_data() {
     QTest::addColumn<QString>("directory");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("inside") << "C:\\DOOM" << "Bolt_Rig.cfg" << "C:\\DOOM\\Bolt_Rig.cfg";
-    QTest::newRow("from root") << "C:\\DOOM" << "\\WADS\\A.WAD" << "C:\\WADS\\A.WAD";
-    QTest::newRow("other drive") << "C:\\DOOM" << "D:\\X" << "D:\\X";
-    QTest::newRow("climbing") << "C:\\DOOM" << "..\\..\\..\\X" << "C:\\X";
-    QTest::newRow("at root") << "C:\\" << "A.WAD" << "C:\\A.WAD";
+    QTest::newRow("inside") << "C:\\DOOM"
+                            << "Bolt_Rig.cfg"
+                            << "C:\\DOOM\\Bolt_Rig.cfg";
+    QTest::newRow("from root") << "C:\\DOOM"
+                               << "\\WADS\\A.WAD"
+                               << "C:\\WADS\\A.WAD";
+    QTest::newRow("other drive") << "C:\\DOOM"
+                                 << "D:\\X"
+                                 << "D:\\X";
+    QTest::newRow("climbing") << "C:\\DOOM"
+                              << "..\\..\\..\\X"
+                              << "C:\\X";
+    QTest::newRow("at root") << "C:\\"
+                             << "A.WAD"
+                             << "C:\\A.WAD";
 }
 
 void DriveMapTest::resolvesRelativeNames() {
@@ -91,13 +115,20 @@ void DriveMapTest::matchesPatternsIgnoringCase_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("matches");
-    QTest::newRow("upper name") << "DOOM1.WAD" << "*.wad" << true;
-    QTest::newRow("lower name") << "mylevel.wad" << "*.wad" << true;
-    QTest::newRow("other extension") << "doom.exe" << "*.wad" << false;
-    QTest::newRow("wad inside name") << "x.wad.txt" << "*.wad" << false;
-    QTest::newRow("question mark") << "DOOM2.EXE" << "DOOM?.exe" << true;
-    QTest::newRow("star matches nothing") << ".wad" << "*.wad" << true;
-    QTest::newRow("two stars") << "a.b.c" << "*.*" << true;
+    QTest::newRow("upper name") << "DOOM1.WAD"
+                                << "*.wad" << true;
+    QTest::newRow("lower name") << "mylevel.wad"
+                                << "*.wad" << true;
+    QTest::newRow("other extension") << "doom.exe"
+                                     << "*.wad" << false;
+    QTest::newRow("wad inside name") << "x.wad.txt"
+                                     << "*.wad" << false;
+    QTest::newRow("question mark") << "DOOM2.EXE"
+                                   << "DOOM?.exe" << true;
+    QTest::newRow("star matches nothing") << ".wad"
+                                          << "*.wad" << true;
+    QTest::newRow("two stars") << "a.b.c"
+                               << "*.*" << true;
 }
 
 void DriveMapTest::matchesPatternsIgnoringCase() {
@@ -205,7 +236,10 @@ void DriveMapTest::listsFoldersAndMatchingFiles() {
     drives.put("WADS/DOOM1.WAD", "IWAD");
     drives.put("WADS/mylevel.wad", "PWAD");
     drives.put("WADS/readme.txt", "text");
-    drives.put("WADS/chocolate-doom", "\x7f" "ELF", true);
+    drives.put("WADS/chocolate-doom",
+               "\x7f"
+               "ELF",
+               true);
     drives.put("WADS/DOOM.EXE", "MZ");
     fs::create_directories(drives.driveC() / "WADS/zeta");
     fs::create_directories(drives.driveC() / "WADS/Alpha");

@@ -15,12 +15,22 @@ QByteArray lines(const QStringList& values, const char* end = "\r\n") {
     return out;
 }
 
-const QStringList located = {"C:\\DOOM\\DOOM.EXE", "C:\\DOOM2\\DOOM2.EXE", "C:\\HERETIC\\HERETIC.EXE",
-                             "C:\\HEXEN\\HEXEN.EXE", "C:\\DOOM",           "C:\\DOOM2",
-                             "C:\\HERETIC",         "C:\\HEXEN"};
-const QStringList relocated = {"D:\\G\\DOOM.EXE", "D:\\G2\\DOOM2.EXE", "D:\\H\\HERETIC.EXE",
-                               "D:\\X\\HEXEN.EXE", "D:\\G",           "D:\\G2",
-                               "D:\\H",           "D:\\X"};
+const QStringList located = {"C:\\DOOM\\DOOM.EXE",
+                             "C:\\DOOM2\\DOOM2.EXE",
+                             "C:\\HERETIC\\HERETIC.EXE",
+                             "C:\\HEXEN\\HEXEN.EXE",
+                             "C:\\DOOM",
+                             "C:\\DOOM2",
+                             "C:\\HERETIC",
+                             "C:\\HEXEN"};
+const QStringList relocated = {"D:\\G\\DOOM.EXE",
+                               "D:\\G2\\DOOM2.EXE",
+                               "D:\\H\\HERETIC.EXE",
+                               "D:\\X\\HEXEN.EXE",
+                               "D:\\G",
+                               "D:\\G2",
+                               "D:\\H",
+                               "D:\\X"};
 
 } // namespace
 
@@ -38,36 +48,48 @@ void LocationFileTest::readsTheFile_data() {
     QTest::addColumn<bool>("present");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("complains");
-    QTest::addColumn<QString>("doomExe");     // the direct launch command of Doom
-    QTest::addColumn<QString>("doomSerial");  // the serial launch command of Doom
-    QTest::addColumn<QString>("doomDir");     // GameDir of Doom
+    QTest::addColumn<QString>("doomExe");    // the direct launch command of Doom
+    QTest::addColumn<QString>("doomSerial"); // the serial launch command of Doom
+    QTest::addColumn<QString>("doomDir");    // GameDir of Doom
 
-    QTest::newRow("no file") << false << QByteArray() << false << "" << "" << "";
+    QTest::newRow("no file") << false << QByteArray() << false << ""
+                             << ""
+                             << "";
     QTest::newRow("empty file") << true << QByteArray() << false << " @Bolt_Rig.cfg"
-                                << "\\sersetup.exe @Bolt_Rig.cfg" << "";
+                                << "\\sersetup.exe @Bolt_Rig.cfg"
+                                << "";
     QTest::newRow("eight lines") << true << lines(located) << false
                                  << "C:\\DOOM\\DOOM.EXE @Bolt_Rig.cfg"
-                                 << "C:\\DOOM\\sersetup.exe @Bolt_Rig.cfg" << "C:\\DOOM";
+                                 << "C:\\DOOM\\sersetup.exe @Bolt_Rig.cfg"
+                                 << "C:\\DOOM";
     QTest::newRow("sixteen lines: the last pass wins")
         << true << lines(located) + lines(relocated) << false << "D:\\G\\DOOM.EXE @Bolt_Rig.cfg"
-        << "D:\\G\\sersetup.exe @Bolt_Rig.cfg" << "D:\\G";
+        << "D:\\G\\sersetup.exe @Bolt_Rig.cfg"
+        << "D:\\G";
     QTest::newRow("LF line ends") << true << lines(located, "\n") << false
                                   << "C:\\DOOM\\DOOM.EXE @Bolt_Rig.cfg"
-                                  << "C:\\DOOM\\sersetup.exe @Bolt_Rig.cfg" << "C:\\DOOM";
+                                  << "C:\\DOOM\\sersetup.exe @Bolt_Rig.cfg"
+                                  << "C:\\DOOM";
     QStringList root = located;
     root[4] = "C:\\";
     root[0] = "C:\\DOOM.EXE";
-    QTest::newRow("drive root directory") << true << lines(root) << false
-                                          << "C:\\DOOM.EXE @Bolt_Rig.cfg"
-                                          << "C:\\\\sersetup.exe @Bolt_Rig.cfg" << "C:\\";
+    QTest::newRow("drive root directory")
+        << true << lines(root) << false << "C:\\DOOM.EXE @Bolt_Rig.cfg"
+        << "C:\\\\sersetup.exe @Bolt_Rig.cfg"
+        << "C:\\";
     QStringList spaces = located;
     spaces[0] = " ";
     spaces[4] = " ";
     QTest::newRow("single-space lines") << true << lines(spaces) << false << "  @Bolt_Rig.cfg"
-                                        << " \\sersetup.exe @Bolt_Rig.cfg" << " ";
-    QTest::newRow("five lines") << true << lines(located.mid(0, 5)) << true << "" << "" << "";
+                                        << " \\sersetup.exe @Bolt_Rig.cfg"
+                                        << " ";
+    QTest::newRow("five lines") << true << lines(located.mid(0, 5)) << true << ""
+                                << ""
+                                << "";
     QTest::newRow("a pass and a half")
-        << true << lines(located) + lines(relocated.mid(0, 4)) << true << "" << "" << "";
+        << true << lines(located) + lines(relocated.mid(0, 4)) << true << ""
+        << ""
+        << "";
 }
 
 void LocationFileTest::readsTheFile() {
@@ -135,7 +157,8 @@ void LocationFileTest::writesLocatedGamesAsPicked() {
     TestDrives drives;
     platform::Host host(drives.map());
     GameLocations locations;
-    locations[indexOf(GameId::Heretic)] = {"C:\\GAMES\\HERETIC\\HERETIC.EXE", "C:\\GAMES\\HERETIC", true};
+    locations[indexOf(GameId::Heretic)] = {"C:\\GAMES\\HERETIC\\HERETIC.EXE", "C:\\GAMES\\HERETIC",
+                                           true};
     locations[indexOf(GameId::Doom)] = {" ", " ", true};
     WriteLocationFile(locations, host);
     QCOMPARE(QByteArray::fromStdString(readAll(drives.driveC() / "BoltRig.cfg")),
@@ -145,7 +168,8 @@ void LocationFileTest::writesLocatedGamesAsPicked() {
     // Written and read back, the same locations come out as launch commands.
     AppState state;
     QVERIFY(ReadLocationFile(state, host).empty());
-    QCOMPARE(state[GameId::Heretic].ExePath, std::string("C:\\GAMES\\HERETIC\\HERETIC.EXE @Bolt_Rig.cfg"));
+    QCOMPARE(state[GameId::Heretic].ExePath,
+             std::string("C:\\GAMES\\HERETIC\\HERETIC.EXE @Bolt_Rig.cfg"));
     QCOMPARE(state[GameId::Heretic].GameDir, std::string("C:\\GAMES\\HERETIC"));
 }
 

@@ -52,7 +52,8 @@ struct Program {
     void locateDoomIn(const std::string& folder) {
         drives.put(folder + "/DOOM.EXE", "MZ");
         const std::string dir = "C:\\" + folder;
-        drives.put("BoltRig.cfg", dir + "\\DOOM.EXE\r\n \r\n \r\n \r\n" + dir + "\r\n \r\n \r\n \r\n");
+        drives.put("BoltRig.cfg",
+                   dir + "\\DOOM.EXE\r\n \r\n \r\n \r\n" + dir + "\r\n \r\n \r\n \r\n");
     }
 };
 
@@ -93,9 +94,10 @@ void MainWindowTest::hasItsCaptionMenusAndShortcuts() {
         const char* caption;
         QKeySequence key;
     };
-    const Item items[] = {{"Doom", "&Doom", Qt::Key_F1},       {"Doom2", "Doom&2", Qt::Key_F2},
-                          {"Heretic", "&Heretic", Qt::Key_F3}, {"Hexen", "He&xen", Qt::Key_F4},
-                          {"mnuSetup", "&Setup", Qt::Key_F8},  {"Instruc", "&Instructions", Qt::Key_F9}};
+    const Item items[] = {
+        {"Doom", "&Doom", Qt::Key_F1},       {"Doom2", "Doom&2", Qt::Key_F2},
+        {"Heretic", "&Heretic", Qt::Key_F3}, {"Hexen", "He&xen", Qt::Key_F4},
+        {"mnuSetup", "&Setup", Qt::Key_F8},  {"Instruc", "&Instructions", Qt::Key_F9}};
     for (const Item& item : items) {
         auto* action = w.findChild<QAction*>(item.name);
         QVERIFY2(action, item.name);
@@ -176,7 +178,7 @@ void MainWindowTest::brokenLocationFileIsReportedAndKept() {
 void MainWindowTest::quitEndsTheProgram() {
     Program program;
     program.start();
-    program.press(Qt::Key_F1);  // a notice is open too
+    program.press(Qt::Key_F1); // a notice is open too
     QVERIFY(program.window->notFoundNotice().isLoaded());
     QTimer::singleShot(0, [&] { program.window->findChild<QAction*>("mnuQuit")->trigger(); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(42); });

@@ -53,15 +53,17 @@ void ProgramStartTest::startsANativeProgramWithItsResponseFile() {
     const QStringList seen = recordedLines(record);
     QCOMPARE(seen[0], "cwd=" + QString::fromStdString((drives.driveC() / "Games/Doom").string()));
     QCOMPARE(seen.size(), 3);
-    QVERIFY(seen[2].startsWith("arg=@" + QString::fromStdString((drives.root() / "runtime/boltrig").string())));
+    QVERIFY(seen[2].startsWith(
+        "arg=@" + QString::fromStdString((drives.root() / "runtime/boltrig").string())));
     // The copy speaks host paths; drive C's folder has a space, so the path is quoted.
     QCOMPARE(QString::fromStdString(readAll(fs::path(record.string() + ".response"))),
              "               -file \"" +
                  QString::fromStdString((drives.driveC() / "WADS/MyLevel.wad").string()) +
                  "\"\r\n               -skill 3\r\n");
     // The player's response file itself is left as written.
-    QCOMPARE(readAll(drives.driveC() / "Games/Doom/Bolt_Rig.cfg"),
-             std::string("               -file C:\\WADS\\MYLEVEL.WAD\r\n               -skill 3\r\n"));
+    QCOMPARE(
+        readAll(drives.driveC() / "Games/Doom/Bolt_Rig.cfg"),
+        std::string("               -file C:\\WADS\\MYLEVEL.WAD\r\n               -skill 3\r\n"));
 }
 
 void ProgramStartTest::startsAProgramWhosePathHasSpaces() {
@@ -92,13 +94,20 @@ void ProgramStartTest::passesShellCharactersUntouched() {
 void ProgramStartTest::failsWithAMessageNamingTheCommandLine_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("names nothing") << " @Bolt_Rig.cfg" << "names no program";
-    QTest::newRow("missing program") << "C:\\DOOM\\GONE.EXE @Bolt_Rig.cfg" << "names no program";
-    QTest::newRow("unmapped drive") << "Q:\\DOOM.EXE" << "names no program";
-    QTest::newRow("DOS program") << "C:\\DOOM\\DOOM.EXE @Bolt_Rig.cfg" << "DOSBox";
-    QTest::newRow("Windows program") << "C:\\DOOM\\WIN.EXE" << "Windows program";
-    QTest::newRow("not a program") << "C:\\DOOM\\README" << "not a program";
-    QTest::newRow("missing response file") << "C:\\DOOM\\engine @Nothing.cfg" << "Nothing.cfg";
+    QTest::newRow("names nothing") << " @Bolt_Rig.cfg"
+                                   << "names no program";
+    QTest::newRow("missing program") << "C:\\DOOM\\GONE.EXE @Bolt_Rig.cfg"
+                                     << "names no program";
+    QTest::newRow("unmapped drive") << "Q:\\DOOM.EXE"
+                                    << "names no program";
+    QTest::newRow("DOS program") << "C:\\DOOM\\DOOM.EXE @Bolt_Rig.cfg"
+                                 << "DOSBox";
+    QTest::newRow("Windows program") << "C:\\DOOM\\WIN.EXE"
+                                     << "Windows program";
+    QTest::newRow("not a program") << "C:\\DOOM\\README"
+                                   << "not a program";
+    QTest::newRow("missing response file") << "C:\\DOOM\\engine @Nothing.cfg"
+                                           << "Nothing.cfg";
 }
 
 void ProgramStartTest::failsWithAMessageNamingTheCommandLine() {

@@ -71,11 +71,13 @@ void TextFileTest::failuresNameTheFile() {
         }
         return {};
     };
-    QString m = messageOf([&] { platform::TextFile::openInput(drives.driveC() / "none", "C:\\NONE"); });
+    QString m =
+        messageOf([&] { platform::TextFile::openInput(drives.driveC() / "none", "C:\\NONE"); });
     QVERIFY2(m.contains("C:\\NONE") && m.contains("No such file"), qPrintable(m));
     m = messageOf([&] { platform::TextFile::openInput(drives.driveC(), "C:\\"); });
     QVERIFY2(m.contains("C:\\") && m.contains("folder"), qPrintable(m));
-    m = messageOf([&] { platform::TextFile::openOutput(drives.driveC() / "no/such/dir/f", "C:\\NO\\F"); });
+    m = messageOf(
+        [&] { platform::TextFile::openOutput(drives.driveC() / "no/such/dir/f", "C:\\NO\\F"); });
     QVERIFY2(m.contains("C:\\NO\\F"), qPrintable(m));
 }
 

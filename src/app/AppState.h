@@ -10,13 +10,15 @@ enum class GameId { Doom, Doom2, Heretic, Hexen };
 inline constexpr std::array<GameId, 4> AllGames = {GameId::Doom, GameId::Doom2, GameId::Heretic,
                                                    GameId::Hexen};
 
-inline constexpr size_t indexOf(GameId game) { return static_cast<size_t>(game); }
+inline constexpr size_t indexOf(GameId game) {
+    return static_cast<size_t>(game);
+}
 
 // Where one game lives and how it is started, as read from the location file.
 struct GameState {
-    std::string ExePath;  // the direct launch command: executable + " @Bolt_Rig.cfg"
-    std::string DirPath;  // the serial launch command: directory + "\sersetup.exe @Bolt_Rig.cfg"
-    std::string GameDir;  // the directory line as read, before anything was appended
+    std::string ExePath; // the direct launch command: executable + " @Bolt_Rig.cfg"
+    std::string DirPath; // the serial launch command: directory + "\sersetup.exe @Bolt_Rig.cfg"
+    std::string GameDir; // the directory line as read, before anything was appended
 };
 
 // The program-wide record through which the dialogs talk to each other.
@@ -25,12 +27,12 @@ struct GameState {
 struct AppState {
     std::array<GameState, 4> games;
 
-    std::string DialArg;        // " -dial <number>" or " -answer"
-    std::string ModemPortArg;   // " -COM1" ... " -COM4"
-    std::string UartArg;        // " -8250" or " -16550"
-    std::string BaudArg;        // " -9600" ... " -57600"
-    std::string SerialPortArg;  // " -com1" ... " -com4"
-    std::string WadArg;         // " -file <path>" or empty
+    std::string DialArg;       // " -dial <number>" or " -answer"
+    std::string ModemPortArg;  // " -COM1" ... " -COM4"
+    std::string UartArg;       // " -8250" or " -16550"
+    std::string BaudArg;       // " -9600" ... " -57600"
+    std::string SerialPortArg; // " -com1" ... " -com4"
+    std::string WadArg;        // " -file <path>" or empty
 
     GameState& operator[](GameId game) { return games[indexOf(game)]; }
     const GameState& operator[](GameId game) const { return games[indexOf(game)]; }

@@ -11,16 +11,20 @@ namespace {
 constexpr std::array<std::string_view, 4> DefaultExePaths = {
     "C:\\doom\\doom.exe", "C:\\doom2\\doom2.exe", "C:\\heretic\\heretic.exe",
     "C:\\hexen\\hexen.exe"};
-constexpr std::array<std::string_view, 4> DefaultDirPaths = {"C:\\doom", "C:\\doom2",
-                                                             "C:\\heretic", "C:\\hexen"};
+constexpr std::array<std::string_view, 4> DefaultDirPaths = {"C:\\doom", "C:\\doom2", "C:\\heretic",
+                                                             "C:\\hexen"};
 
 const std::string setupAdvice =
     " Until the file is mended, or Setup (under Info) writes it anew, the games cannot be opened.";
 
 } // namespace
 
-std::string_view defaultExePath(GameId game) { return DefaultExePaths[indexOf(game)]; }
-std::string_view defaultDirPath(GameId game) { return DefaultDirPaths[indexOf(game)]; }
+std::string_view defaultExePath(GameId game) {
+    return DefaultExePaths[indexOf(game)];
+}
+std::string_view defaultDirPath(GameId game) {
+    return DefaultDirPaths[indexOf(game)];
+}
 
 std::string ReadLocationFile(AppState& state, const platform::Host& host) {
     for (auto& game : state.games)
@@ -41,9 +45,9 @@ std::string ReadLocationFile(AppState& state, const platform::Host& host) {
         while (!in.atEnd()) {
             for (auto& line : pass) {
                 if (in.atEnd())
-                    throw platform::Failure(
-                        name + " ends in the middle of its eight lines (it holds " +
-                        std::to_string(linesRead) + " lines)." + setupAdvice);
+                    throw platform::Failure(name +
+                                            " ends in the middle of its eight lines (it holds " +
+                                            std::to_string(linesRead) + " lines)." + setupAdvice);
                 line = in.readLine();
                 ++linesRead;
             }

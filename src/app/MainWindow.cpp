@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/LocationFile.h"
+#include "launch/LaunchDialog.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 
@@ -12,7 +13,8 @@
 #include <QTimer>
 
 MainWindow::MainWindow(AppState& state, platform::Host& host)
-    : state_(state), host_(host), critter_([] { return std::make_unique<NotFoundNotice>(); }) {
+    : state_(state), host_(host), critter_([] { return std::make_unique<NotFoundNotice>(); }),
+      launchForms_(state, host) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Bolt Rig"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -75,9 +77,14 @@ void MainWindow::load() {
 
 void MainWindow::openGame(GameId game) {
     try {
+        launchForms_.launch(game).show();
         host_.changeDirectory(state_[game].GameDir);
-    } catch (const platform::Failure&) {
+    } catch (const platform::Failure& failure) {
         critter_.show();
+        // A game that was located but cannot be opened: say what went wrong.
+        const std::string& folder = state_[game].GameDir;
+        if (folder.find_first_not_of(' ') != std::string::npos)
+            platform::showFailure(this, failure.what());
     }
 }
 

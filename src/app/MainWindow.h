@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/NotFoundNotice.h"
+#include "launch/LaunchForms.h"
 #include "platform/Form.h"
 
 #include <QMainWindow>
@@ -27,6 +28,7 @@ public:
     void openGame(GameId game);
 
     platform::FormSlot<NotFoundNotice>& notFoundNotice() { return critter_; }
+    LaunchForms& launchForms() { return launchForms_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -37,6 +39,7 @@ private:
     AppState& state_;
     platform::Host& host_;
     platform::FormSlot<NotFoundNotice> critter_;
+    LaunchForms launchForms_;
 };
 
 // Ends the program: closes every dialog (each closes its own files) and

@@ -3,11 +3,13 @@
 namespace platform {
 
 namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 } // namespace
 
-std::optional<CommandSplit> splitCommandLine(std::string_view line,
-                                             const std::function<bool(const std::string&)>& namesFile) {
+std::optional<CommandSplit>
+splitCommandLine(std::string_view line, const std::function<bool(const std::string&)>& namesFile) {
     size_t start = 0;
     while (start < line.size() && isBlank(line[start]))
         ++start;

@@ -12,10 +12,18 @@ namespace platform {
 
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -36,7 +44,9 @@ bool lessIgnoringCase(const std::string& a, const std::string& b) {
     return ka != kb ? ka < kb : a < b;
 }
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 void applyNames(std::vector<std::string>& names, std::string_view text) {
     size_t i = 0;
@@ -130,7 +140,8 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {
@@ -199,8 +210,7 @@ fs::path DriveMap::driveRoot(char letter) const {
     const fs::path link = devicesFolder() / std::string{lower(letter), ':'};
     std::error_code ec;
     if (!isLetter(letter) || fs::symlink_status(link, ec).type() == fs::file_type::not_found)
-        throw Failure("Drive " + drive + " is not mapped: there is no link " + link.string() +
-                      ".");
+        throw Failure("Drive " + drive + " is not mapped: there is no link " + link.string() + ".");
     const fs::path root = fs::canonical(link, ec);
     if (ec) {
         std::error_code rec;
@@ -209,7 +219,8 @@ fs::path DriveMap::driveRoot(char letter) const {
                       ", which does not exist.");
     }
     if (!fs::is_directory(root, ec))
-        throw Failure("Drive " + drive + " points to " + root.string() + ", which is not a folder.");
+        throw Failure("Drive " + drive + " points to " + root.string() +
+                      ", which is not a folder.");
     return root;
 }
 
@@ -225,7 +236,9 @@ fs::path DriveMap::toHost(const DosPath& path) const {
     return host;
 }
 
-fs::path DriveMap::toHost(std::string_view dosPath) const { return toHost(parseDosPath(dosPath)); }
+fs::path DriveMap::toHost(std::string_view dosPath) const {
+    return toHost(parseDosPath(dosPath));
+}
 
 std::vector<std::string> DriveMap::folders(std::string_view dosDirectory) const {
     const fs::path host = toHost(dosDirectory);

@@ -46,8 +46,7 @@ private:
 };
 
 // Holds the one instance of a form: Load, Show, Hide and Unload.
-template <class F>
-class FormSlot {
+template <class F> class FormSlot {
 public:
     using Factory = std::function<std::unique_ptr<F>()>;
     explicit FormSlot(Factory factory) : factory_(std::move(factory)) {}

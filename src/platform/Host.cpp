@@ -21,7 +21,9 @@ namespace platform {
 
 namespace {
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 // Response files are a few lines of switches; anything far larger is not one.
 constexpr std::uintmax_t maxResponseFileSize = 1024 * 1024;
@@ -84,8 +86,8 @@ TextFile Host::openReplacing(std::string_view dosPath) const {
 
 fs::path Host::runtimeFolder() const {
     fs::path folder;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/' &&
-                                                              fs::is_directory(runtime))
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && runtime[0] == '/' && fs::is_directory(runtime))
         folder = fs::path(runtime) / "boltrig";
     else
         folder = drives_.prefix() / "run";
@@ -123,8 +125,8 @@ void Host::start(std::string_view commandLine) {
 
 std::string Host::copyResponseFile(const std::string& commandLine, const std::string& name) {
     auto fail = [&](const std::string& why) {
-        throw Failure("Cannot start " + inQuotes(commandLine) + ": the response file " + name + " " +
-                      why);
+        throw Failure("Cannot start " + inQuotes(commandLine) + ": the response file " + name +
+                      " " + why);
     };
     fs::path source;
     try {
@@ -149,12 +151,10 @@ std::string Host::copyResponseFile(const std::string& commandLine, const std::st
 
     const fs::path folder = runtimeFolder();
     removeOldCopies(folder);
-    const fs::path copy = folder / ("response-" + std::to_string(::getpid()) + "-" +
-                                    std::to_string(++launches_) + "-" +
-                                    std::to_string(std::chrono::system_clock::now()
-                                                       .time_since_epoch()
-                                                       .count()) +
-                                    ".txt");
+    const fs::path copy =
+        folder /
+        ("response-" + std::to_string(::getpid()) + "-" + std::to_string(++launches_) + "-" +
+         std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) + ".txt");
     std::ofstream out(copy, std::ios::binary | std::ios::trunc);
     out << translated;
     out.close();

@@ -16,7 +16,9 @@ QFont captionFont(qreal points) {
     return font;
 }
 
-QColor darkRed() { return QColor(128, 0, 0); }
+QColor darkRed() {
+    return QColor(128, 0, 0);
+}
 
 void paintDarkRed(QWidget* widget) {
     QPalette palette = widget->palette();

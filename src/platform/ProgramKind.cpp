@@ -26,7 +26,8 @@ bool endsWithIgnoringCase(std::string_view name, std::string_view suffix) {
 }
 
 bool isMz(std::string_view head) {
-    return head.size() >= 2 && ((head[0] == 'M' && head[1] == 'Z') || (head[0] == 'Z' && head[1] == 'M'));
+    return head.size() >= 2 &&
+           ((head[0] == 'M' && head[1] == 'Z') || (head[0] == 'Z' && head[1] == 'M'));
 }
 
 constexpr size_t headerOffsetField = 0x3C;
@@ -36,7 +37,7 @@ constexpr size_t headerOffsetField = 0x3C;
 ProgramKind classifyProgram(std::string_view head, std::string_view signature,
                             std::string_view name, bool executable) {
     if (executable && (head.substr(0, 4) == "\x7f"
-                                               "ELF" ||
+                                            "ELF" ||
                        head.substr(0, 2) == "#!"))
         return ProgramKind::Native;
     if (isMz(head)) {

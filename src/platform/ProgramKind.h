@@ -6,9 +6,9 @@
 namespace platform {
 
 enum class ProgramKind {
-    Native,     // an executable ELF image or "#!" script
-    Dos,        // an MZ image without a PE header, or any file named .COM or .EXE
-    WindowsPe,  // a Windows image, which this host cannot start
+    Native,    // an executable ELF image or "#!" script
+    Dos,       // an MZ image without a PE header, or any file named .COM or .EXE
+    WindowsPe, // a Windows image, which this host cannot start
     NotAProgram
 };
 

@@ -3,8 +3,8 @@
 #include "platform/Failure.h"
 
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -21,10 +21,10 @@ std::string describe(int error) {
 
 std::filesystem::path temporaryBeside(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
-    const auto stamp = std::to_string(
-        std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007);
-    return target.parent_path() / ("." + target.filename().string() + ".new-" + stamp + "-" +
-                                   std::to_string(counter++));
+    const auto stamp =
+        std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007);
+    return target.parent_path() /
+           ("." + target.filename().string() + ".new-" + stamp + "-" + std::to_string(counter++));
 }
 
 } // namespace

@@ -34,8 +34,8 @@ public:
     std::filesystem::path addDrive(char letter, const std::string& folder) {
         const auto target = root_ / folder;
         std::filesystem::create_directories(target);
-        std::filesystem::create_directory_symlink(
-            target, prefix() / "dosdevices" / std::string{letter, ':'});
+        std::filesystem::create_directory_symlink(target, prefix() / "dosdevices" /
+                                                              std::string{letter, ':'});
         return target;
     }
 

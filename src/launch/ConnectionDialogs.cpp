@@ -1,0 +1,165 @@
+#include "launch/ConnectionDialogs.h"
+
+#include "platform/Look.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QStringList comPorts = {"Com1", "Com2", "Com3", "Com4"};
+
+QComboBox* connectionBox(const QString& name, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->setMinimumContentsLength(10);
+    return box;
+}
+
+void fill(QComboBox* box, const QStringList& entries) {
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+    box->clearEditText();
+}
+
+QLabel* titleLabel(const QString& text, QWidget* parent) {
+    auto* title = new QLabel(text, parent);
+    title->setObjectName(QStringLiteral("Label1"));
+    title->setFont(platform::captionFont(18));
+    platform::paintDarkRed(title);
+    return title;
+}
+
+QPushButton* goBackButton(QWidget* parent) {
+    auto* button = new QPushButton(QStringLiteral("Go Back"), parent);
+    button->setObjectName(QStringLiteral("Command1"));
+    button->setFont(platform::captionFont(9.75));
+    button->setAutoDefault(false);
+    return button;
+}
+
+// Adds a row of a caption and its box; the caption is the box's label.
+void addRow(QGridLayout* grid, int row, const QString& caption, QComboBox* box, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
+    label->setFont(platform::captionFont(12));
+    label->setBuddy(box);
+    box->setAccessibleName(caption);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(box, row, 1);
+}
+
+std::string portSwitch(std::string_view text, const char* prefix) {
+    for (int port = 1; port <= 3; ++port)
+        if (text == "Com" + std::to_string(port))
+            return prefix + std::to_string(port);
+    return std::string(prefix) + "4";
+}
+
+} // namespace
+
+std::string modemPortSwitch(std::string_view text) {
+    return portSwitch(text, " -COM");
+}
+std::string serialPortSwitch(std::string_view text) {
+    return portSwitch(text, " -com");
+}
+std::string uartSwitch(std::string_view text) {
+    return text == "8250" ? " -8250" : " -16550";
+}
+
+std::optional<std::string> baudSwitch(std::string_view text) {
+    for (const char* speed : {"9600", "14400", "38400", "57600"})
+        if (text == speed)
+            return " -" + std::string(speed);
+    return std::nullopt;
+}
+
+const char* const ModemDialog::DialPrompt = "Please enter to phone number you are calling.";
+
+ModemDialog::ModemDialog(AppState& state) : state_(state) {
+    setObjectName(QStringLiteral("mnuModem"));
+    setWindowTitle(QStringLiteral("Modem Settings"));
+    niche_ = connectionBox(QStringLiteral("Combo8"), this);
+    port_ = connectionBox(QStringLiteral("Combo9"), this);
+    uart_ = connectionBox(QStringLiteral("Combo10"), this);
+    baud_ = connectionBox(QStringLiteral("Combo11"), this);
+    goBack_ = goBackButton(this);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 12, 16, 16);
+    grid->addWidget(goBack_, 0, 1, Qt::AlignRight);
+    grid->addWidget(titleLabel(QStringLiteral("Modem Setup"), this), 1, 0, 1, 2, Qt::AlignHCenter);
+    auto* rows = new QGridLayout;
+    rows->setHorizontalSpacing(14);
+    addRow(rows, 1, QStringLiteral("Niche"), niche_, this);
+    addRow(rows, 2, QStringLiteral("Com Port"), port_, this);
+    addRow(rows, 3, QStringLiteral("UART"), uart_, this);
+    addRow(rows, 4, QStringLiteral("Baud Rate"), baud_, this);
+    grid->addLayout(rows, 2, 0, 1, 2);
+    setTabOrder(niche_, port_);
+    setTabOrder(port_, uart_);
+    setTabOrder(uart_, baud_);
+    setTabOrder(baud_, goBack_);
+    niche_->setFocus();
+    connect(goBack_, &QPushButton::clicked, this, &ModemDialog::goBack);
+    fixSize();
+}
+
+void ModemDialog::load() {
+    fill(niche_, {"Dial", "Answer"});
+    fill(port_, comPorts);
+    fill(uart_, {"8250", "16550"});
+    fill(baud_, {"9600", "14400", "38400", "57600"});
+}
+
+void ModemDialog::goBack() {
+    const QString niche = niche_->currentText();
+    if (niche == "Dial") {
+        const QString number = QInputDialog::getText(this, QStringLiteral("Bolt Rig"),
+                                                     QString::fromLatin1(DialPrompt));
+        state_.DialArg = " -dial " + number.toStdString();
+    } else if (niche == "Answer") {
+        state_.DialArg = " -answer";
+    }
+    state_.ModemPortArg = modemPortSwitch(port_->currentText().toStdString());
+    state_.UartArg = uartSwitch(uart_->currentText().toStdString());
+    if (const auto baud = baudSwitch(baud_->currentText().toStdString()))
+        state_.BaudArg = *baud;
+    unload();
+}
+
+SerialDialog::SerialDialog(AppState& state) : state_(state) {
+    setObjectName(QStringLiteral("mnuSerial"));
+    setWindowTitle(QStringLiteral("Serial"));
+    port_ = connectionBox(QStringLiteral("Combo1"), this);
+    goBack_ = goBackButton(this);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 12, 16, 16);
+    grid->addWidget(titleLabel(QStringLiteral("Serial Setup"), this), 0, 0, 1, 2);
+    grid->addWidget(goBack_, 0, 2, Qt::AlignRight);
+    auto* rows = new QGridLayout;
+    rows->setHorizontalSpacing(14);
+    addRow(rows, 1, QStringLiteral("Com Port"), port_, this);
+    grid->addLayout(rows, 1, 0, 1, 3);
+    setTabOrder(port_, goBack_);
+    port_->setFocus();
+    connect(goBack_, &QPushButton::clicked, this, &SerialDialog::goBack);
+    fixSize();
+}
+
+void SerialDialog::load() {
+    fill(port_, comPorts);
+}
+
+void SerialDialog::goBack() {
+    state_.SerialPortArg = serialPortSwitch(port_->currentText().toStdString());
+    unload();
+}

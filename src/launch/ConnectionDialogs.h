@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "platform/Form.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QComboBox;
+class QPushButton;
+
+// The switches the connection dialogs derive from their lists' texts.
+// Matching is exact; each states its fallback.
+std::string modemPortSwitch(std::string_view text);           // "Com1".."Com3", else " -COM4"
+std::string uartSwitch(std::string_view text);                // "8250", else " -16550"
+std::optional<std::string> baudSwitch(std::string_view text); // nothing for other text
+std::string serialPortSwitch(std::string_view text);          // "Com1".."Com3", else " -com4"
+
+// Modem play: dial or answer, port, UART and speed. "Go Back" stores the
+// switches in the program state and unloads the dialog.
+class ModemDialog : public platform::Form {
+    Q_OBJECT
+public:
+    explicit ModemDialog(AppState& state);
+    void load() override;
+
+    static const char* const DialPrompt;
+
+private:
+    void goBack();
+
+    AppState& state_;
+    QComboBox* niche_;
+    QComboBox* port_;
+    QComboBox* uart_;
+    QComboBox* baud_;
+    QPushButton* goBack_;
+};
+
+// Serial-link play: the port. "Go Back" stores the switch and unloads.
+class SerialDialog : public platform::Form {
+    Q_OBJECT
+public:
+    explicit SerialDialog(AppState& state);
+    void load() override;
+
+private:
+    void goBack();
+
+    AppState& state_;
+    QComboBox* port_;
+    QPushButton* goBack_;
+};

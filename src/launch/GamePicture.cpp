@@ -1,0 +1,68 @@
+#include "launch/GamePicture.h"
+
+#include "platform/Look.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+namespace {
+
+struct Palette {
+    QColor glow;
+    QColor bolt;
+    const char* name;
+};
+
+Palette paletteOf(GameId game) {
+    switch (game) {
+    case GameId::Doom:
+        return {QColor(200, 60, 10), QColor(255, 200, 40), "DOOM"};
+    case GameId::Doom2:
+        return {QColor(150, 10, 10), QColor(255, 120, 40), "DOOM II"};
+    case GameId::Heretic:
+        return {QColor(30, 120, 40), QColor(200, 255, 120), "HERETIC"};
+    case GameId::Hexen:
+        return {QColor(60, 40, 150), QColor(160, 200, 255), "HEXEN"};
+    }
+    return {Qt::darkGray, Qt::white, ""};
+}
+
+} // namespace
+
+QPixmap gamePicture(GameId game) {
+    const Palette colours = paletteOf(game);
+    QPixmap pixmap(176, 132);
+    pixmap.fill(Qt::black);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    QRadialGradient glow(QPointF(88, 58), 90);
+    glow.setColorAt(0, colours.glow);
+    glow.setColorAt(1, Qt::black);
+    p.fillRect(pixmap.rect(), glow);
+
+    QPainterPath bolt;
+    bolt.moveTo(100, 6);
+    bolt.lineTo(62, 64);
+    bolt.lineTo(86, 64);
+    bolt.lineTo(70, 104);
+    bolt.lineTo(114, 46);
+    bolt.lineTo(90, 46);
+    bolt.closeSubpath();
+    QLinearGradient fill(QPointF(70, 6), QPointF(100, 104));
+    fill.setColorAt(0, Qt::white);
+    fill.setColorAt(1, colours.bolt);
+    p.setPen(QPen(colours.glow.darker(150), 2));
+    p.setBrush(fill);
+    p.drawPath(bolt);
+
+    p.setPen(colours.bolt);
+    p.setFont(platform::captionFont(13));
+    p.drawText(QRect(0, 104, 176, 26), Qt::AlignCenter, QString::fromLatin1(colours.name));
+    p.setPen(QPen(colours.bolt.darker(130), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    return pixmap;
+}

@@ -1,0 +1,176 @@
+#include "launch/LaunchDialog.h"
+
+#include "launch/ConnectionDialogs.h"
+#include "launch/GamePicture.h"
+#include "launch/LaunchForms.h"
+#include "launch/OptionTables.h"
+#include "launch/WadBrowser.h"
+#include "platform/Failure.h"
+#include "platform/Host.h"
+#include "platform/Look.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// An editable list whose text is exactly what the player picked or typed:
+// no completion, and typing never adds entries.
+QComboBox* optionBox(const QString& name, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->setMinimumContentsLength(24);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMaxVisibleItems(12);
+    return box;
+}
+
+void fill(QComboBox* box, const std::vector<std::string>& entries) {
+    for (const auto& entry : entries)
+        box->addItem(QString::fromStdString(entry));
+    box->setCurrentIndex(-1);
+    box->clearEditText();
+}
+
+} // namespace
+
+LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, LaunchForms& forms)
+    : game_(game), table_(optionTable(game)), state_(state), host_(host), forms_(forms) {
+    setObjectName(QString::fromLatin1(table_.dialogName));
+    setWindowTitle(QString::fromLatin1(table_.caption));
+
+    gameType_ = optionBox(QStringLiteral("Combo1"), this);
+    skill_ = optionBox(QStringLiteral("Combo2"), this);
+    warp_ = optionBox(QStringLiteral("Combo3"), this);
+    fast_ = optionBox(QStringLiteral("Combo4"), this);
+    turbo_ = optionBox(QString::fromLatin1(table_.turboBoxName), this);
+    monsters_ = optionBox(QStringLiteral("Combo6"), this);
+    browse_ = new QPushButton(QStringLiteral("Browse..."), this);
+    browse_->setObjectName(QStringLiteral("Command3"));
+    launch_ = new QPushButton(QString::fromLatin1(table_.launchCaption), this);
+    launch_->setObjectName(QStringLiteral("Command2"));
+    goBack_ = new QPushButton(QStringLiteral("Go Back"), this);
+    goBack_->setObjectName(QStringLiteral("Command1"));
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("Picture1"));
+    picture_->setPixmap(gamePicture(game));
+    picture_->setAccessibleName(QStringLiteral("%1 picture").arg(windowTitle()));
+
+    for (QPushButton* button : {browse_, launch_, goBack_}) {
+        button->setFont(platform::captionFont(9.75));
+        button->setAutoDefault(false);
+    }
+    QPalette face = launch_->palette();
+    face.setColor(QPalette::Button, QColor(192, 192, 192));
+    face.setColor(QPalette::ButtonText, Qt::black);
+    launch_->setPalette(face);
+    launch_->setMinimumHeight(40);
+
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(10);
+    grid->setHorizontalSpacing(14);
+    const std::pair<const char*, QWidget*> rows[] = {
+        {"Game Type", gameType_}, {"Skill Level", skill_}, {"Warp to Level", warp_},
+        {"Fast Monsters", fast_}, {"Turbo", turbo_},       {"Monsters", monsters_},
+        {"Wad Browser", browse_}};
+    int row = 0;
+    for (const auto& [caption, control] : rows) {
+        auto* label = new QLabel(QString::fromLatin1(caption), this);
+        label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
+        label->setFont(platform::captionFont(12));
+        label->setBuddy(control);
+        control->setAccessibleName(label->text());
+        grid->addWidget(label, row, 0);
+        grid->addWidget(control, row, 1, Qt::AlignLeft);
+        ++row;
+    }
+    auto* right = new QVBoxLayout;
+    right->addWidget(picture_, 0, Qt::AlignHCenter);
+    right->addStretch(1);
+    right->addWidget(launch_);
+    right->addWidget(goBack_);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(20);
+    layout->addLayout(grid);
+    layout->addLayout(right);
+
+    QWidget* order[] = {gameType_, skill_,  warp_,   fast_,  turbo_,
+                        monsters_, browse_, launch_, goBack_};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    gameType_->setFocus();
+
+    connect(gameType_, &QComboBox::activated, this, &LaunchDialog::gameTypePicked);
+    connect(browse_, &QPushButton::clicked, this,
+            [this] { platform::guarded(this, [this] { forms_.wad().show(); }); });
+    connect(launch_, &QPushButton::clicked, this, &LaunchDialog::launch);
+    connect(goBack_, &QPushButton::clicked, this, &LaunchDialog::goBack);
+    fixSize();
+}
+
+LaunchDialog::~LaunchDialog() = default;
+
+void LaunchDialog::load() {
+    state_.WadArg.clear();
+    responseFile_.emplace(host_, responseFilePath(state_[game_]));
+    fill(gameType_, gameTypeEntries());
+    fill(skill_, table_.skills);
+    fill(warp_, table_.warps);
+    fill(fast_, onOffEntries());
+    fill(turbo_, turboEntries());
+    fill(monsters_, onOffEntries());
+}
+
+LaunchChoices LaunchDialog::choices() const {
+    return {gameType_->currentText().toStdString(), skill_->currentText().toStdString(),
+            warp_->currentText().toStdString(),     fast_->currentText().toStdString(),
+            turbo_->currentText().toStdString(),    monsters_->currentText().toStdString()};
+}
+
+void LaunchDialog::gameTypePicked(int index) {
+    const QString picked = gameType_->itemText(index);
+    platform::guarded(this, [&] {
+        if (picked == "Modem")
+            forms_.modem().show();
+        else if (picked == "Serial Link")
+            forms_.serial().show();
+    });
+}
+
+void LaunchDialog::launch() {
+    const LaunchChoices picked = choices();
+    try {
+        for (const std::string& line : responseSwitches(game_, picked, state_))
+            responseFile_->add(line);
+        responseFile_->close();
+    } catch (const platform::Failure& failure) {
+        responseFile_.reset();
+        platform::showFailure(parentWidget(), failure.what());
+        unload();
+        return;
+    }
+    responseFile_.reset();
+    if (const auto command = launchCommand(state_[game_], picked.gameType)) {
+        // Start in this game's own folder, whichever game was chosen last.
+        platform::guarded(nullptr, [&] {
+            host_.changeDirectory(state_[game_].GameDir);
+            host_.start(*command);
+        });
+    }
+    unload();
+}
+
+void LaunchDialog::goBack() {
+    if (responseFile_) {
+        platform::guarded(nullptr, [&] { responseFile_->close(); });
+        responseFile_.reset();
+    }
+    unload();
+}

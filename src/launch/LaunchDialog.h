@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "launch/ResponseFile.h"
+#include "platform/Form.h"
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class LaunchForms;
+struct LaunchOptionTable;
+
+namespace platform {
+class Host;
+}
+
+// A game's launch dialog: six lists of options, a WAD browser button and
+// the launch button, which writes the game's response file and starts it.
+class LaunchDialog : public platform::Form {
+    Q_OBJECT
+public:
+    LaunchDialog(GameId game, AppState& state, platform::Host& host, LaunchForms& forms);
+    ~LaunchDialog() override;
+
+    GameId game() const { return game_; }
+
+    // Empties the WAD choice, creates the response file and fills the lists.
+    void load() override;
+
+    LaunchChoices choices() const;
+
+protected:
+    // Closing through the frame (or Esc) is "Go Back".
+    void frameClosed() override { goBack(); }
+
+private:
+    void gameTypePicked(int index);
+    void launch();
+    void goBack();
+
+    const GameId game_;
+    const LaunchOptionTable& table_;
+    AppState& state_;
+    platform::Host& host_;
+    LaunchForms& forms_;
+    std::optional<ResponseFile> responseFile_;
+
+    QComboBox* gameType_;
+    QComboBox* skill_;
+    QComboBox* warp_;
+    QComboBox* fast_;
+    QComboBox* turbo_;
+    QComboBox* monsters_;
+    QPushButton* browse_;
+    QPushButton* launch_;
+    QPushButton* goBack_;
+    QLabel* picture_;
+};

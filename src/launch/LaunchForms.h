@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "platform/Form.h"
+
+#include <array>
+#include <memory>
+
+namespace platform {
+class Host;
+}
+
+class LaunchDialog;
+class ModemDialog;
+class SerialDialog;
+class WadBrowser;
+
+// The dialogs of game launching, one instance each: the four launch dialogs
+// and the connection and WAD dialogs they share.
+class LaunchForms {
+public:
+    LaunchForms(AppState& state, platform::Host& host);
+    ~LaunchForms();
+
+    platform::FormSlot<LaunchDialog>& launch(GameId game) { return *launch_[indexOf(game)]; }
+    platform::FormSlot<ModemDialog>& modem() { return *modem_; }
+    platform::FormSlot<SerialDialog>& serial() { return *serial_; }
+    platform::FormSlot<WadBrowser>& wad() { return *wad_; }
+
+private:
+    std::array<std::unique_ptr<platform::FormSlot<LaunchDialog>>, 4> launch_;
+    std::unique_ptr<platform::FormSlot<ModemDialog>> modem_;
+    std::unique_ptr<platform::FormSlot<SerialDialog>> serial_;
+    std::unique_ptr<platform::FormSlot<WadBrowser>> wad_;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "platform/TextFile.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Host;
+}
+
+// The texts of a launch dialog's six boxes.
+struct LaunchChoices {
+    std::string gameType;
+    std::string skill;
+    std::string warp;
+    std::string fast;
+    std::string turbo;
+    std::string monsters;
+};
+
+// The name the launch commands give the response file, after their "@".
+inline constexpr std::string_view ResponseFileName = "Bolt_Rig.cfg";
+
+// Where a game's response file is written: in its directory, where the
+// game reads "@Bolt_Rig.cfg". A game without a directory has no response
+// file, which is a failure.
+std::string responseFilePath(const GameState& game);
+
+// The lines of a launch's response file, in order: the connection switches
+// for modem or serial play, the WAD, warp and skill (always written, even
+// empty), then fast, turbo and no-monsters when they give a switch.
+std::vector<std::string> responseSwitches(GameId game, const LaunchChoices& choices,
+                                          const AppState& state);
+
+// The command a launch starts: the direct one for "Normal", the serial
+// driver's for "Modem" and "Serial Link", and none for anything else.
+std::optional<std::string> launchCommand(const GameState& game, std::string_view gameType);
+
+// A response file being written: one switch a line, each after a print-zone
+// advance (fourteen spaces), ended by CR LF.
+class ResponseFile {
+public:
+    ResponseFile(const platform::Host& host, const std::string& dosPath);
+
+    void add(std::string_view value) { file_.writeZoned(value); }
+    void close() { file_.close(); }
+    bool isOpen() const { return file_.isOpen(); }
+
+private:
+    platform::TextFile file_;
+};

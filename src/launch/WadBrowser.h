@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "platform/BrowserForm.h"
+
+namespace platform {
+class Host;
+}
+
+// Picks one extra WAD file for the next launch. It is loaded once and only
+// ever hidden, so it keeps its place between uses.
+class WadBrowser : public platform::BrowserForm {
+    Q_OBJECT
+public:
+    WadBrowser(AppState& state, const platform::Host& host);
+    // Starts in the current directory: the folder of the game last chosen.
+    void load() override;
+
+protected:
+    void fileDoubleClicked() override;
+
+private:
+    AppState& state_;
+    const platform::Host& host_;
+};
+
+// True when a path can stand as one switch argument in a response file:
+// the games split its lines at white space.
+bool fitsInResponseFile(const QString& path);

@@ -1,0 +1,89 @@
+#include "platform/BrowserForm.h"
+
+#include "platform/Failure.h"
+#include "platform/Host.h"
+#include "platform/Look.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace platform {
+
+BrowserForm::BrowserForm(const Host& host, const QString& caption, const QString& title,
+                         const QString& pattern, QWidget* parent)
+    : Form(parent) {
+    setWindowTitle(caption);
+
+    title_ = new QLabel(title, this);
+    title_->setObjectName(QStringLiteral("Label1"));
+    drive1_ = new DriveList(host.driveMap(), this);
+    drive1_->setObjectName(QStringLiteral("Drive1"));
+    drive1_->setAccessibleName(QStringLiteral("Drive"));
+    dir1_ = new DirectoryList(host.driveMap(), this);
+    dir1_->setObjectName(QStringLiteral("Dir1"));
+    dir1_->setAccessibleName(QStringLiteral("Folders"));
+    file1_ = new FileList(host.driveMap(), pattern, this);
+    file1_->setObjectName(QStringLiteral("File1"));
+    file1_->setAccessibleName(QStringLiteral("Files (%1)").arg(pattern));
+    command1_ = new QPushButton(QStringLiteral("Go Back"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setFont(captionFont(9.75));
+    command1_->setAutoDefault(false);
+    dir1_->setFixedSize(220, 240);
+    file1_->setFixedSize(220, 270);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(title_, 0, 0, 1, 1);
+    layout->addWidget(command1_, 0, 1, 1, 1, Qt::AlignRight);
+    layout->addWidget(drive1_, 1, 0);
+    layout->addWidget(dir1_, 2, 0);
+    layout->addWidget(file1_, 1, 1, 2, 1);
+    setTabOrder(drive1_, dir1_);
+    setTabOrder(dir1_, file1_);
+    setTabOrder(file1_, command1_);
+
+    connect(drive1_, &DriveList::driveChanged, this, &BrowserForm::driveChanged);
+    connect(dir1_, &DirectoryList::pathChanged, this, &BrowserForm::directoryChanged);
+    connect(file1_, &FileList::fileClicked, this,
+            [this] { guarded(this, [this] { fileClicked(); }); });
+    connect(file1_, &FileList::fileDoubleClicked, this,
+            [this] { guarded(this, [this] { fileDoubleClicked(); }); });
+    connect(command1_, &QPushButton::clicked, this, [this] { hide(); });
+    fixSize();
+}
+
+void BrowserForm::startAt(const QString& dosPath) {
+    QStringList candidates{dosPath, QStringLiteral("C:\\")};
+    for (int i = 0; i < drive1_->count(); ++i)
+        candidates << drive1_->itemData(i).toString() + "\\";
+    for (const QString& candidate : candidates) {
+        try {
+            dir1_->setPath(candidate);
+            return;
+        } catch (const Failure&) {
+            // try the next place
+        }
+    }
+}
+
+void BrowserForm::driveChanged(const QString& drive) {
+    try {
+        dir1_->setPath(drive + "\\");
+    } catch (const Failure& failure) {
+        showFailure(this, failure.what());
+        QSignalBlocker blocker(drive1_);
+        drive1_->setDrive(dir1_->path());
+    }
+}
+
+void BrowserForm::directoryChanged(const QString& path) {
+    {
+        QSignalBlocker blocker(drive1_);
+        drive1_->setDrive(path);
+    }
+    guarded(this, [&] { file1_->setPath(path); });
+}
+
+} // namespace platform

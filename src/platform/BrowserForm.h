@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/FileLists.h"
+#include "platform/Form.h"
+
+class QLabel;
+class QPushButton;
+
+namespace platform {
+
+class Host;
+
+// A dialog for picking a file: a title, a drive list above a directory list
+// on the left, a file list with a pattern on the right and "Go Back" at the
+// top right. Choosing a drive shows its root; choosing a folder shows its
+// files. Closing it through its frame hides it, as "Go Back" does.
+class BrowserForm : public Form {
+    Q_OBJECT
+public:
+    BrowserForm(const Host& host, const QString& caption, const QString& title,
+                const QString& pattern, QWidget* parent = nullptr);
+
+    DriveList* drives() const { return drive1_; }
+    DirectoryList* directories() const { return dir1_; }
+    FileList* files() const { return file1_; }
+
+    // Starts the lists at a DOS directory, else at the root of drive C, else
+    // at the first drive that can be listed.
+    void startAt(const QString& dosPath);
+
+protected:
+    virtual void fileClicked() {}
+    virtual void fileDoubleClicked() {}
+    void frameClosed() override { hide(); }
+
+    QLabel* title() const { return title_; }
+
+private:
+    void driveChanged(const QString& drive);
+    void directoryChanged(const QString& path);
+
+    QLabel* title_;
+    DriveList* drive1_;
+    DirectoryList* dir1_;
+    FileList* file1_;
+    QPushButton* command1_;
+};
+
+} // namespace platform

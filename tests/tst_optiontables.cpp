@@ -1,0 +1,353 @@
+#include "launch/ConnectionDialogs.h"
+#include "launch/OptionTables.h"
+#include "launch/ResponseFile.h"
+
+#include <QtTest>
+
+namespace {
+
+QStringList qt(const std::vector<std::string>& entries) {
+    QStringList out;
+    for (const auto& e : entries)
+        out << QString::fromStdString(e);
+    return out;
+}
+
+QStringList episodeMaps(int episode) {
+    QStringList out;
+    for (int m = 1; m <= 9; ++m)
+        out << QStringLiteral("E%1M%2").arg(episode).arg(m);
+    return out;
+}
+
+QString arg(const std::optional<std::string>& value) {
+    return value ? QString::fromStdString(*value) : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class OptionTablesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void listsHoldTheirEntries_data();
+    void listsHoldTheirEntries();
+    void dialogsAreNamedPerGame();
+    void warpSwitches_data();
+    void warpSwitches();
+    void skillSwitches_data();
+    void skillSwitches();
+    void optionalSwitches_data();
+    void optionalSwitches();
+    void connectionSwitches();
+    void responseSwitchesInOrder();
+};
+
+void OptionTablesTest::listsHoldTheirEntries_data() {
+    QTest::addColumn<QStringList>("actual");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList doomSkills = {"I'm too young to die", "Hey, not too rough", "Hurt me plenty",
+                                    "Ultra-Violence", "Nightmare"};
+    const QStringList hereticSkills = {"Thou needeth a wet-nurse", "Yellowbellies-r-us",
+                                       "Bringest them oneth", "Thou art a smite-meister",
+                                       "Black plague possesses thee"};
+    QTest::newRow("game type") << qt(gameTypeEntries())
+                               << QStringList{"Normal", "Modem", "Serial Link"};
+    QTest::newRow("on/off") << qt(onOffEntries()) << QStringList{"ON", "OFF"};
+    QTest::newRow("turbo") << qt(turboEntries()) << QStringList{"50",  "75",  "100", "125", "150",
+                                                                "175", "200", "225", "250"};
+    QTest::newRow("Doom skills") << qt(optionTable(GameId::Doom).skills) << doomSkills;
+    QTest::newRow("Doom II skills") << qt(optionTable(GameId::Doom2).skills) << doomSkills;
+    QTest::newRow("Hexen skills") << qt(optionTable(GameId::Hexen).skills) << doomSkills;
+    QTest::newRow("Heretic skills") << qt(optionTable(GameId::Heretic).skills) << hereticSkills;
+
+    QStringList doom = QStringList{"E1M1 or if using a Wad"} + episodeMaps(1).mid(1) +
+                       episodeMaps(2) + episodeMaps(3) + episodeMaps(4);
+    QTest::newRow("Doom levels") << qt(optionTable(GameId::Doom).warps) << doom;
+
+    const QStringList doom2 = {"1   Entryway",
+                               "2   Underhalls",
+                               "3   The Gauntlet",
+                               "4   The Focus",
+                               "5   The Waste Tunnels",
+                               "6   The Crusher",
+                               "7   Dead Simple",
+                               "8   Tricks and Traps",
+                               "9   The Pit",
+                               "10  Refueling Base",
+                               "11  Circle of Destruction",
+                               "12  The Factory",
+                               "13  Downtown",
+                               "14  The Inmost Dens",
+                               "15  Industrial Zone",
+                               "16  Suburbs",
+                               "17  Tenements",
+                               "18  The Courtyard",
+                               "19  The Citadel",
+                               "20  Gotcha!",
+                               "21  Nirvana",
+                               "22  The Catacombs",
+                               "23  Barrels O' Fun",
+                               "24  The Chasm",
+                               "25  Bloodfalls",
+                               "26  The Abandoned Mines",
+                               "27  Monster Condo",
+                               "28  The Spirit World",
+                               "29  The Living End",
+                               "30  Icon of Sin",
+                               "31  Wolfenstein",
+                               "32  Grosse"};
+    QTest::newRow("Doom II levels") << qt(optionTable(GameId::Doom2).warps) << doom2;
+
+    const QStringList heretic =
+        QStringList{"E1M1    The Docks",       "E1M2    The Dungeons", "E1M3    The Gatehouse",
+                    "E1M4    The Guard Tower", "E1M5    The Citadel",  "E1M6    The Cathedral",
+                    "E1M7    The Crypts",      "E1M8    Hell's Maw",   "E1M9    The Graveyard"} +
+        episodeMaps(2) + episodeMaps(3) +
+        QStringList{"E4M1    Catafalogue",
+                    "E4M2    Blockhouse",
+                    "E4M3    Ambulatory",
+                    "E4M4    Sepulcher",
+                    "E4M5    Great Stair",
+                    "E4M6    Halls of the Apostate",
+                    "E4M7    Ramparts of Perdition",
+                    "E4M8    Shattered Bridge",
+                    "E4M9    Maulsoleum",
+                    "E5M1    Ochre Cliffs",
+                    "E5M2    Rapids",
+                    "E5M3    Quay",
+                    "E5M4    Courtyard",
+                    "E5M5    Hydrator",
+                    "E5M6    Colonnade",
+                    "E5M7    Foetid Manse",
+                    "E5M8    Field of Judgement",
+                    "E5M9    Skein of D'sparil"};
+    QTest::newRow("Heretic levels") << qt(optionTable(GameId::Heretic).warps) << heretic;
+
+    QStringList hexen;
+    for (int m = 1; m <= 31; ++m)
+        hexen << QString::number(m);
+    QTest::newRow("Hexen levels") << qt(optionTable(GameId::Hexen).warps) << hexen;
+}
+
+void OptionTablesTest::listsHoldTheirEntries() {
+    QFETCH(QStringList, actual);
+    QFETCH(QStringList, expected);
+    QCOMPARE(actual.size(), expected.size());
+    QCOMPARE(actual, expected);
+}
+
+void OptionTablesTest::dialogsAreNamedPerGame() {
+    struct Row {
+        GameId game;
+        const char *dialog, *caption, *launch, *turbo;
+    };
+    const Row rows[] = {{GameId::Doom, "mnuDoom", "Doom", "Launch !!!", "Combo7"},
+                        {GameId::Doom2, "mnuDoom2", "Doom2", "Launch !!!", "Combo5"},
+                        {GameId::Heretic, "mnuHeretic", "Heretic", "Charge !!!", "Combo7"},
+                        {GameId::Hexen, "mnuHexen", "Hexen", "Charge !!!", "Combo7"}};
+    for (const Row& row : rows) {
+        const LaunchOptionTable& table = optionTable(row.game);
+        QCOMPARE(table.game, row.game);
+        QCOMPARE(table.dialogName, row.dialog);
+        QCOMPARE(table.caption, row.caption);
+        QCOMPARE(table.launchCaption, row.launch);
+        QCOMPARE(table.turboBoxName, row.turbo);
+    }
+}
+
+void OptionTablesTest::warpSwitches_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const int doom = int(GameId::Doom), doom2 = int(GameId::Doom2), heretic = int(GameId::Heretic),
+              hexen = int(GameId::Hexen);
+    QTest::newRow("Doom, nothing chosen") << doom << ""
+                                          << "";
+    QTest::newRow("Doom, first entry") << doom << "E1M1 or if using a Wad"
+                                       << "";
+    QTest::newRow("Doom E1M2") << doom << "E1M2"
+                               << " -warp 1 2";
+    QTest::newRow("Doom E2M7") << doom << "E2M7"
+                               << " -warp 2 7";
+    QTest::newRow("Doom E4M5") << doom << "E4M5"
+                               << " -warp 4 5";
+    QTest::newRow("Doom typed lower case") << doom << "e1m2"
+                                           << "";
+    QTest::newRow("Doom typed E1M1") << doom << "E1M1"
+                                     << "";
+    QTest::newRow("Doom II, nothing chosen") << doom2 << ""
+                                             << " -warp 1";
+    QTest::newRow("Doom II first") << doom2 << "1   Entryway"
+                                   << " -warp 1";
+    QTest::newRow("Doom II map 2") << doom2 << "2   Underhalls"
+                                   << " -warp 2";
+    QTest::newRow("Doom II map 32") << doom2 << "32  Grosse"
+                                    << " -warp 32";
+    QTest::newRow("Doom II typed number") << doom2 << "15"
+                                          << " -warp 1";
+    QTest::newRow("Heretic, nothing chosen") << heretic << ""
+                                             << " -warp 1 1";
+    QTest::newRow("Heretic first") << heretic << "E1M1    The Docks"
+                                   << " -warp 1 1";
+    QTest::newRow("Heretic E1M2") << heretic << "E1M2    The Dungeons"
+                                  << " -warp 1 2";
+    QTest::newRow("Heretic bare E3M4") << heretic << "E3M4"
+                                       << " -warp 3 4";
+    QTest::newRow("Heretic E4M6") << heretic << "E4M6    Halls of the Apostate"
+                                  << " -warp 4 6";
+    QTest::newRow("Heretic E5M9") << heretic << "E5M9    Skein of D'sparil"
+                                  << " -warp 5 9";
+    QTest::newRow("Heretic typed without name") << heretic << "E1M2"
+                                                << " -warp 1 1";
+    QTest::newRow("Hexen, nothing chosen") << hexen << ""
+                                           << " -warp 1";
+    QTest::newRow("Hexen 17") << hexen << "17"
+                              << " -warp 17";
+    QTest::newRow("Hexen 31") << hexen << "31"
+                              << " -warp 31";
+    QTest::newRow("Hexen 32 typed") << hexen << "32"
+                                    << " -warp 1";
+}
+
+void OptionTablesTest::warpSwitches() {
+    QFETCH(int, game);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(WarpArg(GameId(game), text.toStdString())), expected);
+}
+
+void OptionTablesTest::skillSwitches_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const int doom = int(GameId::Doom), heretic = int(GameId::Heretic);
+    QTest::newRow("nothing chosen") << doom << ""
+                                    << " -skill 2";
+    QTest::newRow("first") << doom << "I'm too young to die"
+                           << " -skill 1";
+    QTest::newRow("second") << doom << "Hey, not too rough"
+                            << " -skill 2";
+    QTest::newRow("third") << doom << "Hurt me plenty"
+                           << " -skill 3";
+    QTest::newRow("fourth") << doom << "Ultra-Violence"
+                            << " -skill 4";
+    QTest::newRow("fifth") << doom << "Nightmare"
+                           << " -skill 5";
+    QTest::newRow("typed") << doom << "nightmare"
+                           << " -skill 2";
+    QTest::newRow("Heretic first") << heretic << "Thou needeth a wet-nurse"
+                                   << " -skill 1";
+    QTest::newRow("Heretic fifth") << heretic << "Black plague possesses thee"
+                                   << " -skill 5";
+    QTest::newRow("Doom name in Heretic") << heretic << "Nightmare"
+                                          << " -skill 2";
+}
+
+void OptionTablesTest::skillSwitches() {
+    QFETCH(int, game);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(SkillArg(GameId(game), text.toStdString())), expected);
+}
+
+void OptionTablesTest::optionalSwitches_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("fast ON") << "fast"
+                             << "ON"
+                             << " -Fast";
+    QTest::newRow("fast OFF") << "fast"
+                              << "OFF"
+                              << "<none>";
+    QTest::newRow("fast on") << "fast"
+                             << "on"
+                             << "<none>";
+    QTest::newRow("fast empty") << "fast"
+                                << ""
+                                << "<none>";
+    QTest::newRow("turbo 50") << "turbo"
+                              << "50"
+                              << " -turbo 50";
+    QTest::newRow("turbo 75") << "turbo"
+                              << "75"
+                              << " -turbo 75";
+    QTest::newRow("turbo 250") << "turbo"
+                               << "250"
+                               << " -turbo 250";
+    QTest::newRow("turbo 100") << "turbo"
+                               << "100"
+                               << "<none>";
+    QTest::newRow("turbo 101") << "turbo"
+                               << "101"
+                               << "<none>";
+    QTest::newRow("turbo empty") << "turbo"
+                                 << ""
+                                 << "<none>";
+    QTest::newRow("monsters OFF") << "monsters"
+                                  << "OFF"
+                                  << " -nomonsters";
+    QTest::newRow("monsters ON") << "monsters"
+                                 << "ON"
+                                 << "<none>";
+    QTest::newRow("monsters off") << "monsters"
+                                  << "off"
+                                  << "<none>";
+}
+
+void OptionTablesTest::optionalSwitches() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const std::string t = text.toStdString();
+    const auto value = box == "fast" ? FastArg(t) : box == "turbo" ? TurboArg(t) : MonstersArg(t);
+    QCOMPARE(arg(value), expected);
+}
+
+void OptionTablesTest::connectionSwitches() {
+    QCOMPARE(modemPortSwitch("Com1"), std::string(" -COM1"));
+    QCOMPARE(modemPortSwitch("Com3"), std::string(" -COM3"));
+    QCOMPARE(modemPortSwitch("com1"), std::string(" -COM4"));
+    QCOMPARE(modemPortSwitch(""), std::string(" -COM4"));
+    QCOMPARE(serialPortSwitch("Com2"), std::string(" -com2"));
+    QCOMPARE(serialPortSwitch(""), std::string(" -com4"));
+    QCOMPARE(uartSwitch("8250"), std::string(" -8250"));
+    QCOMPARE(uartSwitch("16550"), std::string(" -16550"));
+    QCOMPARE(uartSwitch(""), std::string(" -16550"));
+    QCOMPARE(arg(baudSwitch("14400")), QString(" -14400"));
+    QCOMPARE(arg(baudSwitch("57600")), QString(" -57600"));
+    QCOMPARE(arg(baudSwitch("2400")), QString("<none>"));
+}
+
+void OptionTablesTest::responseSwitchesInOrder() {
+    AppState state;
+    state.DialArg = " -dial 5551234";
+    state.ModemPortArg = " -COM2";
+    state.UartArg = " -16550";
+    state.BaudArg = " -57600";
+    state.SerialPortArg = " -com3";
+    state.WadArg = " -file C:\\WADS\\A.WAD";
+    LaunchChoices choices{"Modem", "Nightmare", "E2M3", "ON", "200", "OFF"};
+    QCOMPARE(
+        qt(responseSwitches(GameId::Doom, choices, state)),
+        (QStringList{" -dial 5551234", " -COM2", " -16550", " -57600", " -file C:\\WADS\\A.WAD",
+                     " -warp 2 3", " -skill 5", " -Fast", " -turbo 200", " -nomonsters"}));
+    choices.gameType = "Serial Link";
+    QCOMPARE(qt(responseSwitches(GameId::Doom, choices, state)).mid(0, 2),
+             (QStringList{" -com3", " -file C:\\WADS\\A.WAD"}));
+    choices = {};
+    state.WadArg.clear();
+    QCOMPARE(qt(responseSwitches(GameId::Doom, choices, state)),
+             (QStringList{"", "", " -skill 2"}));
+
+    GameState game{"C:\\DOOM\\DOOM.EXE @Bolt_Rig.cfg", "C:\\DOOM\\sersetup.exe @Bolt_Rig.cfg",
+                   "C:\\DOOM"};
+    QCOMPARE(launchCommand(game, "Normal"), std::optional<std::string>(game.ExePath));
+    QCOMPARE(launchCommand(game, "Modem"), std::optional<std::string>(game.DirPath));
+    QCOMPARE(launchCommand(game, "Serial Link"), std::optional<std::string>(game.DirPath));
+    QVERIFY(!launchCommand(game, ""));
+    QVERIFY(!launchCommand(game, "normal"));
+}
+
+QTEST_GUILESS_MAIN(OptionTablesTest)
+#include "tst_optiontables.moc"
