@@ -4,6 +4,7 @@
 #include "launch/LaunchDialog.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
+#include "setup/SetupDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +15,8 @@
 
 MainWindow::MainWindow(AppState& state, platform::Host& host)
     : state_(state), host_(host), critter_([] { return std::make_unique<NotFoundNotice>(); }),
-      launchForms_(state, host) {
+      launchForms_(state, host), setupForms_(host),
+      instructions_([] { return std::make_unique<InstructionsDialog>(); }) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Bolt Rig"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -63,6 +65,10 @@ void MainWindow::buildMenu() {
     QAction* instructions = info->addAction(QStringLiteral("&Instructions"));
     instructions->setObjectName(QStringLiteral("Instruc"));
     instructions->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(setup, &QAction::triggered, this,
+            [this] { platform::guarded(this, [this] { setupForms_.setup().show(); }); });
+    connect(instructions, &QAction::triggered, this,
+            [this] { platform::guarded(this, [this] { instructions_.show(); }); });
 
     QAction* quit = bar->addAction(QStringLiteral("&Quit"));
     quit->setObjectName(QStringLiteral("mnuQuit"));

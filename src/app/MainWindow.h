@@ -3,7 +3,9 @@
 #include "app/AppState.h"
 #include "app/NotFoundNotice.h"
 #include "launch/LaunchForms.h"
+#include "manual/InstructionsDialog.h"
 #include "platform/Form.h"
+#include "setup/SetupForms.h"
 
 #include <QMainWindow>
 
@@ -29,6 +31,8 @@ public:
 
     platform::FormSlot<NotFoundNotice>& notFoundNotice() { return critter_; }
     LaunchForms& launchForms() { return launchForms_; }
+    SetupForms& setupForms() { return setupForms_; }
+    platform::FormSlot<InstructionsDialog>& instructions() { return instructions_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -40,6 +44,8 @@ private:
     platform::Host& host_;
     platform::FormSlot<NotFoundNotice> critter_;
     LaunchForms launchForms_;
+    SetupForms setupForms_;
+    platform::FormSlot<InstructionsDialog> instructions_;
 };
 
 // Ends the program: closes every dialog (each closes its own files) and

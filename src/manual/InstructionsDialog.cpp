@@ -1,0 +1,51 @@
+#include "manual/InstructionsDialog.h"
+
+#include "manual/ManualText.h"
+#include "platform/Look.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+InstructionsDialog::InstructionsDialog() {
+    setObjectName(QStringLiteral("mnuInstruc"));
+    setWindowTitle(QStringLiteral("Bolt Rig Assualt Manual"));
+
+    auto* title = new QLabel(QStringLiteral("Instructions"), this);
+    title->setObjectName(QStringLiteral("Label1"));
+    title->setFont(platform::captionFont(15.75));
+    text1_ = new QPlainTextEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setReadOnly(true);
+    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont font = text1_->font();
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    text1_->setFont(font);
+    text1_->setFixedSize(520, 300);
+    text1_->setAccessibleName(QStringLiteral("Instructions"));
+    title->setBuddy(text1_);
+    fineTuning_ = new QPushButton(QStringLiteral("Fine Tuning"), this);
+    fineTuning_->setObjectName(QStringLiteral("Command1"));
+    fineTuning_->setFont(platform::captionFont(9.75));
+    fineTuning_->setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title, 0, Qt::AlignLeft);
+    layout->addWidget(text1_);
+    layout->addWidget(fineTuning_, 0, Qt::AlignHCenter);
+    connect(fineTuning_, &QPushButton::clicked, this, [this] { showPage(FineTuningText); });
+    fixSize();
+}
+
+void InstructionsDialog::load() {
+    showPage(ManualText);
+}
+
+void InstructionsDialog::showPage(const char* text) {
+    // The pages break their lines with CR LF; the text box wants LF.
+    text1_->setPlainText(
+        QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}

@@ -1,0 +1,35 @@
+#include "manual/ManualText.h"
+
+const char* const ManualText =
+    "Welcome to Bolt Rig,\r\n\r\n"
+    "  After using Bolt Rig, you'll never want to go back to DOS.  But, to make sure that your "
+    "experience with Bolt Rig is as good as the creator wanted it to be, we are going to go over "
+    "some simple instructions.\r\n\r\n"
+    "1. Bolt Rig is a 32-bit WINDOWS95 based program, it will not work under DOS or Windows 3.1.  "
+    "If you are not sure what operating system you have, but you are reading these instructions, "
+    "then you ARE a proud Windows95 owner.\r\n\r\n"
+    "2. For your first time using Bolt Rig, you will need to go to the Setup Screen.  To do so, go "
+    "to Info on main menu bar and pull down to Setup.  Everytime, thereafter, when you decide to "
+    "add a game, you will need to go to Setup.  When you use Setup, it will automatically erase "
+    "your old BoltRig.cfg file, so you will have to re-setup all your games.\r\n";
+
+const char* const FineTuningText =
+    "Now for the tough part... As of now you can use Bolt Rig.  But, there is still something to "
+    "do to make sure your programs run at their optimal speed.  To do this, follow these uh... "
+    "er... simple instructions.\r\n"
+    "       a. Go into Bolt Rig and run your favorite game, let's use Doom for this example.\r\n"
+    "       b. When you get into Doom, immediately quit and Bolt Rig will return you to Windows.  "
+    "You will see a partially open MS-DOS window.  Do not close this window yet.\r\n"
+    "       c. Go to the Properties toolbox button on the MS-DOS window and click it.\r\n"
+    "       d. This will bring up a screen with six options along the top, they are 'General', "
+    "'Program', 'Font', 'Memory', 'Screen',and 'Misc'.\r\n"
+    "       e. Ignore 'General' and 'Font'.  First hit the 'Program' button, this will bring up "
+    "another screen.  There are two things you want to change here, the first is where it says "
+    "'Run:' change that option to maximized, and then check the box that says Close on exit.\r\n"
+    "       f. Now go to the 'Memory' button, in the boxes that say 'Extended EMS Memory' and "
+    "'MS-DOS Protected Mode (DPMI) Memory' enter the number 4096.  In the box labeled 'Initial "
+    "Environment' enter the number 2048.\r\n"
+    "       g. Now go to the 'Screen' button, put a checkmark in the box next to 'Full Screen'.\r\n"
+    "       h. Lastly, hit the 'Misc' button, uncheck the 'Screen Saver' box and set the 'Idle "
+    "Sensitivity' to low.\r\n\r\n"
+    "There you go, now your ready to battle with the best of em'.";

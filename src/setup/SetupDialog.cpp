@@ -1,0 +1,102 @@
+#include "setup/SetupDialog.h"
+
+#include "app/MainWindow.h"
+#include "platform/Failure.h"
+#include "platform/Host.h"
+#include "platform/Look.h"
+#include "setup/LocateDialog.h"
+#include "setup/SetupForms.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+const char* const SetupDialog::WriteCaption = "Write information to disk and Exit Bolt Rig.";
+
+SetupDialog::SetupDialog(SetupForms& forms, const platform::Host& host)
+    : forms_(forms), host_(host) {
+    setObjectName(QStringLiteral("mnuLocate"));
+    setWindowTitle(QStringLiteral("Bolt Rig Setup"));
+
+    auto* title = new QLabel(QStringLiteral("Setup"), this);
+    title->setObjectName(QStringLiteral("Label1"));
+    title->setFont(platform::captionFont(18));
+    platform::paintDarkRed(title);
+    auto* instruction = new QLabel(
+        QStringLiteral("Please find the location of your game executive files in the boxes below."),
+        this);
+    instruction->setObjectName(QStringLiteral("Label2"));
+    instruction->setFont(platform::captionFont(9.75));
+    instruction->setWordWrap(true);
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(18, 14, 18, 18);
+    grid->setVerticalSpacing(10);
+    grid->setHorizontalSpacing(14);
+    grid->addWidget(title, 0, 0, 1, 2);
+    grid->addWidget(instruction, 1, 0, 1, 2);
+    grid->addWidget(line, 2, 0, 1, 2);
+
+    struct Button {
+        GameId game;
+        const char *name, *caption;
+        int row, column;
+    };
+    const Button buttons[] = {{GameId::Doom, "Command1", "Doom", 3, 0},
+                              {GameId::Doom2, "Command2", "DoomII", 3, 1},
+                              {GameId::Heretic, "Command3", "Heretic", 4, 0},
+                              {GameId::Hexen, "Command4", "Hexen", 4, 1}};
+    for (const Button& b : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setFont(platform::captionFont(9.75));
+        button->setAutoDefault(false);
+        button->setMinimumHeight(34);
+        grid->addWidget(button, b.row, b.column);
+        const GameId game = b.game;
+        connect(button, &QPushButton::clicked, this, [this, game] {
+            platform::guarded(this, [&] {
+                forms_.locations()[indexOf(game)].Located = true;
+                forms_.locate(game).show();
+            });
+        });
+    }
+    auto* writeButton = new QPushButton(QString::fromLatin1(WriteCaption), this);
+    writeButton->setObjectName(QStringLiteral("Command7"));
+    writeButton->setFont(platform::captionFont(9.75));
+    writeButton->setAutoDefault(false);
+    writeButton->setMinimumHeight(34);
+    grid->addWidget(writeButton, 5, 0, 1, 2);
+    connect(writeButton, &QPushButton::clicked, this, &SetupDialog::write);
+    instruction->setMinimumWidth(writeButton->sizeHint().width());
+    fixSize();
+}
+
+void SetupDialog::load() {
+    for (GameId game : AllGames)
+        forms_.locate(game).load();
+    for (GameLocation& location : forms_.locations())
+        location = GameLocation{" ", " ", false};
+}
+
+void SetupDialog::write() {
+    try {
+        WriteLocationFile(forms_.locations(), host_);
+    } catch (const platform::Failure& failure) {
+        platform::showFailure(this,
+                              std::string(failure.what()) + " The old location file is unchanged.");
+        return;
+    }
+    endProgram();
+}
+
+void SetupDialog::frameClosed() {
+    for (GameId game : AllGames)
+        forms_.locate(game).hide();
+    unload();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/LocationFile.h"
+#include "platform/Form.h"
+
+#include <array>
+#include <memory>
+
+namespace platform {
+class Host;
+}
+
+class SetupDialog;
+class LocateDialog;
+
+// Setup's dialogs and the values they collect. Setup works on values of
+// its own: nothing here changes the launch commands the program read at
+// startup; only writing the location file (and starting again) does.
+class SetupForms {
+public:
+    explicit SetupForms(platform::Host& host);
+    ~SetupForms();
+
+    platform::FormSlot<SetupDialog>& setup() { return *setup_; }
+    platform::FormSlot<LocateDialog>& locate(GameId game) { return *locate_[indexOf(game)]; }
+    GameLocations& locations() { return locations_; }
+
+private:
+    GameLocations locations_;
+    std::unique_ptr<platform::FormSlot<SetupDialog>> setup_;
+    std::array<std::unique_ptr<platform::FormSlot<LocateDialog>>, 4> locate_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+// Makes a folder refuse new files for the life of the guard, for the root
+// user too (who ignores permissions): chmod for others, the immutable
+// attribute for root.
+
+#include <QProcess>
+#include <QString>
+
+#include <filesystem>
+#include <unistd.h>
+
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::filesystem::path folder) : folder_(std::move(folder)) {
+        if (::geteuid() != 0) {
+            std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::remove);
+            active_ = true;
+        } else {
+            active_ =
+                QProcess::execute("chattr", {"+i", QString::fromStdString(folder_.string())}) == 0;
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (!active_)
+            return;
+        if (::geteuid() != 0)
+            std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+        else
+            QProcess::execute("chattr", {"-i", QString::fromStdString(folder_.string())});
+    }
+    bool active() const { return active_; }
+
+private:
+    std::filesystem::path folder_;
+    bool active_ = false;
+};

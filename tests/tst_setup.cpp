@@ -1,0 +1,304 @@
+#include "app/LocationFile.h"
+#include "app/MainWindow.h"
+#include "launch/LaunchDialog.h"
+#include "platform/Host.h"
+#include "setup/LocateDialog.h"
+#include "setup/SetupDialog.h"
+#include "support/Player.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/TestDrives.h"
+
+#include <QFrame>
+#include <QtTest>
+
+namespace fs = std::filesystem;
+using namespace player;
+
+namespace {
+
+const std::string defaults[8] = {"C:\\doom\\doom.exe",
+                                 "C:\\doom2\\doom2.exe",
+                                 "C:\\heretic\\heretic.exe",
+                                 "C:\\hexen\\hexen.exe",
+                                 "C:\\doom",
+                                 "C:\\doom2",
+                                 "C:\\heretic",
+                                 "C:\\hexen"};
+
+std::string linesOf(std::initializer_list<std::pair<int, std::string>> changes) {
+    std::string values[8];
+    std::copy(std::begin(defaults), std::end(defaults), values);
+    for (const auto& [line, value] : changes)
+        values[line - 1] = value;
+    std::string out;
+    for (const auto& v : values)
+        out += v + "\r\n";
+    return out;
+}
+
+struct Program {
+    TestDrives drives;
+    platform::Host host{drives.map()};
+    AppState state;
+    std::unique_ptr<MainWindow> window;
+
+    void start() {
+        window = std::make_unique<MainWindow>(state, host);
+        window->show();
+        window->load();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void press(Qt::Key key) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), key);
+    }
+    SetupDialog* setup() { return window->setupForms().setup().get(); }
+    LocateDialog* locate(GameId game) { return window->setupForms().locate(game).get(); }
+    QPushButton* button(const char* name) {
+        return setup() ? setup()->findChild<QPushButton*>(name) : nullptr;
+    }
+    std::string locationFile() { return readAll(drives.driveC() / "BoltRig.cfg"); }
+
+    // Opens a game's locate dialog from Setup and walks to a folder by
+    // double-clicking each level in the directory list.
+    LocateDialog* locateIn(const char* button, GameId game, const QStringList& folders) {
+        click(this->button(button));
+        LocateDialog* dialog = locate(game);
+        if (!dialog || !dialog->isVisible())
+            return nullptr;
+        doubleClick(dialog->directories(), "C:\\");
+        int depth = 1;
+        for (const QString& folder : folders)
+            doubleClick(dialog->directories(), QString(2 * depth++, ' ') + folder);
+        return dialog;
+    }
+};
+
+QStringList listed(QListWidget* list) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+} // namespace
+
+class SetupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { closeFailureMessages(); }
+    void hasItsLayout();
+    void locatingOnlyHereticWritesDefaultsForTheRest();
+    void openingALocateDialogWithoutPickingWritesSpaces();
+    void executableAtADriveRoot();
+    void nativeEnginesAreListedAsExecutables();
+    void closingSetupWritesNothing();
+    void setupDoesNotChangeTheRunningLaunchCommands();
+    void readOnlyDriveKeepsTheOldFile();
+    void writtenLocationsOpenTheGameAtTheNextStart();
+};
+
+void SetupTest::hasItsLayout() {
+    Program program;
+    program.start();
+    program.press(Qt::Key_F8);
+    SetupDialog* setup = program.setup();
+    QVERIFY(setup);
+    QVERIFY(setup->isVisible());
+    QCOMPARE(setup->objectName(), "mnuLocate");
+    QCOMPARE(setup->windowTitle(), "Bolt Rig Setup");
+    const std::pair<const char*, const char*> buttons[] = {
+        {"Command1", "Doom"},
+        {"Command2", "DoomII"},
+        {"Command3", "Heretic"},
+        {"Command4", "Hexen"},
+        {"Command7", "Write information to disk and Exit Bolt Rig."}};
+    for (const auto& [name, caption] : buttons) {
+        QVERIFY2(program.button(name), name);
+        QCOMPARE(program.button(name)->text(), caption);
+    }
+    QStringList texts;
+    for (QLabel* label : setup->findChildren<QLabel*>())
+        texts << label->text();
+    QVERIFY(texts.contains("Setup"));
+    QVERIFY(texts.contains(
+        "Please find the location of your game executive files in the boxes below."));
+    QVERIFY(setup->findChild<QFrame*>("Line1"));
+
+    const char* captions[] = {"Find Location - Doom", "Find Location - Doom2",
+                              "Find Location - Heretic", "Find Location - Hexen"};
+    const char* names[] = {"mnuFind", "mnuFind2", "mnuFind3", "mnuFind4"};
+    for (GameId game : AllGames) {
+        LocateDialog* locate = program.locate(game);
+        QVERIFY(locate); // loaded, hidden, by Setup
+        QVERIFY(!locate->isVisible());
+        QCOMPARE(locate->windowTitle(), captions[indexOf(game)]);
+        QCOMPARE(locate->objectName(), names[indexOf(game)]);
+        QCOMPARE(locate->files()->pattern(), "*.exe");
+    }
+}
+
+void SetupTest::locatingOnlyHereticWritesDefaultsForTheRest() {
+    Program program;
+    program.drives.put("GAMES/HERETIC/HERETIC.EXE", "MZ");
+    program.drives.put("GAMES/HERETIC/SETUP.EXE", "MZ");
+    program.drives.put("BoltRig.cfg", linesOf({{3, "C:\\OLD\\HERETIC.EXE"}}));
+    program.start();
+    program.press(Qt::Key_F8);
+    LocateDialog* heretic = program.locateIn("Command3", GameId::Heretic, {"GAMES", "HERETIC"});
+    QVERIFY(heretic);
+    QCOMPARE(heretic->files()->path(), "C:\\GAMES\\HERETIC");
+    singleClick(heretic->files(), "SETUP.EXE");
+    singleClick(heretic->files(), "HERETIC.EXE"); // a later click replaces the first
+    click(heretic->findChild<QPushButton*>("Command1"));
+    QVERIFY(!heretic->isVisible());
+    QCOMPARE(program.locate(GameId::Heretic), heretic); // only hidden
+
+    click(program.button("Command7"));
+    QCOMPARE(program.locationFile(),
+             linesOf({{3, "C:\\GAMES\\HERETIC\\HERETIC.EXE"}, {7, "C:\\GAMES\\HERETIC"}}));
+    // Writing ends the program.
+    QVERIFY(!program.window->isVisible());
+}
+
+void SetupTest::openingALocateDialogWithoutPickingWritesSpaces() {
+    Program program;
+    program.start();
+    program.press(Qt::Key_F8);
+    click(program.button("Command1"));
+    QVERIFY(program.locate(GameId::Doom)->isVisible());
+    click(program.locate(GameId::Doom)->findChild<QPushButton*>("Command1"));
+    click(program.button("Command7"));
+    QCOMPARE(program.locationFile(), linesOf({{1, " "}, {5, " "}}));
+}
+
+void SetupTest::executableAtADriveRoot() {
+    Program program;
+    const fs::path d = program.drives.addDrive('d', "drive d");
+    std::ofstream(d / "GAME.EXE") << "MZ";
+    program.start();
+    program.press(Qt::Key_F8);
+    click(program.button("Command2"));
+    LocateDialog* doom2 = program.locate(GameId::Doom2);
+    doom2->drives()->setDrive("D:");
+    QCOMPARE(doom2->directories()->path(), "D:\\");
+    QCOMPARE(doom2->files()->path(), "D:\\");
+    singleClick(doom2->files(), "GAME.EXE");
+    click(program.button("Command7"));
+    QCOMPARE(program.locationFile(), linesOf({{2, "D:\\GAME.EXE"}, {6, "D:\\"}}));
+}
+
+void SetupTest::nativeEnginesAreListedAsExecutables() {
+    Program program;
+    program.drives.put("ENGINES/chocolate-doom",
+                       "\x7f"
+                       "ELF",
+                       true);
+    program.drives.put("ENGINES/doom.exe", "MZ");
+    program.drives.put("ENGINES/README.TXT", "text");
+    program.drives.put("ENGINES/doom1.wad", "IWAD");
+    program.start();
+    program.press(Qt::Key_F8);
+    LocateDialog* doom = program.locateIn("Command1", GameId::Doom, {"ENGINES"});
+    QVERIFY(doom);
+    QCOMPARE(listed(doom->files()), (QStringList{"chocolate-doom", "doom.exe"}));
+    singleClick(doom->files(), "chocolate-doom");
+    QCOMPARE(program.window->setupForms().locations()[0].ExePath,
+             std::string("C:\\ENGINES\\chocolate-doom"));
+}
+
+void SetupTest::closingSetupWritesNothing() {
+    Program program;
+    program.drives.put("BoltRig.cfg", "");
+    program.drives.put("GAMES/DOOM.EXE", "MZ");
+    program.start();
+    program.press(Qt::Key_F8);
+    LocateDialog* doom = program.locateIn("Command1", GameId::Doom, {"GAMES"});
+    QVERIFY(doom);
+    singleClick(doom->files(), "DOOM.EXE");
+    program.setup()->close();
+    QVERIFY(!program.window->setupForms().setup().isLoaded());
+    QVERIFY(!doom->isVisible());
+    QCOMPARE(program.locationFile(), std::string());
+    QVERIFY(program.window->isVisible());
+
+    // Opening Setup again starts every game afresh; the locate dialogs keep their place.
+    program.press(Qt::Key_F8);
+    QCOMPARE(program.window->setupForms().locations()[0].ExePath, std::string(" "));
+    QCOMPARE(program.locate(GameId::Doom), doom);
+    QCOMPARE(doom->files()->path(), "C:\\GAMES");
+}
+
+void SetupTest::setupDoesNotChangeTheRunningLaunchCommands() {
+    Program program;
+    program.drives.putRecorder("GAMES/DOOM/engine");
+    program.drives.put("OTHER/other.exe", "MZ");
+    program.drives.put(
+        "BoltRig.cfg",
+        "C:\\GAMES\\DOOM\\engine\r\n \r\n \r\n \r\nC:\\GAMES\\DOOM\r\n \r\n \r\n \r\n");
+    program.start();
+    program.press(Qt::Key_F8);
+    LocateDialog* doom = program.locateIn("Command1", GameId::Doom, {"OTHER"});
+    QVERIFY(doom);
+    singleClick(doom->files(), "other.exe");
+    QCOMPARE(program.state[GameId::Doom].ExePath,
+             std::string("C:\\GAMES\\DOOM\\engine @Bolt_Rig.cfg"));
+    QCOMPARE(program.state[GameId::Doom].GameDir, std::string("C:\\GAMES\\DOOM"));
+    program.press(Qt::Key_F1);
+    QVERIFY(program.window->launchForms().launch(GameId::Doom).isLoaded());
+}
+
+void SetupTest::readOnlyDriveKeepsTheOldFile() {
+    Program program;
+    const std::string old = linesOf({{1, "C:\\MINE\\DOOM.EXE"}});
+    program.drives.put("BoltRig.cfg", old);
+    program.start();
+    program.press(Qt::Key_F8);
+    {
+        ReadOnlyFolder readOnly(program.drives.driveC());
+        if (!readOnly.active())
+            QSKIP("cannot make a folder read-only here");
+        click(program.button("Command7"));
+        QVERIFY(failureMessage());
+        QVERIFY2(failureMessage()->text().contains("C:\\BoltRig.cfg"),
+                 qPrintable(failureMessage()->text()));
+        QVERIFY(program.setup()->isVisible());
+        QVERIFY(program.window->isVisible());
+    }
+    QCOMPARE(program.locationFile(), old);
+    QCOMPARE(
+        std::distance(fs::directory_iterator(program.drives.driveC()), fs::directory_iterator()),
+        1);
+}
+
+void SetupTest::writtenLocationsOpenTheGameAtTheNextStart() {
+    Program program;
+    program.drives.putRecorder("GAMES/DOOM/engine");
+    program.start();
+    program.press(Qt::Key_F8);
+    LocateDialog* doom = program.locateIn("Command1", GameId::Doom, {"GAMES", "DOOM"});
+    QVERIFY(doom);
+    singleClick(doom->files(), "engine");
+    click(program.button("Command7"));
+    QVERIFY(!program.window->isVisible());
+
+    // The next start reads the same location back and derives its commands.
+    program.window.reset();
+    AppState next;
+    QVERIFY(ReadLocationFile(next, program.host).empty());
+    QCOMPARE(next[GameId::Doom].ExePath, std::string("C:\\GAMES\\DOOM\\engine @Bolt_Rig.cfg"));
+    QCOMPARE(next[GameId::Doom].DirPath,
+             std::string("C:\\GAMES\\DOOM\\sersetup.exe @Bolt_Rig.cfg"));
+    QCOMPARE(next[GameId::Doom].GameDir, std::string("C:\\GAMES\\DOOM"));
+    MainWindow window(next, program.host);
+    window.show();
+    window.load();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F1);
+    QVERIFY(window.launchForms().launch(GameId::Doom).isLoaded());
+    QVERIFY(!window.notFoundNotice().isLoaded());
+}
+
+QTEST_MAIN(SetupTest)
+#include "tst_setup.moc"
