@@ -100,8 +100,6 @@ void ProgramStartTest::failsWithAMessageNamingTheCommandLine_data() {
                                      << "names no program";
     QTest::newRow("unmapped drive") << "Q:\\DOOM.EXE"
                                     << "names no program";
-    QTest::newRow("DOS program") << "C:\\DOOM\\DOOM.EXE @Bolt_Rig.cfg"
-                                 << "DOSBox";
     QTest::newRow("Windows program") << "C:\\DOOM\\WIN.EXE"
                                      << "Windows program";
     QTest::newRow("not a program") << "C:\\DOOM\\README"
@@ -114,7 +112,6 @@ void ProgramStartTest::failsWithAMessageNamingTheCommandLine() {
     QFETCH(QString, line);
     QFETCH(QString, cause);
     TestDrives drives;
-    drives.put("DOOM/DOOM.EXE", "MZ\x90");
     std::string pe(0x44, '\0');
     pe[0] = 'M';
     pe[1] = 'Z';

@@ -1,11 +1,13 @@
 #include "platform/Host.h"
 
 #include "platform/CommandLine.h"
+#include "platform/DosBox.h"
 #include "platform/Failure.h"
 #include "platform/ProgramKind.h"
 #include "platform/ResponseCopy.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <chrono>
@@ -34,7 +36,8 @@ void removeOldCopies(const fs::path& folder) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fec;
         const auto written = it->last_write_time(fec);
-        if (!fec && it->path().filename().string().rfind("response-", 0) == 0 &&
+        const std::string name = it->path().filename().string();
+        if (!fec && (name.rfind("response-", 0) == 0 || name.rfind("dosbox-", 0) == 0) &&
             now - written > std::chrono::hours(24))
             fs::remove(it->path(), fec);
     }
@@ -111,8 +114,8 @@ void Host::start(std::string_view commandLine) {
         startNative(line, program, split->tail);
         return;
     case ProgramKind::Dos:
-        throw Failure("Cannot start " + inQuotes(line) + ": " + split->program +
-                      " is a DOS program, and DOS programs need DOSBox.");
+        startInDosBox(line, split->program, split->tail);
+        return;
     case ProgramKind::WindowsPe:
         throw Failure("Cannot start " + inQuotes(line) + ": " + split->program +
                       " is a Windows program, which cannot be started on this system.");
@@ -121,6 +124,72 @@ void Host::start(std::string_view commandLine) {
     }
     throw Failure("Cannot start " + inQuotes(line) + ": " + split->program +
                   " is not a program (no execute permission, and not a DOS program).");
+}
+
+std::string Host::privateFileName(const char* kind, const char* extension) {
+    return std::string(kind) + "-" + std::to_string(::getpid()) + "-" +
+           std::to_string(++launches_) + "-" +
+           std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) + extension;
+}
+
+void Host::startInDosBox(const std::string& commandLine, const std::string& program,
+                         const std::string& tail) {
+    auto fail = [&](const std::string& why) {
+        throw Failure("Cannot start " + inQuotes(commandLine) + ": " + why);
+    };
+    const DosPath programPath = resolveDosPath(currentDirectory_, program);
+    const DosPath directory = parseDosPath(currentDirectory_);
+    // DOSBox keeps drive Z: for its own programs.
+    if (programPath.drive == 'Z' || directory.drive == 'Z')
+        fail(programPath.text() +
+             " is a DOS program on drive Z:, which DOSBox keeps for itself. Put DOS games on "
+             "another drive, such as C:.");
+
+    const QString dosbox = QStandardPaths::findExecutable(QStringLiteral("dosbox"));
+    if (dosbox.isEmpty())
+        fail(programPath.text() +
+             " is a DOS program, which runs in DOSBox, and DOSBox is not installed. Install the "
+             "Debian package \"dosbox\" (sudo apt-get install dosbox).");
+
+    std::vector<DosBoxMount> mounts;
+    for (char letter : drives_.drives()) {
+        if (letter == 'Z')
+            continue;
+        try {
+            mounts.emplace_back(letter, drives_.driveRoot(letter));
+        } catch (const Failure& failure) {
+            // A broken drive the game does not use is left out; one it uses is not.
+            if (letter == programPath.drive || letter == directory.drive)
+                fail(failure.what());
+        }
+    }
+    std::string configuration;
+    try {
+        configuration = dosBoxConfiguration(mounts, currentDirectory_, programPath.text() + tail);
+    } catch (const Failure& failure) {
+        fail(failure.what());
+    }
+
+    const fs::path folder = runtimeFolder();
+    removeOldCopies(folder);
+    const fs::path file = folder / privateFileName("dosbox", ".conf");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << configuration;
+    out.close();
+    if (!out)
+        fail("the DOSBox configuration " + file.string() + " cannot be written.");
+
+    QProcess process;
+    process.setProgram(dosbox);
+    process.setArguments({QStringLiteral("-userconf"), QStringLiteral("-conf"),
+                          QString::fromStdString(file.string())});
+    process.setWorkingDirectory(QString::fromStdString(hostPath(currentDirectory_).string()));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!process.startDetached())
+        fail("DOSBox (" + dosbox.toStdString() +
+             ") cannot be started: " + process.errorString().toStdString() + ".");
 }
 
 std::string Host::copyResponseFile(const std::string& commandLine, const std::string& name) {

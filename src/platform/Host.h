@@ -43,7 +43,10 @@ public:
 private:
     void startNative(const std::string& commandLine, const std::filesystem::path& program,
                      const std::string& tail);
+    void startInDosBox(const std::string& commandLine, const std::string& program,
+                       const std::string& tail);
     std::string copyResponseFile(const std::string& commandLine, const std::string& name);
+    std::string privateFileName(const char* kind, const char* extension);
 
     DriveMap drives_;
     std::string currentDirectory_ = "C:\\";
