@@ -5,7 +5,7 @@
 #include "setup/LocateDialog.h"
 #include "setup/SetupDialog.h"
 #include "support/Player.h"
-#include "support/ReadOnlyFolder.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TestDrives.h"
 
 #include <QFrame>
@@ -256,7 +256,7 @@ void SetupTest::readOnlyDriveKeepsTheOldFile() {
     program.start();
     program.press(Qt::Key_F8);
     {
-        ReadOnlyFolder readOnly(program.drives.driveC());
+        ReadOnlyPath readOnly(program.drives.driveC());
         if (!readOnly.active())
             QSKIP("cannot make a folder read-only here");
         click(program.button("Command7"));

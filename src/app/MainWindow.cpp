@@ -3,6 +3,7 @@
 #include "app/LocationFile.h"
 #include "launch/LaunchDialog.h"
 #include "platform/Failure.h"
+#include "platform/FailureMessage.h"
 #include "platform/Host.h"
 #include "setup/SetupDialog.h"
 

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "platform/DriveMap.h"
 #include "platform/Failure.h"
+#include "platform/FailureMessage.h"
 #include "platform/Host.h"
 
 #include <QApplication>

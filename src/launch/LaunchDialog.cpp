@@ -6,6 +6,7 @@
 #include "launch/OptionTables.h"
 #include "launch/WadBrowser.h"
 #include "platform/Failure.h"
+#include "platform/FailureMessage.h"
 #include "platform/Host.h"
 #include "platform/Look.h"
 

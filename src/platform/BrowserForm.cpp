@@ -1,6 +1,7 @@
 #include "platform/BrowserForm.h"
 
 #include "platform/Failure.h"
+#include "platform/FailureMessage.h"
 #include "platform/Host.h"
 #include "platform/Look.h"
 

@@ -215,8 +215,11 @@ fs::path DriveMap::driveRoot(char letter) const {
     if (ec) {
         std::error_code rec;
         const fs::path target = fs::read_symlink(link, rec);
-        throw Failure("Drive " + drive + " points to " + (rec ? link : target).string() +
-                      ", which does not exist.");
+        const std::string where = (rec ? link : target).string();
+        if (ec == std::errc::no_such_file_or_directory)
+            throw Failure("Drive " + drive + " points to " + where + ", which does not exist.");
+        throw Failure("Drive " + drive + " points to " + where +
+                      ", which cannot be reached: " + ec.message() + ".");
     }
     if (!fs::is_directory(root, ec))
         throw Failure("Drive " + drive + " points to " + root.string() +

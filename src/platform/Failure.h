@@ -1,10 +1,7 @@
 #pragma once
 
-#include <functional>
 #include <stdexcept>
 #include <string>
-
-class QWidget;
 
 namespace platform {
 
@@ -12,15 +9,24 @@ namespace platform {
 // command line) and why, in words a player can act on.
 class Failure : public std::runtime_error {
 public:
-    explicit Failure(const std::string& message) : std::runtime_error(message) {}
+    explicit Failure(const std::string& message) : std::runtime_error(printable(message)) {}
+
+private:
+    // Messages name paths and command lines as they came, which may hold
+    // control characters; a NUL would cut the message short. They are
+    // shown as escapes instead.
+    static std::string printable(const std::string& message) {
+        static const char digits[] = "0123456789abcdef";
+        std::string out;
+        for (const char c : message) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 && c != '\n')
+                out += std::string("\\x") + digits[byte >> 4] + digits[byte & 15];
+            else
+                out += c;
+        }
+        return out;
+    }
 };
-
-// Runs one event handler. A failure that the handler does not recover from
-// is shown to the player in a message and the program keeps running.
-void guarded(QWidget* owner, const std::function<void()>& handler);
-
-// Shows a failure message without blocking the caller. The message box is a
-// top-level widget named "failureMessage".
-void showFailure(QWidget* owner, const std::string& message);
 
 } // namespace platform

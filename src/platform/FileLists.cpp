@@ -1,6 +1,7 @@
 #include "platform/FileLists.h"
 
 #include "platform/Failure.h"
+#include "platform/FailureMessage.h"
 
 #include <QApplication>
 #include <QSignalBlocker>

@@ -74,8 +74,12 @@ void TextFile::fail(const std::string& doing, int error) const {
 
 TextFile TextFile::openInput(const fs::path& host, std::string name) {
     std::error_code ec;
-    if (fs::is_directory(host, ec))
+    const auto type = fs::status(host, ec).type();
+    if (type == fs::file_type::directory)
         throw Failure("Cannot read " + name + ": it is a folder, not a file.");
+    // A pipe or a device would block the program or never end.
+    if (!ec && type != fs::file_type::regular)
+        throw Failure("Cannot read " + name + ": it is not a regular file.");
     errno = 0;
     std::FILE* file = std::fopen(host.c_str(), "rb");
     if (!file)

@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "platform/Failure.h"
+#include "platform/FailureMessage.h"
 #include "platform/Host.h"
 #include "platform/Look.h"
 #include "setup/LocateDialog.h"

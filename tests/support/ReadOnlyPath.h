@@ -1,6 +1,6 @@
 #pragma once
 
-// Makes a folder refuse new files for the life of the guard, for the root
+// Makes a file or folder refuse writing for the life of the guard, for the root
 // user too (who ignores permissions): chmod for others, the immutable
 // attribute for root.
 
@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <unistd.h>
 
-class ReadOnlyFolder {
+class ReadOnlyPath {
 public:
-    explicit ReadOnlyFolder(std::filesystem::path folder) : folder_(std::move(folder)) {
+    explicit ReadOnlyPath(std::filesystem::path folder) : folder_(std::move(folder)) {
         if (::geteuid() != 0) {
             std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::remove);
@@ -22,7 +22,7 @@ public:
                 QProcess::execute("chattr", {"+i", QString::fromStdString(folder_.string())}) == 0;
         }
     }
-    ~ReadOnlyFolder() {
+    ~ReadOnlyPath() {
         if (!active_)
             return;
         if (::geteuid() != 0)

@@ -1,3 +1,5 @@
+#include "platform/FailureMessage.h"
+
 #include "platform/Failure.h"
 
 #include <QMessageBox>

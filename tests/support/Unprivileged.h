@@ -1,0 +1,16 @@
+#pragma once
+
+// While it lives, file access from this thread is checked as for the user
+// "nobody", even when the tests run as root (who would read anything).
+
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+class Unprivileged {
+public:
+    Unprivileged() : was_(::setfsuid(65534)) {}
+    ~Unprivileged() { ::setfsuid(was_); }
+
+private:
+    int was_;
+};
