@@ -12,7 +12,6 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 
 MainWindow::MainWindow(AppState& state, platform::Host& host)
     : state_(state), host_(host), critter_([] { return std::make_unique<NotFoundNotice>(); }),

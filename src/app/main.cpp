@@ -5,14 +5,15 @@
 #include "platform/Host.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bolt Rig"));
 
+    // The drive map is made on first start; without one, every file and
+    // game fails with a message naming the drive, and the program still runs.
     std::string problem;
-    std::filesystem::path prefix;
+    std::filesystem::path prefix = "/nonexistent/boltrig";
     try {
         prefix = platform::DriveMap::defaultPrefix();
         platform::DriveMap(prefix).prepare();

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <pwd.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -88,9 +90,12 @@ std::string entryFor(const fs::path& folder, const std::string& name) {
 
 fs::path homeFolder() {
     const char* home = std::getenv("HOME");
-    if (home && *home)
+    if (home && *home == '/')
         return home;
-    throw Failure("Cannot find the drive map: neither BOLTRIG_PREFIX nor HOME is set.");
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && *user->pw_dir == '/')
+        return user->pw_dir;
+    throw Failure("Cannot find the drive map: BOLTRIG_PREFIX is not set and there is no home "
+                  "folder.");
 }
 
 } // namespace
