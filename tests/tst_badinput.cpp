@@ -8,8 +8,8 @@
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "support/Player.h"
+#include "support/ProgramUnderTest.h"
 #include "support/ReadOnlyPath.h"
-#include "support/TestDrives.h"
 #include "support/Unprivileged.h"
 
 #include <QElapsedTimer>
@@ -46,28 +46,13 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
     return files;
 }
 
-struct Program {
-    TestDrives drives;
-    std::unique_ptr<platform::Host> host;
-    AppState state;
-    std::unique_ptr<MainWindow> window;
+struct Program : ProgramUnderTest {
     bool cannotRunHere = false; // the machine cannot make the case
 
     Program() {
         qputenv("BOLTRIG_RECORD",
                 QByteArray::fromStdString((drives.root() / "record.txt").string()));
         drives.putRecorder("GAMES/DOOM/engine");
-    }
-    void start() {
-        host = std::make_unique<platform::Host>(drives.map());
-        window = std::make_unique<MainWindow>(state, *host);
-        window->show();
-        window->load();
-    }
-    void press(Qt::Key key) {
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QTest::keyClick(window.get(), key);
     }
     void relinkDriveC(const fs::path& target) {
         const fs::path link = drives.prefix() / "dosdevices" / "c:";
@@ -164,7 +149,7 @@ const std::vector<Case>& cases() {
          [](Program& p) {
              p.start();
              p.press(Qt::Key_F1);
-             LaunchDialog* d = p.window->launchForms().launch(GameId::Doom).get();
+             LaunchDialog* d = p.dialog(GameId::Doom);
              QVERIFY(d);
              pick(d->findChild<QComboBox*>("Combo1"), "Normal");
              fs::remove_all(p.drives.driveC() / "GAMES/DOOM");
@@ -296,11 +281,10 @@ void BadInputTest::oddFolderNamesAreStartedExactly() {
     Program program;
     const std::string name = folder.toStdString();
     program.drives.putRecorder(name + "/-engine");
-    program.drives.put("BoltRig.cfg", "C:\\" + name + "\\-engine\r\n \r\n \r\n \r\nC:\\" + name +
-                                          "\r\n \r\n \r\n \r\n");
+    program.locateDoomIn(name, "-engine");
     program.start();
     program.press(Qt::Key_F1);
-    LaunchDialog* d = program.window->launchForms().launch(GameId::Doom).get();
+    LaunchDialog* d = program.dialog(GameId::Doom);
     QVERIFY(d);
     pick(d->findChild<QComboBox*>("Combo1"), "Normal");
     click(d->findChild<QPushButton*>("Command2"));

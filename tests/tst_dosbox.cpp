@@ -6,7 +6,7 @@
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "support/Player.h"
-#include "support/TestDrives.h"
+#include "support/ProgramUnderTest.h"
 
 #include <QtTest>
 
@@ -14,15 +14,6 @@ namespace fs = std::filesystem;
 using namespace player;
 
 namespace {
-
-QString failureOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::Failure& failure) {
-        return QString::fromUtf8(failure.what());
-    }
-    return {};
-}
 
 std::string recorder() {
     return readAll(BOLTRIG_DOS_RECORDER);
@@ -32,12 +23,7 @@ const std::string Z14(14, ' ');
 
 // The program with Doom located as the DOS recorder, named DOOM.EXE, and
 // Doom II as a folder holding only the recorder named SERSETUP.EXE.
-struct Program {
-    TestDrives drives;
-    platform::Host host{drives.map()};
-    AppState state;
-    std::unique_ptr<MainWindow> window;
-
+struct Program : ProgramUnderTest {
     Program() {
         drives.put("GAMES/DOOM/DOOM.EXE", recorder());
         drives.put("GAMES/DOOM2/SERSETUP.EXE", recorder());
@@ -45,15 +31,7 @@ struct Program {
         drives.put("BoltRig.cfg",
                    "C:\\GAMES\\DOOM\\DOOM.EXE\r\nC:\\GAMES\\DOOM2\\DOOM2.EXE\r\n \r\n \r\n"
                    "C:\\GAMES\\DOOM\r\nC:\\GAMES\\DOOM2\r\n \r\n \r\n");
-        window = std::make_unique<MainWindow>(state, host);
-        window->show();
-        window->load();
-    }
-    LaunchDialog* open(Qt::Key key, GameId game) {
-        window->activateWindow();
-        [&] { QVERIFY(QTest::qWaitForWindowActive(window.get())); }();
-        QTest::keyClick(window.get(), key);
-        return window->launchForms().launch(game).get();
+        start();
     }
     // What the DOS program wrote in a folder of drive C, once it has run.
     std::string seen(const char* folder, const char* file) {

@@ -4,7 +4,7 @@
 #include "launch/WadBrowser.h"
 #include "platform/Host.h"
 #include "support/Player.h"
-#include "support/TestDrives.h"
+#include "support/ProgramUnderTest.h"
 
 #include <QtTest>
 
@@ -25,11 +25,7 @@ std::string responseOf(const QStringList& switches) {
 
 // The program with Doom, Doom II and Heretic located as recording stand-ins
 // in folders of drive C, and Hexen not located.
-struct Program {
-    TestDrives drives;
-    platform::Host host{drives.map()};
-    AppState state;
-    std::unique_ptr<MainWindow> window;
+struct Program : ProgramUnderTest {
     fs::path record = drives.root() / "record.txt";
 
     Program() {
@@ -42,30 +38,12 @@ struct Program {
                    "C:\\GAMES\\DOOM\\ENGINE\r\nC:\\GAMES\\DOOM2\\ENGINE\r\n"
                    "C:\\GAMES\\HERETIC\\ENGINE\r\n \r\n"
                    "C:\\GAMES\\DOOM\r\nC:\\GAMES\\DOOM2\r\nC:\\GAMES\\HERETIC\r\n \r\n");
-        window = std::make_unique<MainWindow>(state, host);
-        window->show();
-        window->load();
+        start();
     }
 
-    void press(Qt::Key key) {
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QTest::keyClick(window.get(), key);
-    }
-
-    LaunchDialog* dialog(GameId game) { return window->launchForms().launch(game).get(); }
     ModemDialog* modem() { return window->launchForms().modem().get(); }
     SerialDialog* serial() { return window->launchForms().serial().get(); }
     WadBrowser* wad() { return window->launchForms().wad().get(); }
-
-    // Opens a game's dialog from the menu and waits for it in front.
-    LaunchDialog* open(Qt::Key key, GameId game) {
-        press(key);
-        LaunchDialog* d = dialog(game);
-        if (d)
-            [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
-        return d;
-    }
 
     std::string responseFile(const char* folder) {
         return readAll(drives.driveC() / folder / "Bolt_Rig.cfg");

@@ -1,7 +1,8 @@
 #include "app/LocationFile.h"
 #include "app/MainWindow.h"
 #include "platform/Host.h"
-#include "support/TestDrives.h"
+#include "support/Player.h"
+#include "support/ProgramUnderTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,47 +14,14 @@
 #include <QtTest>
 
 namespace fs = std::filesystem;
+using namespace player;
 
 namespace {
 
-QMessageBox* failureMessage() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "failureMessage" && w->isVisible())
-            return qobject_cast<QMessageBox*>(w);
-    return nullptr;
-}
-
-void closeFailureMessages() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "failureMessage")
-            w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// A main window over a drive map of its own, loaded as at program start.
-struct Program {
-    TestDrives drives;
-    platform::Host host{drives.map()};
-    AppState state;
-    std::unique_ptr<MainWindow> window;
-
+struct Program : ProgramUnderTest {
     void start() {
-        window = std::make_unique<MainWindow>(state, host);
-        window->show();
-        window->load();
+        ProgramUnderTest::start();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-    // Presses a key in the main window as the player would, with it in front.
-    void press(Qt::Key key) {
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QTest::keyClick(window.get(), key);
-    }
-    void locateDoomIn(const std::string& folder) {
-        drives.put(folder + "/DOOM.EXE", "MZ");
-        const std::string dir = "C:\\" + folder;
-        drives.put("BoltRig.cfg",
-                   dir + "\\DOOM.EXE\r\n \r\n \r\n \r\n" + dir + "\r\n \r\n \r\n \r\n");
     }
 };
 
@@ -111,7 +79,8 @@ void MainWindowTest::hasItsCaptionMenusAndShortcuts() {
 
 void MainWindowTest::gameEntryChangesIntoTheGameDirectory() {
     Program program;
-    program.locateDoomIn("GAMES\\DOOM");
+    program.drives.put("GAMES/DOOM/DOOM.EXE", "MZ");
+    program.locateDoomIn("GAMES\\DOOM", "DOOM.EXE");
     fs::create_directories(program.drives.driveC() / "GAMES/DOOM");
     program.start();
     program.press(Qt::Key_F1);

@@ -1,6 +1,6 @@
 #include "platform/Failure.h"
 #include "platform/Host.h"
-#include "support/TestDrives.h"
+#include "support/ProgramUnderTest.h"
 
 #include <QtTest>
 
@@ -23,15 +23,6 @@ fs::path recordInto(const TestDrives& drives) {
     const fs::path record = drives.root() / "record.txt";
     qputenv("BOLTRIG_RECORD", QByteArray::fromStdString(record.string()));
     return record;
-}
-
-QString failureOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::Failure& failure) {
-        return QString::fromUtf8(failure.what());
-    }
-    return {};
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "setup/LocateDialog.h"
 #include "setup/SetupDialog.h"
 #include "support/Player.h"
+#include "support/ProgramUnderTest.h"
 #include "support/ReadOnlyPath.h"
-#include "support/TestDrives.h"
 
 #include <QFrame>
 #include <QtTest>
@@ -36,22 +36,10 @@ std::string linesOf(std::initializer_list<std::pair<int, std::string>> changes) 
     return out;
 }
 
-struct Program {
-    TestDrives drives;
-    platform::Host host{drives.map()};
-    AppState state;
-    std::unique_ptr<MainWindow> window;
-
+struct Program : ProgramUnderTest {
     void start() {
-        window = std::make_unique<MainWindow>(state, host);
-        window->show();
-        window->load();
+        ProgramUnderTest::start();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-    void press(Qt::Key key) {
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QTest::keyClick(window.get(), key);
     }
     SetupDialog* setup() { return window->setupForms().setup().get(); }
     LocateDialog* locate(GameId game) { return window->setupForms().locate(game).get(); }

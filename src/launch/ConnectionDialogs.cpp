@@ -1,5 +1,6 @@
 #include "launch/ConnectionDialogs.h"
 
+#include "launch/OptionBox.h"
 #include "platform/Look.h"
 
 #include <QComboBox>
@@ -11,22 +12,6 @@
 namespace {
 
 const QStringList comPorts = {"Com1", "Com2", "Com3", "Com4"};
-
-QComboBox* connectionBox(const QString& name, QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setCompleter(nullptr);
-    box->setMinimumContentsLength(10);
-    return box;
-}
-
-void fill(QComboBox* box, const QStringList& entries) {
-    box->addItems(entries);
-    box->setCurrentIndex(-1);
-    box->clearEditText();
-}
 
 QLabel* titleLabel(const QString& text, QWidget* parent) {
     auto* title = new QLabel(text, parent);
@@ -86,10 +71,10 @@ const char* const ModemDialog::DialPrompt = "Please enter to phone number you ar
 ModemDialog::ModemDialog(AppState& state) : state_(state) {
     setObjectName(QStringLiteral("mnuModem"));
     setWindowTitle(QStringLiteral("Modem Settings"));
-    niche_ = connectionBox(QStringLiteral("Combo8"), this);
-    port_ = connectionBox(QStringLiteral("Combo9"), this);
-    uart_ = connectionBox(QStringLiteral("Combo10"), this);
-    baud_ = connectionBox(QStringLiteral("Combo11"), this);
+    niche_ = optionBox(QStringLiteral("Combo8"), 10, this);
+    port_ = optionBox(QStringLiteral("Combo9"), 10, this);
+    uart_ = optionBox(QStringLiteral("Combo10"), 10, this);
+    baud_ = optionBox(QStringLiteral("Combo11"), 10, this);
     goBack_ = goBackButton(this);
 
     auto* grid = new QGridLayout(this);
@@ -113,10 +98,10 @@ ModemDialog::ModemDialog(AppState& state) : state_(state) {
 }
 
 void ModemDialog::load() {
-    fill(niche_, {"Dial", "Answer"});
-    fill(port_, comPorts);
-    fill(uart_, {"8250", "16550"});
-    fill(baud_, {"9600", "14400", "38400", "57600"});
+    fillOptionBox(niche_, QStringList{"Dial", "Answer"});
+    fillOptionBox(port_, comPorts);
+    fillOptionBox(uart_, QStringList{"8250", "16550"});
+    fillOptionBox(baud_, QStringList{"9600", "14400", "38400", "57600"});
 }
 
 void ModemDialog::goBack() {
@@ -138,7 +123,7 @@ void ModemDialog::goBack() {
 SerialDialog::SerialDialog(AppState& state) : state_(state) {
     setObjectName(QStringLiteral("mnuSerial"));
     setWindowTitle(QStringLiteral("Serial"));
-    port_ = connectionBox(QStringLiteral("Combo1"), this);
+    port_ = optionBox(QStringLiteral("Combo1"), 10, this);
     goBack_ = goBackButton(this);
 
     auto* grid = new QGridLayout(this);
@@ -156,7 +141,7 @@ SerialDialog::SerialDialog(AppState& state) : state_(state) {
 }
 
 void SerialDialog::load() {
-    fill(port_, comPorts);
+    fillOptionBox(port_, comPorts);
 }
 
 void SerialDialog::goBack() {

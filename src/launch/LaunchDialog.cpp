@@ -3,6 +3,7 @@
 #include "launch/ConnectionDialogs.h"
 #include "launch/GamePicture.h"
 #include "launch/LaunchForms.h"
+#include "launch/OptionBox.h"
 #include "launch/OptionTables.h"
 #include "launch/WadBrowser.h"
 #include "platform/Failure.h"
@@ -16,42 +17,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// An editable list whose text is exactly what the player picked or typed:
-// no completion, and typing never adds entries.
-QComboBox* optionBox(const QString& name, QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setCompleter(nullptr);
-    box->setMinimumContentsLength(24);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMaxVisibleItems(12);
-    return box;
-}
-
-void fill(QComboBox* box, const std::vector<std::string>& entries) {
-    for (const auto& entry : entries)
-        box->addItem(QString::fromStdString(entry));
-    box->setCurrentIndex(-1);
-    box->clearEditText();
-}
-
-} // namespace
-
 LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, LaunchForms& forms)
     : game_(game), table_(optionTable(game)), state_(state), host_(host), forms_(forms) {
     setObjectName(QString::fromLatin1(table_.dialogName));
     setWindowTitle(QString::fromLatin1(table_.caption));
 
-    gameType_ = optionBox(QStringLiteral("Combo1"), this);
-    skill_ = optionBox(QStringLiteral("Combo2"), this);
-    warp_ = optionBox(QStringLiteral("Combo3"), this);
-    fast_ = optionBox(QStringLiteral("Combo4"), this);
-    turbo_ = optionBox(QString::fromLatin1(table_.turboBoxName), this);
-    monsters_ = optionBox(QStringLiteral("Combo6"), this);
+    gameType_ = optionBox(QStringLiteral("Combo1"), 24, this);
+    skill_ = optionBox(QStringLiteral("Combo2"), 24, this);
+    warp_ = optionBox(QStringLiteral("Combo3"), 24, this);
+    fast_ = optionBox(QStringLiteral("Combo4"), 24, this);
+    turbo_ = optionBox(QString::fromLatin1(table_.turboBoxName), 24, this);
+    monsters_ = optionBox(QStringLiteral("Combo6"), 24, this);
     browse_ = new QPushButton(QStringLiteral("Browse..."), this);
     browse_->setObjectName(QStringLiteral("Command3"));
     launch_ = new QPushButton(QString::fromLatin1(table_.launchCaption), this);
@@ -121,12 +97,12 @@ LaunchDialog::~LaunchDialog() = default;
 void LaunchDialog::load() {
     state_.WadArg.clear();
     responseFile_.emplace(host_, responseFilePath(state_[game_]));
-    fill(gameType_, gameTypeEntries());
-    fill(skill_, table_.skills);
-    fill(warp_, table_.warps);
-    fill(fast_, onOffEntries());
-    fill(turbo_, turboEntries());
-    fill(monsters_, onOffEntries());
+    fillOptionBox(gameType_, gameTypeEntries());
+    fillOptionBox(skill_, table_.skills);
+    fillOptionBox(warp_, table_.warps);
+    fillOptionBox(fast_, onOffEntries());
+    fillOptionBox(turbo_, turboEntries());
+    fillOptionBox(monsters_, onOffEntries());
 }
 
 LaunchChoices LaunchDialog::choices() const {

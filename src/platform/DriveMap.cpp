@@ -248,7 +248,9 @@ fs::path DriveMap::toHost(std::string_view dosPath) const {
     return toHost(parseDosPath(dosPath));
 }
 
-std::vector<std::string> DriveMap::folders(std::string_view dosDirectory) const {
+std::vector<std::string>
+DriveMap::entries(std::string_view dosDirectory,
+                  const std::function<bool(const fs::directory_entry&)>& wanted) const {
     const fs::path host = toHost(dosDirectory);
     std::vector<std::string> names;
     std::error_code ec;
@@ -256,41 +258,33 @@ std::vector<std::string> DriveMap::folders(std::string_view dosDirectory) const 
     if (ec)
         throw Failure("Cannot read the folder " + std::string(dosDirectory) + ": " + ec.message() +
                       ".");
-    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        std::error_code tec;
-        if (it->is_directory(tec))
+    for (fs::directory_iterator end; !ec && it != end; it.increment(ec))
+        if (wanted(*it))
             names.push_back(it->path().filename().string());
-    }
     std::sort(names.begin(), names.end(), lessIgnoringCase);
     return names;
 }
 
+std::vector<std::string> DriveMap::folders(std::string_view dosDirectory) const {
+    return entries(dosDirectory, [](const fs::directory_entry& entry) {
+        std::error_code ec;
+        return entry.is_directory(ec);
+    });
+}
+
 std::vector<std::string> DriveMap::files(std::string_view dosDirectory,
                                          std::string_view pattern) const {
-    const fs::path host = toHost(dosDirectory);
     const bool executables = sameIgnoringCase(pattern, "*.exe");
-    std::vector<std::string> names;
-    std::error_code ec;
-    fs::directory_iterator it(host, ec);
-    if (ec)
-        throw Failure("Cannot read the folder " + std::string(dosDirectory) + ": " + ec.message() +
-                      ".");
-    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        std::error_code tec;
-        if (!it->is_regular_file(tec))
-            continue;
-        const std::string name = it->path().filename().string();
-        bool listed = matchesPattern(name, pattern);
-        if (!listed && executables) {
-            const auto perms = it->status(tec).permissions();
-            listed = (perms & (fs::perms::owner_exec | fs::perms::group_exec |
-                               fs::perms::others_exec)) != fs::perms::none;
-        }
-        if (listed)
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end(), lessIgnoringCase);
-    return names;
+    return entries(dosDirectory, [&](const fs::directory_entry& entry) {
+        std::error_code ec;
+        if (!entry.is_regular_file(ec))
+            return false;
+        if (matchesPattern(entry.path().filename().string(), pattern))
+            return true;
+        const auto perms = entry.status(ec).permissions();
+        return executables && (perms & (fs::perms::owner_exec | fs::perms::group_exec |
+                                        fs::perms::others_exec)) != fs::perms::none;
+    });
 }
 
 } // namespace platform

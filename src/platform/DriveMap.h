@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,11 @@ public:
     std::vector<std::string> files(std::string_view dosDirectory, std::string_view pattern) const;
 
 private:
+    // The sorted names of the entries of a DOS directory that are wanted.
+    std::vector<std::string>
+    entries(std::string_view dosDirectory,
+            const std::function<bool(const std::filesystem::directory_entry&)>& wanted) const;
+
     std::filesystem::path prefix_;
 };
 

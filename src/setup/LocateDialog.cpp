@@ -7,41 +7,24 @@
 
 namespace {
 
-const char* objectNameOf(GameId game) {
-    switch (game) {
-    case GameId::Doom:
-        return "mnuFind";
-    case GameId::Doom2:
-        return "mnuFind2";
-    case GameId::Heretic:
-        return "mnuFind3";
-    case GameId::Hexen:
-        return "mnuFind4";
-    }
-    return "";
-}
+struct LocateNames {
+    const char* objectName;
+    const char* caption;
+};
 
-const char* captionOf(GameId game) {
-    switch (game) {
-    case GameId::Doom:
-        return "Find Location - Doom";
-    case GameId::Doom2:
-        return "Find Location - Doom2";
-    case GameId::Heretic:
-        return "Find Location - Heretic";
-    case GameId::Hexen:
-        return "Find Location - Hexen";
-    }
-    return "";
-}
+// The locate dialogs, in game order.
+constexpr LocateNames locateNames[] = {{"mnuFind", "Find Location - Doom"},
+                                       {"mnuFind2", "Find Location - Doom2"},
+                                       {"mnuFind3", "Find Location - Heretic"},
+                                       {"mnuFind4", "Find Location - Hexen"}};
 
 } // namespace
 
 LocateDialog::LocateDialog(GameId game, GameLocation& location, const platform::Host& host)
-    : platform::BrowserForm(host, QString::fromLatin1(captionOf(game)),
+    : platform::BrowserForm(host, QString::fromLatin1(locateNames[indexOf(game)].caption),
                             QStringLiteral("Locate Directory"), QStringLiteral("*.exe")),
       location_(location), host_(host) {
-    setObjectName(QString::fromLatin1(objectNameOf(game)));
+    setObjectName(QString::fromLatin1(locateNames[indexOf(game)].objectName));
     title()->setFont(platform::captionFont(18));
     platform::paintDarkRed(title());
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+// The program as a player meets it: the main window over a drive map of its
+// own, loaded as at program start, driven from its menu keys.
+
+#include "app/MainWindow.h"
+#include "launch/LaunchDialog.h"
+#include "platform/Failure.h"
+#include "platform/Host.h"
+#include "support/TestDrives.h"
+
+#include <QtTest>
+
+#include <memory>
+
+struct ProgramUnderTest {
+    TestDrives drives;
+    platform::Host host{drives.map()};
+    AppState state;
+    std::unique_ptr<MainWindow> window;
+
+    void start() {
+        window = std::make_unique<MainWindow>(state, host);
+        window->show();
+        window->load();
+    }
+
+    // Presses a key in the main window, with the window in front.
+    void press(Qt::Key key) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), key);
+    }
+
+    LaunchDialog* dialog(GameId game) { return window->launchForms().launch(game).get(); }
+
+    // Opens a game's launch dialog from the menu; null when it did not open.
+    LaunchDialog* open(Qt::Key key, GameId game) {
+        press(key);
+        LaunchDialog* d = dialog(game);
+        if (d)
+            [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
+        return d;
+    }
+
+    // Locates Doom in a folder of drive C, the other games nowhere.
+    void locateDoomIn(const std::string& folder, const std::string& executable) {
+        const std::string dir = "C:\\" + folder;
+        drives.put("BoltRig.cfg",
+                   dir + "\\" + executable + "\r\n \r\n \r\n \r\n" + dir + "\r\n \r\n \r\n \r\n");
+    }
+};
+
+// The message of the failure a call raises, or empty.
+inline QString failureOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const platform::Failure& failure) {
+        return QString::fromUtf8(failure.what());
+    }
+    return {};
+}
