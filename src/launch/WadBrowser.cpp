@@ -12,6 +12,7 @@ WadBrowser::WadBrowser(AppState& state, const platform::Host& host)
       state_(state), host_(host) {
     setObjectName(QStringLiteral("mnuWad"));
     title()->setFont(platform::captionFont(15.75));
+    platform::paintDarkRed(title());
 }
 
 void WadBrowser::load() {

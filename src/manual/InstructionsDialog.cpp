@@ -15,6 +15,7 @@ InstructionsDialog::InstructionsDialog() {
     auto* title = new QLabel(QStringLiteral("Instructions"), this);
     title->setObjectName(QStringLiteral("Label1"));
     title->setFont(platform::captionFont(15.75));
+    platform::paintDarkRed(title);
     text1_ = new QPlainTextEdit(this);
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setReadOnly(true);
