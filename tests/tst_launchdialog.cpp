@@ -130,6 +130,14 @@ void LaunchDialogTest::hasItsLayoutAndNames() {
                 labelled = labelled || (label->buddy() == box && label->text() == captions[i]);
             QVERIFY2(labelled, captions[i]);
         }
+        // The browse button is the buddy of its row's label and keeps its caption as its name.
+        auto* browse = child<QPushButton>(d, "Command3");
+        QVERIFY(browse->accessibleName().isEmpty() || browse->accessibleName() == browse->text());
+        bool browseLabelled = false;
+        for (QLabel* label : d->findChildren<QLabel*>())
+            browseLabelled =
+                browseLabelled || (label->buddy() == browse && label->text() == "Wad Browser");
+        QVERIFY(browseLabelled);
         QCOMPARE(child<QComboBox>(d, "Combo3")->count(), int(row.game == GameId::Doom    ? 36
                                                              : row.game == GameId::Doom2 ? 32
                                                                                          : 45));

@@ -47,7 +47,7 @@ std::string ReadLocationFile(AppState& state, const platform::Host& host) {
                 if (in.atEnd())
                     throw platform::Failure(name +
                                             " ends in the middle of its eight lines (it holds " +
-                                            std::to_string(linesRead) + " lines)." + setupAdvice);
+                                            std::to_string(linesRead) + " lines).");
                 line = in.readLine();
                 ++linesRead;
             }
@@ -60,10 +60,7 @@ std::string ReadLocationFile(AppState& state, const platform::Host& host) {
     } catch (const platform::Failure& failure) {
         for (auto& game : state.games)
             game = GameState{};
-        std::string message = failure.what();
-        if (message.find(setupAdvice) == std::string::npos)
-            message += setupAdvice;
-        return message;
+        return failure.what() + setupAdvice;
     }
 
     for (GameId game : AllGames) {

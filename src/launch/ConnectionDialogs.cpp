@@ -13,29 +13,10 @@ namespace {
 
 const QStringList comPorts = {"Com1", "Com2", "Com3", "Com4"};
 
-QLabel* titleLabel(const QString& text, QWidget* parent) {
-    auto* title = new QLabel(text, parent);
-    title->setObjectName(QStringLiteral("Label1"));
-    title->setFont(platform::captionFont(18));
-    platform::paintDarkRed(title);
-    return title;
-}
-
-QPushButton* goBackButton(QWidget* parent) {
-    auto* button = new QPushButton(QStringLiteral("Go Back"), parent);
-    button->setObjectName(QStringLiteral("Command1"));
-    button->setFont(platform::captionFont(9.75));
-    button->setAutoDefault(false);
-    return button;
-}
-
 // Adds a row of a caption and its box; the caption is the box's label.
 void addRow(QGridLayout* grid, int row, const QString& caption, QComboBox* box, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
+    auto* label = platform::rowLabel(caption, box, parent);
     label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
-    label->setFont(platform::captionFont(12));
-    label->setBuddy(box);
-    box->setAccessibleName(caption);
     grid->addWidget(label, row, 0);
     grid->addWidget(box, row, 1);
 }
@@ -75,12 +56,13 @@ ModemDialog::ModemDialog(AppState& state) : state_(state) {
     port_ = optionBox(QStringLiteral("Combo9"), 10, this);
     uart_ = optionBox(QStringLiteral("Combo10"), 10, this);
     baud_ = optionBox(QStringLiteral("Combo11"), 10, this);
-    goBack_ = goBackButton(this);
+    goBack_ = platform::captionButton(QStringLiteral("Go Back"), QStringLiteral("Command1"), this);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(16, 12, 16, 16);
     grid->addWidget(goBack_, 0, 1, Qt::AlignRight);
-    grid->addWidget(titleLabel(QStringLiteral("Modem Setup"), this), 1, 0, 1, 2, Qt::AlignHCenter);
+    grid->addWidget(platform::titleLabel(QStringLiteral("Modem Setup"), 18, this), 1, 0, 1, 2,
+                    Qt::AlignHCenter);
     auto* rows = new QGridLayout;
     rows->setHorizontalSpacing(14);
     addRow(rows, 1, QStringLiteral("Niche"), niche_, this);
@@ -124,11 +106,11 @@ SerialDialog::SerialDialog(AppState& state) : state_(state) {
     setObjectName(QStringLiteral("mnuSerial"));
     setWindowTitle(QStringLiteral("Serial"));
     port_ = optionBox(QStringLiteral("Combo1"), 10, this);
-    goBack_ = goBackButton(this);
+    goBack_ = platform::captionButton(QStringLiteral("Go Back"), QStringLiteral("Command1"), this);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(16, 12, 16, 16);
-    grid->addWidget(titleLabel(QStringLiteral("Serial Setup"), this), 0, 0, 1, 2);
+    grid->addWidget(platform::titleLabel(QStringLiteral("Serial Setup"), 18, this), 0, 0, 1, 2);
     grid->addWidget(goBack_, 0, 2, Qt::AlignRight);
     auto* rows = new QGridLayout;
     rows->setHorizontalSpacing(14);

@@ -28,21 +28,16 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     fast_ = optionBox(QStringLiteral("Combo4"), 24, this);
     turbo_ = optionBox(QString::fromLatin1(table_.turboBoxName), 24, this);
     monsters_ = optionBox(QStringLiteral("Combo6"), 24, this);
-    browse_ = new QPushButton(QStringLiteral("Browse..."), this);
-    browse_->setObjectName(QStringLiteral("Command3"));
-    launch_ = new QPushButton(QString::fromLatin1(table_.launchCaption), this);
-    launch_->setObjectName(QStringLiteral("Command2"));
-    goBack_ = new QPushButton(QStringLiteral("Go Back"), this);
-    goBack_->setObjectName(QStringLiteral("Command1"));
+    browse_ =
+        platform::captionButton(QStringLiteral("Browse..."), QStringLiteral("Command3"), this);
+    launch_ = platform::captionButton(QString::fromLatin1(table_.launchCaption),
+                                      QStringLiteral("Command2"), this);
+    goBack_ = platform::captionButton(QStringLiteral("Go Back"), QStringLiteral("Command1"), this);
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("Picture1"));
     picture_->setPixmap(gamePicture(game));
     picture_->setAccessibleName(QStringLiteral("%1 picture").arg(windowTitle()));
 
-    for (QPushButton* button : {browse_, launch_, goBack_}) {
-        button->setFont(platform::captionFont(9.75));
-        button->setAutoDefault(false);
-    }
     QPalette face = launch_->palette();
     face.setColor(QPalette::Button, QColor(192, 192, 192));
     face.setColor(QPalette::ButtonText, Qt::black);
@@ -58,11 +53,8 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
         {"Wad Browser", browse_}};
     int row = 0;
     for (const auto& [caption, control] : rows) {
-        auto* label = new QLabel(QString::fromLatin1(caption), this);
+        auto* label = platform::rowLabel(QString::fromLatin1(caption), control, this);
         label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
-        label->setFont(platform::captionFont(12));
-        label->setBuddy(control);
-        control->setAccessibleName(label->text());
         grid->addWidget(label, row, 0);
         grid->addWidget(control, row, 1, Qt::AlignLeft);
         ++row;

@@ -48,7 +48,6 @@ public:
 
     void add(std::string_view value) { file_.writeZoned(value); }
     void close() { file_.close(); }
-    bool isOpen() const { return file_.isOpen(); }
 
 private:
     platform::TextFile file_;

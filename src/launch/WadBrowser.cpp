@@ -8,11 +8,9 @@
 
 WadBrowser::WadBrowser(AppState& state, const platform::Host& host)
     : platform::BrowserForm(host, QStringLiteral(".Wad Browser"), QStringLiteral(".Wad Browser"),
-                            QStringLiteral("*.wad")),
+                            15.75, QStringLiteral("*.wad")),
       state_(state), host_(host) {
     setObjectName(QStringLiteral("mnuWad"));
-    title()->setFont(platform::captionFont(15.75));
-    platform::paintDarkRed(title());
 }
 
 void WadBrowser::load() {

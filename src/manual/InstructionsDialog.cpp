@@ -12,10 +12,7 @@ InstructionsDialog::InstructionsDialog() {
     setObjectName(QStringLiteral("mnuInstruc"));
     setWindowTitle(QStringLiteral("Bolt Rig Assualt Manual"));
 
-    auto* title = new QLabel(QStringLiteral("Instructions"), this);
-    title->setObjectName(QStringLiteral("Label1"));
-    title->setFont(platform::captionFont(15.75));
-    platform::paintDarkRed(title);
+    auto* title = platform::titleLabel(QStringLiteral("Instructions"), 15.75, this);
     text1_ = new QPlainTextEdit(this);
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setReadOnly(true);
@@ -28,10 +25,8 @@ InstructionsDialog::InstructionsDialog() {
     text1_->setFixedSize(520, 300);
     text1_->setAccessibleName(QStringLiteral("Instructions"));
     title->setBuddy(text1_);
-    fineTuning_ = new QPushButton(QStringLiteral("Fine Tuning"), this);
-    fineTuning_->setObjectName(QStringLiteral("Command1"));
-    fineTuning_->setFont(platform::captionFont(9.75));
-    fineTuning_->setAutoDefault(false);
+    fineTuning_ =
+        platform::captionButton(QStringLiteral("Fine Tuning"), QStringLiteral("Command1"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title, 0, Qt::AlignLeft);

@@ -13,12 +13,11 @@
 namespace platform {
 
 BrowserForm::BrowserForm(const Host& host, const QString& caption, const QString& title,
-                         const QString& pattern, QWidget* parent)
+                         qreal titlePoints, const QString& pattern, QWidget* parent)
     : Form(parent) {
     setWindowTitle(caption);
 
-    title_ = new QLabel(title, this);
-    title_->setObjectName(QStringLiteral("Label1"));
+    QLabel* titleLabel = platform::titleLabel(title, titlePoints, this);
     drive1_ = new DriveList(host.driveMap(), this);
     drive1_->setObjectName(QStringLiteral("Drive1"));
     drive1_->setAccessibleName(QStringLiteral("Drive"));
@@ -28,15 +27,12 @@ BrowserForm::BrowserForm(const Host& host, const QString& caption, const QString
     file1_ = new FileList(host.driveMap(), pattern, this);
     file1_->setObjectName(QStringLiteral("File1"));
     file1_->setAccessibleName(QStringLiteral("Files (%1)").arg(pattern));
-    command1_ = new QPushButton(QStringLiteral("Go Back"), this);
-    command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setFont(captionFont(9.75));
-    command1_->setAutoDefault(false);
+    command1_ = captionButton(QStringLiteral("Go Back"), QStringLiteral("Command1"), this);
     dir1_->setFixedSize(220, 240);
     file1_->setFixedSize(220, 270);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(title_, 0, 0, 1, 1);
+    layout->addWidget(titleLabel, 0, 0, 1, 1);
     layout->addWidget(command1_, 0, 1, 1, 1, Qt::AlignRight);
     layout->addWidget(drive1_, 1, 0);
     layout->addWidget(dir1_, 2, 0);

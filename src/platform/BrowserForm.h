@@ -3,7 +3,6 @@
 #include "platform/FileLists.h"
 #include "platform/Form.h"
 
-class QLabel;
 class QPushButton;
 
 namespace platform {
@@ -17,7 +16,7 @@ class Host;
 class BrowserForm : public Form {
     Q_OBJECT
 public:
-    BrowserForm(const Host& host, const QString& caption, const QString& title,
+    BrowserForm(const Host& host, const QString& caption, const QString& title, qreal titlePoints,
                 const QString& pattern, QWidget* parent = nullptr);
 
     DriveList* drives() const { return drive1_; }
@@ -33,13 +32,10 @@ protected:
     virtual void fileDoubleClicked() {}
     void frameClosed() override { hide(); }
 
-    QLabel* title() const { return title_; }
-
 private:
     void driveChanged(const QString& drive);
     void directoryChanged(const QString& path);
 
-    QLabel* title_;
     DriveList* drive1_;
     DirectoryList* dir1_;
     FileList* file1_;

@@ -210,9 +210,13 @@ std::vector<char> DriveMap::drives() const {
     return letters;
 }
 
+fs::path DriveMap::linkOf(char letter) const {
+    return devicesFolder() / std::string{lower(letter), ':'};
+}
+
 fs::path DriveMap::driveRoot(char letter) const {
     const std::string drive{upper(letter), ':'};
-    const fs::path link = devicesFolder() / std::string{lower(letter), ':'};
+    const fs::path link = linkOf(letter);
     std::error_code ec;
     if (!isLetter(letter) || fs::symlink_status(link, ec).type() == fs::file_type::not_found)
         throw Failure("Drive " + drive + " is not mapped: there is no link " + link.string() + ".");

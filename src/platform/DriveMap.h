@@ -55,6 +55,9 @@ public:
     // The mapped drive letters, upper case, in order.
     std::vector<char> drives() const;
 
+    // The link that maps a drive ("<prefix>/dosdevices/c:"), whether or not it exists.
+    std::filesystem::path linkOf(char letter) const;
+
     // The host folder behind a drive; a failure if it is unmapped or gone.
     std::filesystem::path driveRoot(char letter) const;
 

@@ -18,8 +18,7 @@ DriveList::DriveList(const DriveMap& drives, QWidget* parent) : QComboBox(parent
         const QString drive = QString(QChar(letter)) + ':';
         addItem(drive, drive);
         std::error_code ec;
-        const auto target = std::filesystem::read_symlink(
-            drives_.devicesFolder() / std::string{char(letter - 'A' + 'a'), ':'}, ec);
+        const auto target = std::filesystem::read_symlink(drives_.linkOf(letter), ec);
         if (!ec)
             setItemData(count() - 1, QString::fromStdString(target.string()), Qt::ToolTipRole);
     }

@@ -126,10 +126,22 @@ void Host::start(std::string_view commandLine) {
                   " is not a program (no execute permission, and not a DOS program).");
 }
 
-std::string Host::privateFileName(const char* kind, const char* extension) {
-    return std::string(kind) + "-" + std::to_string(::getpid()) + "-" +
-           std::to_string(++launches_) + "-" +
-           std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) + extension;
+fs::path Host::writePrivateFile(const std::string& commandLine, const char* kind,
+                                const char* extension, const std::string& content) {
+    const fs::path folder = runtimeFolder();
+    removeOldCopies(folder);
+    const fs::path file =
+        folder /
+        (std::string(kind) + "-" + std::to_string(::getpid()) + "-" + std::to_string(++launches_) +
+         "-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) +
+         extension);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content;
+    out.close();
+    if (!out)
+        throw Failure("Cannot start " + inQuotes(commandLine) + ": " + file.string() +
+                      " cannot be written.");
+    return file;
 }
 
 void Host::startInDosBox(const std::string& commandLine, const std::string& program,
@@ -170,26 +182,10 @@ void Host::startInDosBox(const std::string& commandLine, const std::string& prog
         fail(failure.what());
     }
 
-    const fs::path folder = runtimeFolder();
-    removeOldCopies(folder);
-    const fs::path file = folder / privateFileName("dosbox", ".conf");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << configuration;
-    out.close();
-    if (!out)
-        fail("the DOSBox configuration " + file.string() + " cannot be written.");
-
-    QProcess process;
-    process.setProgram(dosbox);
-    process.setArguments({QStringLiteral("-userconf"), QStringLiteral("-conf"),
-                          QString::fromStdString(file.string())});
-    process.setWorkingDirectory(QString::fromStdString(hostPath(currentDirectory_).string()));
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    if (!process.startDetached())
-        fail("DOSBox (" + dosbox.toStdString() +
-             ") cannot be started: " + process.errorString().toStdString() + ".");
+    const fs::path file = writePrivateFile(commandLine, "dosbox", ".conf", configuration);
+    startDetached(commandLine, dosbox,
+                  {QStringLiteral("-userconf"), QStringLiteral("-conf"),
+                   QString::fromStdString(file.string())});
 }
 
 std::string Host::copyResponseFile(const std::string& commandLine, const std::string& name) {
@@ -218,18 +214,7 @@ std::string Host::copyResponseFile(const std::string& commandLine, const std::st
     const std::string translated = translateDosPaths(
         text.str(), [this](const std::string& dos) { return hostPath(dos).string(); });
 
-    const fs::path folder = runtimeFolder();
-    removeOldCopies(folder);
-    const fs::path copy =
-        folder /
-        ("response-" + std::to_string(::getpid()) + "-" + std::to_string(++launches_) + "-" +
-         std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) + ".txt");
-    std::ofstream out(copy, std::ios::binary | std::ios::trunc);
-    out << translated;
-    out.close();
-    if (!out)
-        fail("cannot be copied to " + copy.string() + ".");
-    return "@" + copy.string();
+    return "@" + writePrivateFile(commandLine, "response", ".txt", translated).string();
 }
 
 void Host::startNative(const std::string& commandLine, const fs::path& program,
@@ -243,14 +228,19 @@ void Host::startNative(const std::string& commandLine, const fs::path& program,
             hostArg = hostPath(arg).string();
         arguments << QString::fromStdString(hostArg);
     }
+    startDetached(commandLine, QString::fromStdString(program.string()), arguments);
+}
+
+void Host::startDetached(const std::string& commandLine, const QString& program,
+                         const QStringList& arguments) const {
     QProcess process;
-    process.setProgram(QString::fromStdString(program.string()));
+    process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(QString::fromStdString(hostPath(currentDirectory_).string()));
     process.setStandardInputFile(QProcess::nullDevice());
     if (!process.startDetached())
-        throw Failure("Cannot start " + inQuotes(commandLine) + ": " +
-                      process.errorString().toStdString() + ".");
+        throw Failure("Cannot start " + inQuotes(commandLine) + ": " + program.toStdString() +
+                      " cannot be started: " + process.errorString().toStdString() + ".");
 }
 
 } // namespace platform

@@ -3,6 +3,9 @@
 #include "platform/DriveMap.h"
 #include "platform/TextFile.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -46,7 +49,13 @@ private:
     void startInDosBox(const std::string& commandLine, const std::string& program,
                        const std::string& tail);
     std::string copyResponseFile(const std::string& commandLine, const std::string& name);
-    std::string privateFileName(const char* kind, const char* extension);
+    // Writes a file for one launch into the runtime folder (one per launch,
+    // named after its kind) and clears out those of earlier days.
+    std::filesystem::path writePrivateFile(const std::string& commandLine, const char* kind,
+                                           const char* extension, const std::string& content);
+    // Starts a host program detached, in the host path of the current directory.
+    void startDetached(const std::string& commandLine, const QString& program,
+                       const QStringList& arguments) const;
 
     DriveMap drives_;
     std::string currentDirectory_ = "C:\\";

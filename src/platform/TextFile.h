@@ -27,9 +27,6 @@ public:
     TextFile& operator=(const TextFile&) = delete;
     ~TextFile();
 
-    const std::string& name() const { return name_; }
-    bool isOpen() const { return file_ != nullptr; }
-
     void writeLine(std::string_view text);
     // Advances to the next print zone (column 15), then writes the line.
     void writeZoned(std::string_view text);

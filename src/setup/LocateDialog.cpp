@@ -22,11 +22,9 @@ constexpr LocateNames locateNames[] = {{"mnuFind", "Find Location - Doom"},
 
 LocateDialog::LocateDialog(GameId game, GameLocation& location, const platform::Host& host)
     : platform::BrowserForm(host, QString::fromLatin1(locateNames[indexOf(game)].caption),
-                            QStringLiteral("Locate Directory"), QStringLiteral("*.exe")),
+                            QStringLiteral("Locate Directory"), 18, QStringLiteral("*.exe")),
       location_(location), host_(host) {
     setObjectName(QString::fromLatin1(locateNames[indexOf(game)].objectName));
-    title()->setFont(platform::captionFont(18));
-    platform::paintDarkRed(title());
 }
 
 void LocateDialog::load() {

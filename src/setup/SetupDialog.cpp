@@ -20,10 +20,7 @@ SetupDialog::SetupDialog(SetupForms& forms, const platform::Host& host)
     setObjectName(QStringLiteral("mnuLocate"));
     setWindowTitle(QStringLiteral("Bolt Rig Setup"));
 
-    auto* title = new QLabel(QStringLiteral("Setup"), this);
-    title->setObjectName(QStringLiteral("Label1"));
-    title->setFont(platform::captionFont(18));
-    platform::paintDarkRed(title);
+    auto* title = platform::titleLabel(QStringLiteral("Setup"), 18, this);
     auto* instruction = new QLabel(
         QStringLiteral("Please find the location of your game executive files in the boxes below."),
         this);
@@ -53,10 +50,8 @@ SetupDialog::SetupDialog(SetupForms& forms, const platform::Host& host)
                               {GameId::Heretic, "Command3", "Heretic", 4, 0},
                               {GameId::Hexen, "Command4", "Hexen", 4, 1}};
     for (const Button& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setFont(platform::captionFont(9.75));
-        button->setAutoDefault(false);
+        auto* button = platform::captionButton(QString::fromLatin1(b.caption),
+                                               QString::fromLatin1(b.name), this);
         button->setMinimumHeight(34);
         grid->addWidget(button, b.row, b.column);
         const GameId game = b.game;
@@ -67,10 +62,8 @@ SetupDialog::SetupDialog(SetupForms& forms, const platform::Host& host)
             });
         });
     }
-    auto* writeButton = new QPushButton(QString::fromLatin1(WriteCaption), this);
-    writeButton->setObjectName(QStringLiteral("Command7"));
-    writeButton->setFont(platform::captionFont(9.75));
-    writeButton->setAutoDefault(false);
+    auto* writeButton = platform::captionButton(QString::fromLatin1(WriteCaption),
+                                                QStringLiteral("Command7"), this);
     writeButton->setMinimumHeight(34);
     grid->addWidget(writeButton, 5, 0, 1, 2);
     connect(writeButton, &QPushButton::clicked, this, &SetupDialog::write);
