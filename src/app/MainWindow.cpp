@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+
 MainWindow::MainWindow(AppState& state, platform::Host& host)
     : state_(state), host_(host), critter_([] { return std::make_unique<NotFoundNotice>(); }),
       launchForms_(state, host), setupForms_(host),
@@ -28,7 +30,10 @@ MainWindow::MainWindow(AppState& state, platform::Host& host)
     client->setFixedHeight(8);
     setCentralWidget(client);
     const QSize menuSize = menuBar()->sizeHint();
-    setFixedSize(qMax(133, menuSize.width()), menuSize.height() + 8);
+    // Wide enough that the window manager has room for the caption beside
+    // its buttons (at 1995 twips it shows as "B...").
+    const int captionRoom = fontMetrics().horizontalAdvance(windowTitle()) + 120;
+    setFixedSize(std::max({133, menuSize.width(), captionRoom}), menuSize.height() + 8);
 }
 
 MainWindow::~MainWindow() = default;
