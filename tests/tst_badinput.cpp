@@ -157,9 +157,11 @@ const std::vector<Case>& cases() {
          },
          {"C:\\GAMES\\DOOM"},
          "GAMES/DOOM"},
-        {"response file made read-only",
+        {"response file of a DOS game made read-only",
          [](Program& p) {
-             p.drives.put("BoltRig.cfg", eightLines);
+             p.drives.put("BoltRig.cfg", "C:\\GAMES\\DOOM\\DOOM.EXE\r\n \r\n \r\n \r\n"
+                                         "C:\\GAMES\\DOOM\r\n \r\n \r\n \r\n");
+             p.drives.put("GAMES/DOOM/DOOM.EXE", "MZ");
              p.drives.put("GAMES/DOOM/Bolt_Rig.cfg", "old\r\n");
          },
          [](Program& p) {
@@ -170,10 +172,11 @@ const std::vector<Case>& cases() {
              }
              p.start();
              p.press(Qt::Key_F1);
-             QVERIFY(p.window->notFoundNotice().isLoaded());
+             // Setup cannot mend it, so the notice does not send the player there.
+             QVERIFY(!p.window->notFoundNotice().isLoaded());
              QVERIFY(!p.window->launchForms().launch(GameId::Doom).isLoaded());
          },
-         {"C:\\GAMES\\DOOM\\Bolt_Rig.cfg"}},
+         {"C:\\GAMES\\DOOM\\Bolt_Rig.cfg", "DOS game"}},
     };
     return all;
 }

@@ -86,6 +86,7 @@ private slots:
     void closingThroughTheFrameIsGoBack();
     void launchStartsInItsOwnGameFolder();
     void twoDialogsShareTheWadChoice();
+    void twoGamesInOneFolderEachReadTheirOwnSwitches();
     void wadBrowserPicksOneWad();
     void wadWithSpacesIsRefused();
     void gameWithoutLocationShowsTheNoticeAlone();
@@ -402,6 +403,48 @@ void LaunchDialogTest::twoDialogsShareTheWadChoice() {
     // Opening another game empties the choice.
     QVERIFY(program.open(Qt::Key_F3, GameId::Heretic));
     QCOMPARE(program.state.WadArg, std::string());
+}
+
+void LaunchDialogTest::twoGamesInOneFolderEachReadTheirOwnSwitches() {
+    Program program;
+    program.drives.putRecorder("Games/Shared/doom-engine");
+    program.drives.putRecorder("Games/Shared/doom2-engine");
+    program.drives.put("BoltRig.cfg", "C:\\GAMES\\SHARED\\doom-engine\r\n"
+                                      "C:\\GAMES\\SHARED\\doom2-engine\r\n \r\n \r\n"
+                                      "C:\\GAMES\\SHARED\r\nC:\\GAMES\\SHARED\r\n \r\n \r\n");
+    program.state = AppState{};
+    program.start();
+    LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
+    LaunchDialog* doom2 = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(doom && doom2);
+
+    // The longer launch first, then the shorter one from the dialog opened last.
+    doom->activateWindow();
+    pick(child<QComboBox>(doom, "Combo1"), "Normal");
+    pick(child<QComboBox>(doom, "Combo3"), "E3M4");
+    pick(child<QComboBox>(doom, "Combo4"), "ON");
+    pick(child<QComboBox>(doom, "Combo7"), "250");
+    pick(child<QComboBox>(doom, "Combo6"), "OFF");
+    click(child<QPushButton>(doom, "Command2"));
+    QCOMPARE(program.waitForStart()[1],
+             "program=" + hostPath(program.drives.driveC() / "Games/Shared/doom-engine"));
+    const std::string doomSwitches =
+        responseOf({"", " -warp 3 4", " -skill 2", " -Fast", " -turbo 250", " -nomonsters"});
+    QCOMPARE(program.responseSeen(), doomSwitches);
+    fs::remove(program.record);
+
+    doom2->activateWindow();
+    pick(child<QComboBox>(doom2, "Combo1"), "Normal");
+    click(child<QPushButton>(doom2, "Command2"));
+    QCOMPARE(program.waitForStart()[1],
+             "program=" + hostPath(program.drives.driveC() / "Games/Shared/doom2-engine"));
+    const std::string doom2Switches = responseOf({"", " -warp 1", " -skill 2"});
+    QCOMPARE(program.responseSeen(), doom2Switches);
+    QCOMPARE(program.responseFile("Games/Shared"), doom2Switches);
+    // Written in one step: nothing is left beside it.
+    QCOMPARE(std::distance(fs::directory_iterator(program.drives.driveC() / "Games/Shared"),
+                           fs::directory_iterator{}),
+             3);
 }
 
 void LaunchDialogTest::wadBrowserPicksOneWad() {

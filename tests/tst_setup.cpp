@@ -82,6 +82,7 @@ private slots:
     void executableAtADriveRoot();
     void nativeEnginesAreListedAsExecutables();
     void closingSetupWritesNothing();
+    void reopenedSetupShowsNoOldPick();
     void setupDoesNotChangeTheRunningLaunchCommands();
     void readOnlyDriveKeepsTheOldFile();
     void writtenLocationsOpenTheGameAtTheNextStart();
@@ -216,6 +217,29 @@ void SetupTest::closingSetupWritesNothing() {
     QCOMPARE(program.window->setupForms().locations()[0].ExePath, std::string(" "));
     QCOMPARE(program.locate(GameId::Doom), doom);
     QCOMPARE(doom->files()->path(), "C:\\GAMES");
+}
+
+void SetupTest::reopenedSetupShowsNoOldPick() {
+    Program program;
+    program.drives.put("GAMES/DOOM.EXE", "MZ");
+    program.start();
+    program.press(Qt::Key_F8);
+    LocateDialog* doom = program.locateIn("Command1", GameId::Doom, {"GAMES"});
+    QVERIFY(doom);
+    singleClick(doom->files(), "DOOM.EXE");
+    QCOMPARE(doom->files()->fileName(), "DOOM.EXE");
+    program.setup()->close();
+
+    // Setup starts afresh, and the locate dialog shows what would be written: no pick.
+    program.press(Qt::Key_F8);
+    click(program.button("Command1"));
+    QVERIFY(doom->isVisible());
+    QCOMPARE(doom->files()->path(), "C:\\GAMES");
+    QVERIFY(doom->files()->selectedItems().isEmpty());
+    QCOMPARE(doom->files()->fileName(), QString());
+    click(doom->findChild<QPushButton*>("Command1"));
+    click(program.button("Command7"));
+    QCOMPARE(program.locationFile(), linesOf({{1, " "}, {5, " "}}));
 }
 
 void SetupTest::setupDoesNotChangeTheRunningLaunchCommands() {

@@ -90,6 +90,9 @@ void MainWindow::openGame(GameId game) {
     try {
         launchForms_.launch(game).show();
         host_.changeDirectory(state_[game].GameDir);
+    } catch (const platform::FolderNotWritable& failure) {
+        // Setup cannot mend a folder the player may not write: say only that.
+        platform::showFailure(this, failure.what());
     } catch (const platform::Failure& failure) {
         critter_.show();
         // A game that was located but cannot be opened: say what went wrong.

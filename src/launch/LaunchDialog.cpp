@@ -88,7 +88,10 @@ LaunchDialog::~LaunchDialog() = default;
 
 void LaunchDialog::load() {
     state_.WadArg.clear();
-    responseFile_.emplace(host_, responseFilePath(state_[game_]));
+    // The program that reads the file is the game itself; its serial
+    // driver lives beside it.
+    responseFile_.emplace(host_, responseFilePath(state_[game_]), state_[game_].ExePath);
+    responseFile_->create();
     fillOptionBox(gameType_, gameTypeEntries());
     fillOptionBox(skill_, table_.skills);
     fillOptionBox(warp_, table_.warps);
@@ -116,16 +119,12 @@ void LaunchDialog::gameTypePicked(int index) {
 void LaunchDialog::launch() {
     const LaunchChoices picked = choices();
     try {
-        for (const std::string& line : responseSwitches(game_, picked, state_))
-            responseFile_->add(line);
-        responseFile_->close();
+        responseFile_->write(responseSwitches(game_, picked, state_));
     } catch (const platform::Failure& failure) {
-        responseFile_.reset();
         platform::showFailure(parentWidget(), failure.what());
         unload();
         return;
     }
-    responseFile_.reset();
     if (const auto command = launchCommand(state_[game_], picked.gameType)) {
         // Start in this game's own folder, whichever game was chosen last.
         platform::guarded(nullptr, [&] {
@@ -137,9 +136,6 @@ void LaunchDialog::launch() {
 }
 
 void LaunchDialog::goBack() {
-    if (responseFile_) {
-        platform::guarded(nullptr, [&] { responseFile_->close(); });
-        responseFile_.reset();
-    }
+    // The response file stays as it is.
     unload();
 }

@@ -1,5 +1,7 @@
 #include "launch/OptionBox.h"
 
+#include "platform/WheelGuard.h"
+
 #include <QComboBox>
 
 QComboBox* optionBox(const QString& name, int widthInCharacters, QWidget* parent) {
@@ -11,6 +13,7 @@ QComboBox* optionBox(const QString& name, int widthInCharacters, QWidget* parent
     box->setMinimumContentsLength(widthInCharacters);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMaxVisibleItems(12);
+    platform::changeOnWheelOnlyWithFocus(box);
     return box;
 }
 

@@ -39,5 +39,17 @@ std::optional<std::string> launchCommand(const GameState& game, std::string_view
     return std::nullopt;
 }
 
-ResponseFile::ResponseFile(const platform::Host& host, const std::string& dosPath)
-    : file_(host.openOutput(dosPath)) {}
+ResponseFile::ResponseFile(platform::Host& host, std::string dosPath, std::string gameCommand)
+    : host_(host), dosPath_(std::move(dosPath)), gameCommand_(std::move(gameCommand)) {}
+
+void ResponseFile::create() const {
+    host_.openResponseFile(dosPath_, gameCommand_, platform::Host::ResponseWrite::Empty).close();
+}
+
+void ResponseFile::write(const std::vector<std::string>& values) const {
+    platform::TextFile file =
+        host_.openResponseFile(dosPath_, gameCommand_, platform::Host::ResponseWrite::Replace);
+    for (const std::string& value : values)
+        file.writeZoned(value);
+    file.close();
+}

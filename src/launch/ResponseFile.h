@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/AppState.h"
-#include "platform/TextFile.h"
 
 #include <optional>
 #include <string>
@@ -40,15 +39,22 @@ std::vector<std::string> responseSwitches(GameId game, const LaunchChoices& choi
 // driver's for "Modem" and "Serial Link", and none for anything else.
 std::optional<std::string> launchCommand(const GameState& game, std::string_view gameType);
 
-// A response file being written: one switch a line, each after a print-zone
-// advance (fourteen spaces), ended by CR LF.
+// A game's response file: one switch a line, each after a print-zone advance
+// (fourteen spaces), ended by CR LF. It lives where the host keeps the
+// response file of the game's program (see platform::Host::openResponseFile).
 class ResponseFile {
 public:
-    ResponseFile(const platform::Host& host, const std::string& dosPath);
+    ResponseFile(platform::Host& host, std::string dosPath, std::string gameCommand);
 
-    void add(std::string_view value) { file_.writeZoned(value); }
-    void close() { file_.close(); }
+    // Creates the file empty, as opening a launch dialog does.
+    void create() const;
+    // Writes the whole file in one step: a new file takes the old one's
+    // place, so whatever else wrote there before, the game reads exactly
+    // these lines, and a failure leaves no half-written file.
+    void write(const std::vector<std::string>& values) const;
 
 private:
-    platform::TextFile file_;
+    platform::Host& host_;
+    std::string dosPath_;
+    std::string gameCommand_;
 };

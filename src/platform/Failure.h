@@ -29,4 +29,12 @@ private:
     }
 };
 
+// A folder a DOS game needs to write (its response file, its saved games)
+// that the player cannot write. Setup cannot mend it, so it is reported on
+// its own, without the not-found notice.
+class FolderNotWritable : public Failure {
+public:
+    using Failure::Failure;
+};
+
 } // namespace platform

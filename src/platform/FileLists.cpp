@@ -2,8 +2,10 @@
 
 #include "platform/Failure.h"
 #include "platform/FailureMessage.h"
+#include "platform/WheelGuard.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -14,6 +16,7 @@ constexpr int PathRole = Qt::UserRole;
 }
 
 DriveList::DriveList(const DriveMap& drives, QWidget* parent) : QComboBox(parent), drives_(drives) {
+    changeOnWheelOnlyWithFocus(this);
     for (char letter : drives_.drives()) {
         const QString drive = QString(QChar(letter)) + ':';
         addItem(drive, drive);
@@ -81,6 +84,25 @@ FileList::FileList(const DriveMap& drives, const QString& pattern, QWidget* pare
             emit fileClicked();
     });
     connect(this, &QListWidget::itemActivated, this, [this] { emit fileDoubleClicked(); });
+}
+
+void FileList::keyPressEvent(QKeyEvent* event) {
+    // The arrow keys pick a file, as a click does. With nothing picked yet,
+    // the first of them picks the file under the keyboard cursor (the first
+    // file, when the list has just taken the focus) instead of moving on.
+    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    QListWidgetItem* current = currentItem();
+    if (arrow && current && selectedItems().isEmpty() && event->modifiers() == Qt::NoModifier) {
+        current->setSelected(true);
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+    current = currentItem();
+    if (current && !current->isSelected() &&
+        (arrow || event->key() == Qt::Key_Home || event->key() == Qt::Key_End ||
+         event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown))
+        current->setSelected(true);
 }
 
 void FileList::setPath(const QString& dosPath) {

@@ -60,6 +60,9 @@ signals:
     void fileClicked();       // a file was selected, by mouse or keyboard
     void fileDoubleClicked(); // a file was double-clicked or Enter was pressed on it
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     const DriveMap& drives_;
     QString pattern_;

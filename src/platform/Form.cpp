@@ -1,6 +1,8 @@
 #include "platform/Form.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLayout>
 
 namespace platform {
@@ -36,6 +38,18 @@ void Form::closeEvent(QCloseEvent* event) {
 void Form::reject() {
     if (!unloaded_)
         frameClosed();
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+    if (button && button->isEnabled() && button->isVisible() && button->window() == this &&
+        !event->isAutoRepeat())
+        button->click();
 }
 
 } // namespace platform

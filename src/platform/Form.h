@@ -40,6 +40,10 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    // Return and Enter press the focused button, as Space does, and
+    // nothing else: never a default button, and never a button of a
+    // message that belongs to this dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool unloaded_ = false;
@@ -68,9 +72,12 @@ public:
         return *form_;
     }
 
-    // Loads the form if needed, shows it modeless and brings it to the front.
+    // Loads the form if needed, shows it modeless and brings it to the
+    // front with the focus, back from minimized too.
     F& show() {
         F& form = load();
+        if (form.isMinimized())
+            form.setWindowState(form.windowState() & ~Qt::WindowMinimized);
         form.show();
         form.raise();
         form.activateWindow();

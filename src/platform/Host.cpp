@@ -6,12 +6,15 @@
 #include "platform/ProgramKind.h"
 #include "platform/ResponseCopy.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -41,6 +44,32 @@ void removeOldCopies(const fs::path& folder) {
             now - written > std::chrono::hours(24))
             fs::remove(it->path(), fec);
     }
+}
+
+bool isRefusal(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Whether the player may write file, replacing it or creating it in its
+// folder. Tried for real, since permission bits do not tell everything
+// (read-only mounts, immutable files, access lists): an existing file is
+// opened without being changed, and a probe file is created and removed.
+// Anything but a refusal (a missing folder, say) is left for the real
+// write to report.
+bool mayWrite(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    else if (isRefusal(errno))
+        return false;
+    const fs::path probe = file.parent_path() / ("." + file.filename().string() + ".probe-" +
+                                                 std::to_string(::getpid()));
+    fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return !isRefusal(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }
 
 } // namespace
@@ -85,6 +114,64 @@ TextFile Host::openOutput(std::string_view dosPath) const {
 
 TextFile Host::openReplacing(std::string_view dosPath) const {
     return TextFile::openReplacing(hostPath(dosPath), std::string(dosPath));
+}
+
+fs::path Host::keptResponseFile(std::string_view dosPath) const {
+    const fs::path inFolder = hostPath(dosPath);
+    const QByteArray folder = QByteArray::fromStdString(inFolder.parent_path().string());
+    const QByteArray key =
+        QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16);
+    return drives_.prefix() / "responses" / key.toStdString() / inFolder.filename();
+}
+
+TextFile Host::openResponseFile(std::string_view dosPath, std::string_view commandLine,
+                                ResponseWrite how) {
+    auto open = [how](const fs::path& host, const std::string& name) {
+        return how == ResponseWrite::Replace ? TextFile::openReplacing(host, name)
+                                             : TextFile::openOutput(host, name);
+    };
+    const std::string name(dosPath);
+    const fs::path inFolder = hostPath(dosPath);
+    if (mayWrite(inFolder)) {
+        TextFile file = open(inFolder, name);
+        keptResponseFiles_.erase(inFolder);
+        return file;
+    }
+    const DosPath file = resolveDosPath(currentDirectory_, dosPath);
+    DosPath folder = file;
+    if (!folder.names.empty())
+        folder.names.pop_back();
+    if (!startsNatively(commandLine))
+        throw FolderNotWritable(
+            "Cannot write " + file.text() + ": you may not write that file in its folder " +
+            folder.text() + " (" + inFolder.parent_path().string() +
+            "). The game there is a DOS game: it reads the options you pick from " +
+            inFolder.filename().string() +
+            " in its own folder and keeps your saved games there, so Bolt Rig must be able to "
+            "write in that folder. Copy the game into a folder of your own on drive C (such as "
+            "C:\\GAMES), then locate it there with Setup (under Info), or make the folder "
+            "writable for you.");
+    const fs::path kept = keptResponseFile(dosPath);
+    std::error_code ec;
+    fs::create_directories(kept.parent_path(), ec);
+    if (ec)
+        throw Failure("Cannot write " + name + ": its folder cannot be written, and the folder " +
+                      kept.parent_path().string() + " cannot be created: " + ec.message() + ".");
+    TextFile opened = open(kept, name);
+    keptResponseFiles_[inFolder] = kept;
+    return opened;
+}
+
+bool Host::startsNatively(std::string_view commandLine) const {
+    const auto split = splitCommandLine(
+        commandLine, [this](const std::string& candidate) { return isFile(candidate); });
+    if (!split)
+        return false;
+    try {
+        return programKind(hostPath(split->program)) == ProgramKind::Native;
+    } catch (const Failure&) {
+        return false;
+    }
 }
 
 fs::path Host::runtimeFolder() const {
@@ -199,6 +286,8 @@ std::string Host::copyResponseFile(const std::string& commandLine, const std::st
     } catch (const Failure& failure) {
         fail(std::string("cannot be found: ") + failure.what());
     }
+    if (const auto kept = keptResponseFiles_.find(source); kept != keptResponseFiles_.end())
+        source = kept->second;
     std::error_code ec;
     const auto size = fs::file_size(source, ec);
     if (ec)

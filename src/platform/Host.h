@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,25 @@ public:
     TextFile openOutput(std::string_view dosPath) const;
     TextFile openReplacing(std::string_view dosPath) const;
 
+    // How a response file is opened: emptied in place, or written to a new
+    // file that takes the old one's place in one step when it is closed.
+    enum class ResponseWrite { Empty, Replace };
+
+    // Opens the response file (a DOS path such as C:\GAMES\DOOM\Bolt_Rig.cfg)
+    // that the program of commandLine reads as "@Bolt_Rig.cfg" in its folder.
+    // Where that folder can be written, the file lives there. A native
+    // program is given a private copy and never reads the folder's file, so
+    // for one whose folder the player cannot write, the file is kept in a
+    // per-user folder of the launcher's and nothing is written into the
+    // program's folder. A DOS program reads the file, and keeps its saves,
+    // in its own folder: there a folder that cannot be written is a
+    // FolderNotWritable failure that says so.
+    TextFile openResponseFile(std::string_view dosPath, std::string_view commandLine,
+                              ResponseWrite how);
+
+    // Where a response file is kept instead of the folder named by dosPath.
+    std::filesystem::path keptResponseFile(std::string_view dosPath) const;
+
     // Starts a command line as a new process, maximized with the focus
     // where the host can ask for it, and returns without waiting. A command
     // line that cannot be started is a failure naming it and the cause.
@@ -49,6 +69,8 @@ private:
     void startInDosBox(const std::string& commandLine, const std::string& program,
                        const std::string& tail);
     std::string copyResponseFile(const std::string& commandLine, const std::string& name);
+    // True when the program a command line starts is a native one.
+    bool startsNatively(std::string_view commandLine) const;
     // Writes a file for one launch into the runtime folder (one per launch,
     // named after its kind) and clears out those of earlier days.
     std::filesystem::path writePrivateFile(const std::string& commandLine, const char* kind,
@@ -60,6 +82,9 @@ private:
     DriveMap drives_;
     std::string currentDirectory_ = "C:\\";
     unsigned launches_ = 0;
+    // Response files kept in the per-user folder: host path in the game's
+    // folder -> host path where the file really is.
+    std::map<std::filesystem::path, std::filesystem::path> keptResponseFiles_;
 };
 
 } // namespace platform

@@ -35,3 +35,7 @@ void LocateDialog::fileClicked() {
     location_.ExePath = files()->filePath().toStdString();
     location_.DirPath = files()->path().toStdString();
 }
+
+void LocateDialog::forgetPick() {
+    files()->clearSelection();
+}

@@ -15,6 +15,8 @@ class LocateDialog : public platform::BrowserForm {
 public:
     LocateDialog(GameId game, GameLocation& location, const platform::Host& host);
     void load() override;
+    // Shows no file as picked, as Setup's fresh values have none.
+    void forgetPick();
 
 protected:
     void fileClicked() override;

@@ -72,8 +72,10 @@ SetupDialog::SetupDialog(SetupForms& forms, const platform::Host& host)
 }
 
 void SetupDialog::load() {
+    // Every game starts afresh, and its locate dialog, which was only
+    // hidden, shows no pick: what it shows is what would be written.
     for (GameId game : AllGames)
-        forms_.locate(game).load();
+        forms_.locate(game).load().forgetPick();
     for (GameLocation& location : forms_.locations())
         location = GameLocation{" ", " ", false};
 }

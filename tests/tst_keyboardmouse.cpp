@@ -1,0 +1,351 @@
+// Habits players bring from every other program: Return and Enter press the
+// focused button, the wheel changes only the box that has the focus, a
+// dialog chosen from the menu comes back even from minimized, a message
+// stays until it is dismissed, and the arrow keys pick a file.
+
+#include "app/MainWindow.h"
+#include "launch/ConnectionDialogs.h"
+#include "launch/LaunchDialog.h"
+#include "launch/WadBrowser.h"
+#include "manual/InstructionsDialog.h"
+#include "platform/Host.h"
+#include "setup/LocateDialog.h"
+#include "setup/SetupDialog.h"
+#include "support/Player.h"
+#include "support/ProgramUnderTest.h"
+
+#include <QPlainTextEdit>
+#include <QWheelEvent>
+#include <QtTest>
+
+namespace fs = std::filesystem;
+using namespace player;
+
+namespace {
+
+// Doom located as a recording stand-in, a WAD folder, and a folder holding
+// a single executable for the locate dialogs.
+struct Program : ProgramUnderTest {
+    fs::path record = drives.root() / "record.txt";
+
+    Program() {
+        qputenv("BOLTRIG_RECORD", QByteArray::fromStdString(record.string()));
+        drives.putRecorder("GAMES/DOOM/engine");
+        drives.put("WADS/ONLY.WAD", "PWAD");
+        drives.put("My Wads/SPACE.WAD", "PWAD");
+        drives.put("ONE/GAME.EXE", "MZ");
+        locateDoomIn("GAMES\\DOOM", "engine");
+        start();
+    }
+
+    LaunchDialog* doom() { return dialog(GameId::Doom); }
+    LaunchForms& launchForms() { return window->launchForms(); }
+    SetupForms& setupForms() { return window->setupForms(); }
+};
+
+template <class T = QWidget> T* child(QWidget* parent, const char* name) {
+    return parent ? parent->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// Gives a widget the keyboard focus, with its window in front.
+void focus(QWidget* widget) {
+    QVERIFY(widget);
+    widget->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(widget->window()));
+    widget->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(widget->hasFocus());
+}
+
+void pressEnter(QWidget* widget, bool keypad) {
+    if (keypad)
+        QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
+    else
+        QTest::keyClick(widget, Qt::Key_Return);
+}
+
+// A turn of the mouse wheel over a box. (Over its edit field the turn
+// reaches the box too, but only when the window system delivers it.)
+void wheel(QWidget* widget, int steps) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Opens the dialog of one kind and tells which of its buttons to press, and
+// how to see that it was pressed.
+struct ButtonCase {
+    const char* name;
+    std::function<QWidget*(Program&)> open;
+    const char* button;
+    std::function<bool(Program&)> pressed;
+};
+
+QWidget* openDoom(Program& p) {
+    return p.open(Qt::Key_F1, GameId::Doom);
+}
+
+QWidget* openSetup(Program& p) {
+    p.press(Qt::Key_F8);
+    return p.setupForms().setup().get();
+}
+
+QWidget* openLocate(Program& p) {
+    click(child<QPushButton>(openSetup(p), "Command1"));
+    return p.setupForms().locate(GameId::Doom).get();
+}
+
+QWidget* openWad(Program& p) {
+    click(child<QPushButton>(openDoom(p), "Command3"));
+    return p.launchForms().wad().get();
+}
+
+const std::vector<ButtonCase>& buttonCases() {
+    static const std::vector<ButtonCase> all = {
+        {"launch dialog, Go Back", openDoom, "Command1", [](Program& p) { return !p.doom(); }},
+        {"launch dialog, Browse", openDoom, "Command3",
+         [](Program& p) { return p.launchForms().wad().isLoaded(); }},
+        {"launch dialog, Launch", openDoom, "Command2",
+         [](Program& p) {
+             return !p.doom() && pathExists(p.drives.driveC() / "GAMES/DOOM/Bolt_Rig.cfg");
+         }},
+        {"modem dialog, Go Back",
+         [](Program& p) -> QWidget* {
+             pick(child<QComboBox>(openDoom(p), "Combo1"), "Modem");
+             return p.launchForms().modem().get();
+         },
+         "Command1",
+         [](Program& p) {
+             return !p.launchForms().modem().isLoaded() && p.state.UartArg == " -16550";
+         }},
+        {"serial dialog, Go Back",
+         [](Program& p) -> QWidget* {
+             pick(child<QComboBox>(openDoom(p), "Combo1"), "Serial Link");
+             return p.launchForms().serial().get();
+         },
+         "Command1", [](Program& p) { return p.state.SerialPortArg == " -com4"; }},
+        {"WAD browser, Go Back", openWad, "Command1",
+         [](Program& p) { return !p.launchForms().wad().get()->isVisible(); }},
+        {"Setup, Doom", openSetup, "Command1",
+         [](Program& p) {
+             return p.setupForms().locate(GameId::Doom).get()->isVisible() &&
+                    p.setupForms().locations()[0].Located;
+         }},
+        {"locate dialog, Go Back", openLocate, "Command1",
+         [](Program& p) { return !p.setupForms().locate(GameId::Doom).get()->isVisible(); }},
+        {"manual, Fine Tuning",
+         [](Program& p) -> QWidget* {
+             p.press(Qt::Key_F9);
+             return p.window->instructions().get();
+         },
+         "Command1",
+         [](Program& p) {
+             return child<QPlainTextEdit>(p.window->instructions().get(), "Text1")
+                 ->toPlainText()
+                 .startsWith("Now for the tough part");
+         }},
+    };
+    return all;
+}
+
+} // namespace
+
+class KeyboardMouseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { closeFailureMessages(); }
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void enterInABoxLaunchesNothing();
+    void wheelChangesOnlyTheFocusedBox();
+    void minimizedDialogComesBackFromTheMenu();
+    void refusedWadMessageStaysAfterItsEnter();
+    void arrowKeysPickAFile();
+};
+
+void KeyboardMouseTest::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("keypad");
+    for (size_t i = 0; i < buttonCases().size(); ++i) {
+        const QByteArray name(buttonCases()[i].name);
+        QTest::newRow(name + ", Return") << int(i) << false;
+        QTest::newRow(name + ", keypad Enter") << int(i) << true;
+    }
+}
+
+void KeyboardMouseTest::enterPressesTheFocusedButton() {
+    QFETCH(int, index);
+    QFETCH(bool, keypad);
+    const ButtonCase& c = buttonCases()[size_t(index)];
+    Program program;
+    QWidget* dialog = c.open(program);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    auto* button = child<QPushButton>(dialog, c.button);
+    focus(button);
+    QVERIFY(!c.pressed(program));
+    pressEnter(button, keypad);
+    QVERIFY(c.pressed(program));
+    QVERIFY(!failureMessage());
+}
+
+void KeyboardMouseTest::enterInABoxLaunchesNothing() {
+    Program program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    // Typed text that matches no entry, in every box; then Return and Enter.
+    const std::pair<const char*, const char*> boxes[] = {{"Combo1", "Normal "}, {"Combo2", "Hurt"},
+                                                         {"Combo3", "e1m2"},    {"Combo4", "on"},
+                                                         {"Combo7", "10"},      {"Combo6", "off"}};
+    for (const auto& [name, text] : boxes) {
+        auto* box = child<QComboBox>(d, name);
+        focus(box);
+        type(box, text);
+        pressEnter(box->lineEdit(), false);
+        pressEnter(box->lineEdit(), true);
+        QCOMPARE(box->currentText(), text);
+    }
+    // A picked Game Type too: Enter in its box starts nothing.
+    pick(child<QComboBox>(d, "Combo1"), "Normal");
+    focus(child<QComboBox>(d, "Combo1"));
+    pressEnter(child<QComboBox>(d, "Combo1")->lineEdit(), false);
+    pressEnter(child<QComboBox>(d, "Combo1")->lineEdit(), true);
+    QTest::qWait(300);
+    QCOMPARE(program.doom(), d);
+    QVERIFY(d->isVisible());
+    QVERIFY(!pathExists(program.record));
+    QCOMPARE(readAll(program.drives.driveC() / "GAMES/DOOM/Bolt_Rig.cfg"), std::string());
+}
+
+void KeyboardMouseTest::wheelChangesOnlyTheFocusedBox() {
+    Program program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    auto* goBack = child<QPushButton>(d, "Command1");
+    focus(goBack);
+    for (const char* name : {"Combo1", "Combo2", "Combo3", "Combo4", "Combo7", "Combo6"}) {
+        auto* box = child<QComboBox>(d, name);
+        for (int steps : {1, 2, -1})
+            wheel(box, steps);
+        QCOMPARE(box->currentText(), "");
+        QCOMPARE(box->currentIndex(), -1);
+        QVERIFY2(goBack->hasFocus(), name);
+    }
+    QVERIFY(!program.launchForms().modem().isLoaded());
+    QVERIFY(!program.launchForms().serial().isLoaded());
+
+    // The box with the focus still takes the wheel.
+    auto* skill = child<QComboBox>(d, "Combo2");
+    focus(skill);
+    wheel(skill, 1);
+    QCOMPARE(skill->currentText(), "I'm too young to die");
+
+    // So does the drive list of the WAD browser, only with the focus.
+    click(child<QPushButton>(d, "Command3"));
+    WadBrowser* wad = program.launchForms().wad().get();
+    program.drives.addDrive('d', "drive d");
+    QVERIFY(wad);
+    focus(wad->files());
+    const QString drive = wad->drives()->drive();
+    wheel(wad->drives(), 1);
+    wheel(wad->drives(), -1);
+    QCOMPARE(wad->drives()->drive(), drive);
+}
+
+void KeyboardMouseTest::minimizedDialogComesBackFromTheMenu() {
+    Program program;
+    struct Row {
+        const char* name;
+        std::function<QWidget*()> show;
+    };
+    const Row rows[] = {
+        {"launch dialog", [&] { return openDoom(program); }},
+        {"WAD browser",
+         [&]() -> QWidget* {
+             click(child<QPushButton>(program.doom(), "Command3"));
+             return program.launchForms().wad().get();
+         }},
+        {"Setup", [&] { return openSetup(program); }},
+        {"locate dialog",
+         [&]() -> QWidget* {
+             click(child<QPushButton>(program.setupForms().setup().get(), "Command1"));
+             return program.setupForms().locate(GameId::Doom).get();
+         }},
+        {"manual",
+         [&]() -> QWidget* {
+             program.press(Qt::Key_F9);
+             return program.window->instructions().get();
+         }},
+    };
+    for (const Row& row : rows) {
+        QWidget* dialog = row.show();
+        QVERIFY2(dialog, row.name);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        dialog->showMinimized();
+        QTRY_VERIFY(dialog->isMinimized());
+        program.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program.window.get()));
+
+        QCOMPARE(row.show(), dialog); // the same dialog, shown again
+        QVERIFY2(!dialog->isMinimized(), row.name);
+        QVERIFY2(dialog->isVisible(), row.name);
+        QVERIFY2(QTest::qWaitForWindowActive(dialog), row.name);
+    }
+}
+
+void KeyboardMouseTest::refusedWadMessageStaysAfterItsEnter() {
+    Program program;
+    QWidget* wadDialog = openWad(program);
+    auto* wad = qobject_cast<WadBrowser*>(wadDialog);
+    QVERIFY(wad);
+    wad->directories()->setPath("C:\\My Wads");
+    singleClick(wad->files(), "SPACE.WAD");
+    focus(wad->files());
+    QTest::keyClick(wad->files(), Qt::Key_Return);
+    QVERIFY(failureMessage());
+    QTest::qWait(100);
+    QVERIFY(failureMessage());
+    QVERIFY(failureMessage()->text().contains("C:\\My Wads\\SPACE.WAD"));
+    QCOMPARE(program.state.WadArg, std::string());
+    // The player dismisses it; the browser is still there.
+    QTest::keyClick(failureMessage(), Qt::Key_Return);
+    QTRY_VERIFY(!failureMessage());
+    QVERIFY(wad->isVisible());
+}
+
+void KeyboardMouseTest::arrowKeysPickAFile() {
+    Program program;
+    // A WAD folder with one file: Down picks it, Return takes it.
+    auto* wad = qobject_cast<WadBrowser*>(openWad(program));
+    QVERIFY(wad);
+    wad->directories()->setPath("C:\\WADS");
+    focus(wad->files());
+    QTest::keyClick(wad->files(), Qt::Key_Down);
+    QCOMPARE(wad->files()->fileName(), "ONLY.WAD");
+    QTest::keyClick(wad->files(), Qt::Key_Return);
+    QCOMPARE(program.state.WadArg, std::string(" -file C:\\WADS\\ONLY.WAD"));
+    QVERIFY(!wad->isVisible());
+
+    // A locate dialog: Up picks the file too, and the pick is the game's location.
+    auto* locate = qobject_cast<LocateDialog*>(openLocate(program));
+    QVERIFY(locate);
+    locate->directories()->setPath("C:\\ONE");
+    focus(locate->files());
+    QTest::keyClick(locate->files(), Qt::Key_Up);
+    QCOMPARE(locate->files()->fileName(), "GAME.EXE");
+    QCOMPARE(program.setupForms().locations()[0].ExePath, std::string("C:\\ONE\\GAME.EXE"));
+    QCOMPARE(program.setupForms().locations()[0].DirPath, std::string("C:\\ONE"));
+
+    // In a longer list the arrows move the pick from file to file.
+    program.drives.put("ONE/OTHER.EXE", "MZ");
+    locate->directories()->setPath("C:\\ONE");
+    focus(locate->files());
+    QTest::keyClick(locate->files(), Qt::Key_Down);
+    QCOMPARE(locate->files()->fileName(), "GAME.EXE");
+    QTest::keyClick(locate->files(), Qt::Key_Down);
+    QCOMPARE(locate->files()->fileName(), "OTHER.EXE");
+    QCOMPARE(program.setupForms().locations()[0].ExePath, std::string("C:\\ONE\\OTHER.EXE"));
+}
+
+QTEST_MAIN(KeyboardMouseTest)
+#include "tst_keyboardmouse.moc"

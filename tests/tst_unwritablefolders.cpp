@@ -1,0 +1,189 @@
+// Games in folders the player cannot write, as on a desktop where a native
+// engine is installed for the whole system: the engine still gets every
+// switch and nothing is written into its folder; a DOS game, which needs its
+// folder, gets one message that says so, and nothing is started.
+
+#include "app/MainWindow.h"
+#include "launch/LaunchDialog.h"
+#include "platform/Host.h"
+#include "support/Player.h"
+#include "support/ProgramUnderTest.h"
+#include "support/ReadOnlyPath.h"
+
+#include <QtTest>
+
+#include <map>
+
+namespace fs = std::filesystem;
+using namespace player;
+
+namespace {
+
+const std::string Z14(14, ' ');
+
+std::string responseOf(const QStringList& switches) {
+    std::string out;
+    for (const QString& s : switches)
+        out += Z14 + s.toStdString() + "\r\n";
+    return out;
+}
+
+// Every entry below a folder, with the content of its files.
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        entries[entry.path().string()] = entry.is_regular_file() ? readAll(entry.path()) : "/";
+    return entries;
+}
+
+int visibleFailureMessages() {
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        count += w->objectName() == "failureMessage" && w->isVisible();
+    return count;
+}
+
+// Doom located in C:\GAMES\DOOM as a native recording engine ("engine"), or
+// as a DOS game (DOOM.EXE), with a stand-in for DOSBox on the PATH that
+// records whether it was started.
+struct Program : ProgramUnderTest {
+    fs::path record = drives.root() / "record.txt";
+    fs::path dosboxRecord = drives.root() / "dosbox.txt";
+    fs::path folder = drives.driveC() / "GAMES/DOOM";
+    QByteArray oldPath = qgetenv("PATH");
+
+    explicit Program(bool dos) {
+        qputenv("BOLTRIG_RECORD", QByteArray::fromStdString(record.string()));
+        if (dos) {
+            drives.put("GAMES/DOOM/DOOM.EXE", "MZ");
+            locateDoomIn("GAMES\\DOOM", "DOOM.EXE");
+        } else {
+            drives.putRecorder("GAMES/DOOM/engine");
+            locateDoomIn("GAMES\\DOOM", "engine");
+        }
+        // A "dosbox" that records as the engine would, under its own name.
+        const fs::path bin = drives.root() / "bin";
+        fs::create_directories(bin);
+        const fs::path dosbox = drives.putRecorder("../bin-source/dosbox");
+        fs::rename(dosbox, bin / "dosbox");
+        qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + oldPath);
+    }
+    ~Program() { qputenv("PATH", oldPath); }
+
+    LaunchDialog* doom() { return dialog(GameId::Doom); }
+};
+
+} // namespace
+
+class UnwritableFoldersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { closeFailureMessages(); }
+    void nativeEngineInAFolderThePlayerCannotWrite();
+    void nativeEngineFolderWritableAgainGetsTheFileBack();
+    void dosGameInAFolderThePlayerCannotWrite();
+    void dosGameFolderClosedWhileItsDialogIsOpen();
+};
+
+void UnwritableFoldersTest::nativeEngineInAFolderThePlayerCannotWrite() {
+    Program program(false);
+    const auto before = snapshot(program.folder);
+    ReadOnlyPath readOnly(program.folder);
+    if (!readOnly.active())
+        QSKIP("this machine cannot make a folder read-only");
+    program.start();
+
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    QVERIFY(!program.window->notFoundNotice().isLoaded());
+    QCOMPARE(visibleFailureMessages(), 0);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    pick(d->findChild<QComboBox*>("Combo3"), "E2M7");
+    pick(d->findChild<QComboBox*>("Combo2"), "Nightmare");
+    pick(d->findChild<QComboBox*>("Combo4"), "ON");
+    pick(d->findChild<QComboBox*>("Combo7"), "200");
+    pick(d->findChild<QComboBox*>("Combo6"), "OFF");
+    click(d->findChild<QPushButton*>("Command2"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
+    const QStringList seen = recordedLines(program.record);
+    QCOMPARE(seen[0], "cwd=" + QString::fromStdString(program.folder.string()));
+    QCOMPARE(seen.size(), 3);
+    QVERIFY(seen[2].startsWith("arg=@"));
+    QCOMPARE(readAll(program.record.string() + ".response"),
+             responseOf({"", " -warp 2 7", " -skill 5", " -Fast", " -turbo 200", " -nomonsters"}));
+    QCOMPARE(visibleFailureMessages(), 0);
+    QVERIFY(!program.window->notFoundNotice().isLoaded());
+    QCOMPARE(snapshot(program.folder), before);
+    // The file the engine's copy was made from is the player's own.
+    QCOMPARE(readAll(program.host.keptResponseFile("C:\\GAMES\\DOOM\\Bolt_Rig.cfg")),
+             responseOf({"", " -warp 2 7", " -skill 5", " -Fast", " -turbo 200", " -nomonsters"}));
+}
+
+void UnwritableFoldersTest::nativeEngineFolderWritableAgainGetsTheFileBack() {
+    Program program(false);
+    program.start();
+    {
+        ReadOnlyPath readOnly(program.folder);
+        if (!readOnly.active())
+            QSKIP("this machine cannot make a folder read-only");
+        LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+        QVERIFY(d);
+        click(d->findChild<QPushButton*>("Command1"));
+    }
+    QVERIFY(!pathExists(program.folder / "Bolt_Rig.cfg"));
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    pick(d->findChild<QComboBox*>("Combo2"), "Hurt me plenty");
+    click(d->findChild<QPushButton*>("Command2"));
+    QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
+    const std::string expected = responseOf({"", "", " -skill 3"});
+    QCOMPARE(readAll(program.folder / "Bolt_Rig.cfg"), expected);
+    QCOMPARE(readAll(program.record.string() + ".response"), expected);
+}
+
+void UnwritableFoldersTest::dosGameInAFolderThePlayerCannotWrite() {
+    Program program(true);
+    const auto before = snapshot(program.folder);
+    ReadOnlyPath readOnly(program.folder);
+    if (!readOnly.active())
+        QSKIP("this machine cannot make a folder read-only");
+    program.start();
+    program.press(Qt::Key_F1);
+
+    QCOMPARE(visibleFailureMessages(), 1);
+    const QString text = failureMessage()->text();
+    for (const char* words : {"C:\\GAMES\\DOOM", "DOS game", "saved games", "drive C", "Setup"})
+        QVERIFY2(text.contains(words), qPrintable(text));
+    QVERIFY2(text.contains(QString::fromStdString(program.folder.string())), qPrintable(text));
+    QVERIFY(!program.window->notFoundNotice().isLoaded());
+    QVERIFY(!program.doom());
+    QTest::qWait(300);
+    QVERIFY(!pathExists(program.record));
+    QCOMPARE(snapshot(program.folder), before);
+}
+
+void UnwritableFoldersTest::dosGameFolderClosedWhileItsDialogIsOpen() {
+    Program program(true);
+    program.start();
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    QCOMPARE(readAll(program.folder / "Bolt_Rig.cfg"), std::string());
+    ReadOnlyPath readOnly(program.folder);
+    if (!readOnly.active())
+        QSKIP("this machine cannot make a folder read-only");
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    click(d->findChild<QPushButton*>("Command2"));
+
+    QCOMPARE(visibleFailureMessages(), 1);
+    QVERIFY2(failureMessage()->text().contains("DOS game"), qPrintable(failureMessage()->text()));
+    QVERIFY(!program.window->notFoundNotice().isLoaded());
+    QVERIFY(!program.doom());
+    QTest::qWait(300);
+    QVERIFY(!pathExists(program.record));
+    QCOMPARE(readAll(program.folder / "Bolt_Rig.cfg"), std::string());
+}
+
+QTEST_MAIN(UnwritableFoldersTest)
+#include "tst_unwritablefolders.moc"
