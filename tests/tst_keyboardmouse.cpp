@@ -161,6 +161,7 @@ private slots:
     void minimizedDialogComesBackFromTheMenu();
     void refusedWadMessageStaysAfterItsEnter();
     void arrowKeysPickAFile();
+    void typingAFolderNameGoesToIt();
 };
 
 void KeyboardMouseTest::enterPressesTheFocusedButton_data() {
@@ -345,6 +346,20 @@ void KeyboardMouseTest::arrowKeysPickAFile() {
     QTest::keyClick(locate->files(), Qt::Key_Down);
     QCOMPARE(locate->files()->fileName(), "OTHER.EXE");
     QCOMPARE(program.setupForms().locations()[0].ExePath, std::string("C:\\ONE\\OTHER.EXE"));
+}
+
+void KeyboardMouseTest::typingAFolderNameGoesToIt() {
+    Program program;
+    program.drives.put("WAR/x.txt", "x");
+    auto* locate = qobject_cast<LocateDialog*>(openLocate(program));
+    QVERIFY(locate);
+    locate->directories()->setPath("C:\\");
+    focus(locate->directories());
+    // The folders are indented under the drive; their names are what a player types.
+    QTest::keyClicks(locate->directories(), "wa");
+    QCOMPARE(locate->directories()->currentItem()->text(), "  WADS");
+    QTest::keyClick(locate->directories(), Qt::Key_Return);
+    QCOMPARE(locate->files()->path(), "C:\\WADS");
 }
 
 QTEST_MAIN(KeyboardMouseTest)

@@ -76,6 +76,24 @@ void DirectoryList::setPath(const QString& dosPath) {
     emit pathChanged(path_);
 }
 
+void DirectoryList::keyboardSearch(const QString& search) {
+    if (search.isEmpty())
+        return;
+    if (!sinceTyped_.isValid() || sinceTyped_.elapsed() > QApplication::keyboardInputInterval())
+        typed_.clear();
+    sinceTyped_.restart();
+    typed_ += search;
+    // A first letter moves on to the next match; more letters refine the current one.
+    const int start = currentRow() + (typed_.size() == 1 ? 1 : 0);
+    for (int i = 0; i < count(); ++i) {
+        const int row = (start + i + count()) % count();
+        if (item(row)->text().trimmed().startsWith(typed_, Qt::CaseInsensitive)) {
+            setCurrentRow(row);
+            return;
+        }
+    }
+}
+
 FileList::FileList(const DriveMap& drives, const QString& pattern, QWidget* parent)
     : QListWidget(parent), drives_(drives), pattern_(pattern) {
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -3,6 +3,7 @@
 #include "platform/DriveMap.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QListWidget>
 
 namespace platform {
@@ -36,12 +37,17 @@ public:
     // inside it; emits pathChanged.
     void setPath(const QString& dosPath);
 
+    // Typing a folder's name goes to it, whatever its indentation.
+    void keyboardSearch(const QString& search) override;
+
 signals:
     void pathChanged(const QString& dosPath);
 
 private:
     const DriveMap& drives_;
     QString path_;
+    QString typed_;
+    QElapsedTimer sinceTyped_;
 };
 
 class FileList : public QListWidget {
