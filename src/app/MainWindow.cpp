@@ -86,6 +86,12 @@ void MainWindow::load() {
         platform::showFailure(this, problem);
 }
 
+void MainWindow::start(std::optional<GameId> game) {
+    load();
+    if (game)
+        openGame(*game);
+}
+
 void MainWindow::openGame(GameId game) {
     try {
         launchForms_.launch(game).show();

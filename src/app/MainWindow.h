@@ -9,6 +9,8 @@
 
 #include <QMainWindow>
 
+#include <optional>
+
 namespace platform {
 class Host;
 }
@@ -24,6 +26,10 @@ public:
     // The load handler: reads the location file before the window is first
     // shown. Shows a message when the file could not be used.
     void load();
+
+    // Program start once the window is shown: the load handler, then the
+    // game the command line asked for, opened as its menu entry would.
+    void start(std::optional<GameId> game);
 
     // Opens game g: shows its launch dialog, then changes into its
     // directory; on any failure shows the not-found notice instead.

@@ -1,4 +1,6 @@
+#include "app/ApplicationIdentity.h"
 #include "app/MainWindow.h"
+#include "app/ProgramOptions.h"
 #include "platform/DriveMap.h"
 #include "platform/Failure.h"
 #include "platform/FailureMessage.h"
@@ -6,9 +8,23 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
+    // The command line is read before anything needs a display, so --help,
+    // --version and mistakes are answered on any terminal.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const ProgramOptions options = parseProgramOptions(arguments);
+    if (options.action != ProgramOptions::Action::Run) {
+        std::FILE* out = options.exitCode == 0 ? stdout : stderr;
+        std::fputs(options.output.toLocal8Bit().constData(), out);
+        return options.exitCode;
+    }
+
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Bolt Rig"));
+    setApplicationIdentity();
 
     // The drive map is made on first start; without one, every file and
     // game fails with a message naming the drive, and the program still runs.
@@ -27,6 +43,6 @@ int main(int argc, char* argv[]) {
     window.show();
     if (!problem.empty())
         platform::showFailure(&window, problem);
-    window.load();
+    window.start(options.game);
     return application.exec();
 }

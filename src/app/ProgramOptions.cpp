@@ -1,0 +1,108 @@
+#include "app/ProgramOptions.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#ifndef BOLTRIG_VERSION
+#error "BOLTRIG_VERSION must be defined by the build"
+#endif
+
+namespace {
+
+struct GameName {
+    const char* name;
+    GameId game;
+};
+
+constexpr GameName gameNames[] = {{"doom", GameId::Doom},
+                                  {"doom2", GameId::Doom2},
+                                  {"heretic", GameId::Heretic},
+                                  {"hexen", GameId::Hexen}};
+
+// Qt's own options for every program with windows: Qt takes them off the
+// command line when it starts, so they are not ours to refuse.
+void addQtOptions(QCommandLineParser& parser) {
+    const char* withValue[] = {
+        "platform",        "platformpluginpath", "platformtheme", "plugin",
+        "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+        "style",           "stylesheet",         "display",       "geometry"};
+    const char* flags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    for (const char* name : withValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : flags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+} // namespace
+
+ProgramOptions parseProgramOptions(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Starts Doom, Doom II, Heretic and Hexen with options picked from lists."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows these options and exits."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the version and exits."));
+    parser.addOption(help);
+    parser.addOption(version);
+    const QCommandLineOption game(
+        QStringLiteral("game"),
+        QStringLiteral("Opens the game's launch dialog at start, as its Game menu entry does: "
+                       "doom, doom2, heretic or hexen."),
+        QStringLiteral("game"));
+    parser.addOption(game);
+    addQtOptions(parser);
+
+    // Read before the application exists, so the usage names the program itself.
+    const QString program =
+        arguments.isEmpty() ? QStringLiteral("boltrig") : QFileInfo(arguments.first()).fileName();
+    auto usage = [&] {
+        return parser.helpText().replace(QStringLiteral("<executable_name>"), program);
+    };
+    auto refuse = [&](const QString& why) {
+        ProgramOptions options;
+        options.action = ProgramOptions::Action::Refuse;
+        options.exitCode = 2;
+        options.output = program + ": " + why + "\n\n" + usage();
+        return options;
+    };
+
+    if (!parser.parse(arguments))
+        return refuse(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(QStringLiteral("unexpected argument \"%1\".")
+                          .arg(parser.positionalArguments().first()));
+
+    ProgramOptions options;
+    if (parser.isSet(help)) {
+        options.action = ProgramOptions::Action::ShowHelp;
+        options.output = usage();
+        return options;
+    }
+    if (parser.isSet(version)) {
+        options.action = ProgramOptions::Action::ShowVersion;
+        options.output = QStringLiteral("boltrig %1\n").arg(QStringLiteral(BOLTRIG_VERSION));
+        return options;
+    }
+    if (parser.isSet(game)) {
+        const QStringList values = parser.values(game);
+        const QString value = values.last().toLower();
+        for (const GameName& name : gameNames)
+            if (value == QLatin1String(name.name))
+                options.game = name.game;
+        if (!options.game || values.size() > 1)
+            return refuse(values.size() > 1
+                              ? QStringLiteral("--game may be given once.")
+                              : QStringLiteral("unknown game \"%1\": use doom, doom2, heretic or "
+                                               "hexen.")
+                                    .arg(values.last()));
+    }
+    return options;
+}

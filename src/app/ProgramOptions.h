@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/AppState.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the command line asks for. With no options the program starts as
+// it always did; --game then opens one game as its menu entry would.
+struct ProgramOptions {
+    enum class Action { Run, ShowHelp, ShowVersion, Refuse };
+    Action action = Action::Run;
+    std::optional<GameId> game;
+    // What to print before exiting: the help or version text on standard
+    // output, or the error and the usage on standard error.
+    QString output;
+    int exitCode = 0;
+};
+
+// Reads the command line (the program name first). Qt's own window-system
+// options (-platform, -style, ...) are let through for Qt to take; anything
+// else unknown is refused with exit status 2. Needs no display.
+ProgramOptions parseProgramOptions(const QStringList& arguments);
