@@ -15,14 +15,6 @@ namespace {
 
 const std::string Z14(14, ' ');
 
-// The bytes of a response file holding these switches.
-std::string responseOf(const QStringList& switches) {
-    std::string out;
-    for (const QString& s : switches)
-        out += Z14 + s.toStdString() + "\r\n";
-    return out;
-}
-
 // The program with Doom, Doom II and Heretic located as recording stand-ins
 // in folders of drive C, and Hexen not located.
 struct Program : ProgramUnderTest {

@@ -82,7 +82,6 @@ private slots:
     void executableAtADriveRoot();
     void nativeEnginesAreListedAsExecutables();
     void closingSetupWritesNothing();
-    void reopenedSetupShowsNoOldPick();
     void setupDoesNotChangeTheRunningLaunchCommands();
     void readOnlyDriveKeepsTheOldFile();
     void writtenLocationsOpenTheGameAtTheNextStart();
@@ -217,24 +216,10 @@ void SetupTest::closingSetupWritesNothing() {
     QCOMPARE(program.window->setupForms().locations()[0].ExePath, std::string(" "));
     QCOMPARE(program.locate(GameId::Doom), doom);
     QCOMPARE(doom->files()->path(), "C:\\GAMES");
-}
 
-void SetupTest::reopenedSetupShowsNoOldPick() {
-    Program program;
-    program.drives.put("GAMES/DOOM.EXE", "MZ");
-    program.start();
-    program.press(Qt::Key_F8);
-    LocateDialog* doom = program.locateIn("Command1", GameId::Doom, {"GAMES"});
-    QVERIFY(doom);
-    singleClick(doom->files(), "DOOM.EXE");
-    QCOMPARE(doom->files()->fileName(), "DOOM.EXE");
-    program.setup()->close();
-
-    // Setup starts afresh, and the locate dialog shows what would be written: no pick.
-    program.press(Qt::Key_F8);
+    // It shows no pick, since Setup has none: Go Back then writes what was on screen.
     click(program.button("Command1"));
     QVERIFY(doom->isVisible());
-    QCOMPARE(doom->files()->path(), "C:\\GAMES");
     QVERIFY(doom->files()->selectedItems().isEmpty());
     QCOMPARE(doom->files()->fileName(), QString());
     click(doom->findChild<QPushButton*>("Command1"));

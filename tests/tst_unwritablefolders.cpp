@@ -19,28 +19,12 @@ using namespace player;
 
 namespace {
 
-const std::string Z14(14, ' ');
-
-std::string responseOf(const QStringList& switches) {
-    std::string out;
-    for (const QString& s : switches)
-        out += Z14 + s.toStdString() + "\r\n";
-    return out;
-}
-
 // Every entry below a folder, with the content of its files.
 std::map<std::string, std::string> snapshot(const fs::path& root) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(root))
         entries[entry.path().string()] = entry.is_regular_file() ? readAll(entry.path()) : "/";
     return entries;
-}
-
-int visibleFailureMessages() {
-    int count = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        count += w->objectName() == "failureMessage" && w->isVisible();
-    return count;
 }
 
 // Doom located in C:\GAMES\DOOM as a native recording engine ("engine"), or

@@ -85,6 +85,13 @@ inline QMessageBox* failureMessage() {
     return nullptr;
 }
 
+inline int visibleFailureMessages() {
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        count += w->objectName() == "failureMessage" && w->isVisible();
+    return count;
+}
+
 inline void closeFailureMessages() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "failureMessage")

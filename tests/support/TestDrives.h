@@ -79,3 +79,12 @@ inline QStringList recordedLines(const std::filesystem::path& record) {
         return {};
     return QString::fromStdString(readAll(record)).split('\n', Qt::SkipEmptyParts);
 }
+
+// The bytes of a response file holding these switches: each after fourteen
+// spaces, ended by CR LF.
+inline std::string responseOf(const QStringList& switches) {
+    std::string out;
+    for (const QString& s : switches)
+        out += std::string(14, ' ') + s.toStdString() + "\r\n";
+    return out;
+}
