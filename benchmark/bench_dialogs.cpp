@@ -1,0 +1,326 @@
+// The benchmark's measurements inside the launcher: a real main window on the
+// real X display, driven as a player would, each measurement alternating
+// with its floor. Prints one line a sample: "<figure> <floor|launcher> <ms>",
+// and the peak resident memory at the end.
+//   bench_dialogs --rounds N --work DIR --engine PATH --recorder PATH
+
+#include "app/MainWindow.h"
+#include "launch/LaunchDialog.h"
+#include "launch/WadBrowser.h"
+#include "platform/DosBox.h"
+#include "platform/DriveMap.h"
+#include "platform/Host.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <chrono>
+#include <cstdio>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Runs the event loop until done() holds, waking at least every millisecond.
+bool waitUntil(const std::function<bool()>& done, double timeoutMs = 30000) {
+    QTimer tick;
+    tick.start(1);
+    const double start = nowMs();
+    while (!done()) {
+        if (nowMs() - start > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+bool exposed(QWidget* widget) {
+    return widget && widget->windowHandle() && widget->windowHandle()->isExposed();
+}
+
+void sample(const char* figure, const char* who, double ms) {
+    std::printf("%s %s %.3f\n", figure, who, ms);
+    std::fflush(stdout);
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text;
+}
+
+bool dosboxRunning() {
+    DIR* proc = opendir("/proc");
+    bool found = false;
+    while (dirent* entry = readdir(proc)) {
+        const std::string comm = readFile(fs::path("/proc") / entry->d_name / "comm");
+        if (comm == "dosbox\n")
+            found = true;
+    }
+    closedir(proc);
+    return found;
+}
+
+long statusKib(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::string(field).size()));
+    return -1;
+}
+
+struct Bench {
+    fs::path work;
+    fs::path driveC;
+    fs::path stamp;
+    fs::path engine;
+    platform::Host host;
+    AppState state;
+    MainWindow window;
+
+    Bench(const fs::path& work_, const fs::path& engine_, const fs::path& recorder)
+        : work(work_), driveC(work_ / "c"), stamp(work_ / "stamp"),
+          engine(driveC / "NATIVE" / "engine"), host(prepare(work_, engine_, recorder)),
+          window(state, host) {
+        qputenv("BOLTRIG_BENCH_STAMP", QByteArray::fromStdString(stamp.string()));
+        window.show();
+        window.load();
+        waitUntil([&] { return exposed(&window); });
+    }
+
+    static platform::DriveMap prepare(const fs::path& work, const fs::path& engine,
+                                      const fs::path& recorder) {
+        const fs::path c = work / "c";
+        fs::create_directories(work / "prefix" / "dosdevices");
+        fs::create_directories(c / "NATIVE");
+        fs::create_directories(c / "DOS");
+        fs::create_directories(c / "WADS20K");
+        fs::create_directory_symlink(c, work / "prefix" / "dosdevices" / "c:");
+        fs::copy_file(engine, c / "NATIVE" / "engine");
+        fs::permissions(c / "NATIVE" / "engine", fs::perms::owner_all);
+        fs::copy_file(recorder, c / "DOS" / "GAME.EXE");
+        std::ofstream(c / "BoltRig.cfg", std::ios::binary)
+            << "C:\\NATIVE\\engine\r\nC:\\DOS\\GAME.EXE\r\n \r\n \r\n"
+               "C:\\NATIVE\r\nC:\\DOS\r\n \r\n \r\n";
+        for (int i = 0; i < 20000; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "MAP%05d.WAD", i);
+            std::ofstream(c / "WADS20K" / name);
+        }
+        return platform::DriveMap(work / "prefix");
+    }
+
+    LaunchDialog* dialog(GameId game) { return window.launchForms().launch(game).get(); }
+
+    void pressKey(Qt::Key key) { QTest::keyClick(&window, key); }
+
+    // Brings the main window to the front, as a player's click would, and
+    // waits until the window manager has made it active.
+    void activate() {
+        window.activateWindow();
+        waitUntil([&] { return window.isActiveWindow(); }, 5000);
+    }
+
+    // Opens a game's dialog with its key and picks "Normal" as a player would.
+    LaunchDialog* openNormal(Qt::Key key, GameId game) {
+        activate();
+        pressKey(key);
+        LaunchDialog* d = dialog(game);
+        waitUntil([&] { return exposed(d); });
+        auto* type = d->findChild<QComboBox*>(QStringLiteral("Combo1"));
+        type->setCurrentIndex(type->findText(QStringLiteral("Normal")));
+        return d;
+    }
+
+    void closeDialog(GameId game) {
+        if (LaunchDialog* d = dialog(game))
+            d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        waitUntil([&] { return !dialog(game); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // F1 to the launch dialog shown; the floor shows an empty dialog of the
+    // same size from a key of the same window.
+    void dialogShown(bool floor) {
+        if (floor) {
+            static QSize size;
+            if (!size.isValid()) {
+                activate();
+                pressKey(Qt::Key_F1);
+                waitUntil([&] { return exposed(dialog(GameId::Doom)); });
+                size = dialog(GameId::Doom)->size();
+                closeDialog(GameId::Doom);
+            }
+            QDialog* shown = nullptr;
+            QShortcut shortcut(QKeySequence(Qt::Key_F12), &window);
+            QObject::connect(&shortcut, &QShortcut::activated, [&] {
+                shown = new QDialog;
+                shown->setFixedSize(size);
+                shown->show();
+                shown->raise();
+                shown->activateWindow();
+            });
+            activate();
+            const double start = nowMs();
+            pressKey(Qt::Key_F12);
+            waitUntil([&] { return exposed(shown); });
+            sample("dialog", "floor", nowMs() - start);
+            delete shown;
+        } else {
+            activate();
+            const double start = nowMs();
+            pressKey(Qt::Key_F1);
+            waitUntil([&] { return exposed(dialog(GameId::Doom)); });
+            sample("dialog", "launcher", nowMs() - start);
+            closeDialog(GameId::Doom);
+        }
+        waitUntil([] { return false; }, 50); // let the window manager settle
+    }
+
+    double engineStartedAfter(double startNs) {
+        waitUntil([&] { return fs::exists(stamp); });
+        const double started = std::stod(readFile(stamp));
+        fs::remove(stamp);
+        return (started - startNs) / 1e6;
+    }
+
+    static double monotonicNs() {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return now.tv_sec * 1e9 + now.tv_nsec;
+    }
+
+    // "Launch !!!" to the native engine running; the floor starts it directly.
+    void engineRunning(bool floor) {
+        if (floor) {
+            QProcess process;
+            process.setProgram(QString::fromStdString(engine.string()));
+            process.setWorkingDirectory(QString::fromStdString(engine.parent_path().string()));
+            const double start = monotonicNs();
+            process.startDetached();
+            sample("engine", "floor", engineStartedAfter(start));
+        } else {
+            LaunchDialog* d = openNormal(Qt::Key_F1, GameId::Doom);
+            auto* launch = d->findChild<QPushButton*>(QStringLiteral("Command2"));
+            const double start = monotonicNs();
+            launch->click();
+            sample("engine", "launcher", engineStartedAfter(start));
+            closeDialog(GameId::Doom);
+        }
+    }
+
+    // "Launch !!!" to the DOS program running in DOSBox (it writes WAD.TXT
+    // last); the floor runs DOSBox directly with the same mounts and command.
+    void dosRunning(bool floor) {
+        const fs::path done = driveC / "DOS" / "WAD.TXT";
+        fs::remove(done);
+        double start = 0;
+        if (floor) {
+            const std::string conf = platform::dosBoxConfiguration(
+                {{'C', driveC}}, "C:\\DOS", "C:\\DOS\\GAME.EXE @Bolt_Rig.cfg");
+            const fs::path file = work / "floor.conf";
+            std::ofstream(file) << conf;
+            QProcess process;
+            process.setProgram(QStringLiteral("dosbox"));
+            process.setArguments({QStringLiteral("-userconf"), QStringLiteral("-conf"),
+                                  QString::fromStdString(file.string())});
+            process.setWorkingDirectory(QString::fromStdString((driveC / "DOS").string()));
+            process.setStandardInputFile(QProcess::nullDevice());
+            start = nowMs();
+            process.startDetached();
+        } else {
+            LaunchDialog* d = openNormal(Qt::Key_F2, GameId::Doom2);
+            auto* launch = d->findChild<QPushButton*>(QStringLiteral("Command2"));
+            start = nowMs();
+            launch->click();
+        }
+        waitUntil([&] { return fs::exists(done); }, 60000);
+        sample("dos", floor ? "floor" : "launcher", nowMs() - start);
+        closeDialog(GameId::Doom2);
+        waitUntil([] { return !dosboxRunning(); }, 30000);
+    }
+
+    // A folder of 20,000 WADs listed in the WAD browser; the floor is
+    // "ls -f | sort -f" on the same folder.
+    void wadsListed(bool floor) {
+        if (floor) {
+            QProcess process;
+            const QString folder = QString::fromStdString((driveC / "WADS20K").string());
+            const double start = nowMs();
+            process.start(QStringLiteral("sh"),
+                          {QStringLiteral("-c"),
+                           QStringLiteral("ls -f \"$0\" | sort -f >/dev/null"), folder});
+            process.waitForFinished(-1);
+            sample("wads", "floor", nowMs() - start);
+            return;
+        }
+        WadBrowser& wad = window.launchForms().wad().show();
+        waitUntil([&] { return exposed(&wad); });
+        wad.directories()->setPath(QStringLiteral("C:\\"));
+        const double start = nowMs();
+        wad.directories()->setPath(QStringLiteral("C:\\WADS20K"));
+        const double listed = nowMs() - start;
+        if (wad.files()->count() != 20000)
+            std::cerr << "bench_dialogs: the WAD browser listed " << wad.files()->count()
+                      << " files\n";
+        sample("wads", "launcher", listed);
+        wad.hide();
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    int rounds = 15;
+    fs::path work, engine, recorder;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--rounds")
+            rounds = args[i + 1].toInt();
+        else if (args[i] == "--work")
+            work = args[i + 1].toStdString();
+        else if (args[i] == "--engine")
+            engine = args[i + 1].toStdString();
+        else if (args[i] == "--recorder")
+            recorder = args[i + 1].toStdString();
+    }
+    if (work.empty() || engine.empty() || recorder.empty() || rounds < 1) {
+        std::cerr << "usage: bench_dialogs --rounds N --work DIR --engine PATH --recorder PATH\n";
+        return 2;
+    }
+    Bench bench(work, engine, recorder);
+    const std::pair<const char*, void (Bench::*)(bool)> figures[] = {
+        {"dialog", &Bench::dialogShown},
+        {"engine", &Bench::engineRunning},
+        {"dos", &Bench::dosRunning},
+        {"wads", &Bench::wadsListed}};
+    for (int round = 0; round < rounds; ++round)
+        for (const auto& [name, measure] : figures) {
+            (bench.*measure)(true);
+            (bench.*measure)(false);
+        }
+    std::printf("peak_rss_kib launcher %ld\n", statusKib("VmHWM:"));
+    return 0;
+}
