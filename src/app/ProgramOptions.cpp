@@ -93,16 +93,14 @@ ProgramOptions parseProgramOptions(const QStringList& arguments) {
     }
     if (parser.isSet(game)) {
         const QStringList values = parser.values(game);
-        const QString value = values.last().toLower();
+        if (values.size() > 1)
+            return refuse(QStringLiteral("--game may be given once."));
         for (const GameName& name : gameNames)
-            if (value == QLatin1String(name.name))
+            if (values.first().toLower() == QLatin1String(name.name))
                 options.game = name.game;
-        if (!options.game || values.size() > 1)
-            return refuse(values.size() > 1
-                              ? QStringLiteral("--game may be given once.")
-                              : QStringLiteral("unknown game \"%1\": use doom, doom2, heretic or "
-                                               "hexen.")
-                                    .arg(values.last()));
+        if (!options.game)
+            return refuse(QStringLiteral("unknown game \"%1\": use doom, doom2, heretic or hexen.")
+                              .arg(values.first()));
     }
     return options;
 }

@@ -46,9 +46,9 @@ void Form::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
+    // The focus widget is always one of this dialog's own.
     auto* button = qobject_cast<QAbstractButton*>(focusWidget());
-    if (button && button->isEnabled() && button->isVisible() && button->window() == this &&
-        !event->isAutoRepeat())
+    if (button && button->isEnabled() && !event->isAutoRepeat())
         button->click();
 }
 

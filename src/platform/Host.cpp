@@ -117,7 +117,10 @@ TextFile Host::openReplacing(std::string_view dosPath) const {
 }
 
 fs::path Host::keptResponseFile(std::string_view dosPath) const {
-    const fs::path inFolder = hostPath(dosPath);
+    return keptResponseFileFor(hostPath(dosPath));
+}
+
+fs::path Host::keptResponseFileFor(const fs::path& inFolder) const {
     const QByteArray folder = QByteArray::fromStdString(inFolder.parent_path().string());
     const QByteArray key =
         QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16);
@@ -137,11 +140,12 @@ TextFile Host::openResponseFile(std::string_view dosPath, std::string_view comma
         keptResponseFiles_.erase(inFolder);
         return file;
     }
-    const DosPath file = resolveDosPath(currentDirectory_, dosPath);
-    DosPath folder = file;
-    if (!folder.names.empty())
-        folder.names.pop_back();
-    if (!startsNatively(commandLine))
+    const auto program = findProgram(commandLine);
+    if (!program || program->kind != ProgramKind::Native) {
+        const DosPath file = resolveDosPath(currentDirectory_, dosPath);
+        DosPath folder = file;
+        if (!folder.names.empty())
+            folder.names.pop_back();
         throw FolderNotWritable(
             "Cannot write " + file.text() + ": you may not write that file in its folder " +
             folder.text() + " (" + inFolder.parent_path().string() +
@@ -151,7 +155,8 @@ TextFile Host::openResponseFile(std::string_view dosPath, std::string_view comma
             "write in that folder. Copy the game into a folder of your own on drive C (such as "
             "C:\\GAMES), then locate it there with Setup (under Info), or make the folder "
             "writable for you.");
-    const fs::path kept = keptResponseFile(dosPath);
+    }
+    const fs::path kept = keptResponseFileFor(inFolder);
     std::error_code ec;
     fs::create_directories(kept.parent_path(), ec);
     if (ec)
@@ -162,16 +167,14 @@ TextFile Host::openResponseFile(std::string_view dosPath, std::string_view comma
     return opened;
 }
 
-bool Host::startsNatively(std::string_view commandLine) const {
-    const auto split = splitCommandLine(
+std::optional<Host::Program> Host::findProgram(std::string_view commandLine) const {
+    auto split = splitCommandLine(
         commandLine, [this](const std::string& candidate) { return isFile(candidate); });
     if (!split)
-        return false;
-    try {
-        return programKind(hostPath(split->program)) == ProgramKind::Native;
-    } catch (const Failure&) {
-        return false;
-    }
+        return std::nullopt;
+    fs::path host = hostPath(split->program);
+    const ProgramKind kind = programKind(host);
+    return Program{std::move(*split), std::move(host), kind};
 }
 
 fs::path Host::runtimeFolder() const {
@@ -191,25 +194,24 @@ fs::path Host::runtimeFolder() const {
 
 void Host::start(std::string_view commandLine) {
     const std::string line(commandLine);
-    const auto split =
-        splitCommandLine(line, [this](const std::string& candidate) { return isFile(candidate); });
-    if (!split)
+    const auto program = findProgram(line);
+    if (!program)
         throw Failure("Cannot start " + inQuotes(line) + ": it names no program that exists.");
-    const fs::path program = hostPath(split->program);
-    switch (programKind(program)) {
+    const CommandSplit& split = program->split;
+    switch (program->kind) {
     case ProgramKind::Native:
-        startNative(line, program, split->tail);
+        startNative(line, program->host, split.tail);
         return;
     case ProgramKind::Dos:
-        startInDosBox(line, split->program, split->tail);
+        startInDosBox(line, split.program, split.tail);
         return;
     case ProgramKind::WindowsPe:
-        throw Failure("Cannot start " + inQuotes(line) + ": " + split->program +
+        throw Failure("Cannot start " + inQuotes(line) + ": " + split.program +
                       " is a Windows program, which cannot be started on this system.");
     case ProgramKind::NotAProgram:
         break;
     }
-    throw Failure("Cannot start " + inQuotes(line) + ": " + split->program +
+    throw Failure("Cannot start " + inQuotes(line) + ": " + split.program +
                   " is not a program (no execute permission, and not a DOS program).");
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/CommandLine.h"
 #include "platform/DriveMap.h"
+#include "platform/ProgramKind.h"
 #include "platform/TextFile.h"
 
 #include <QString>
@@ -8,6 +10,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,8 +72,17 @@ private:
     void startInDosBox(const std::string& commandLine, const std::string& program,
                        const std::string& tail);
     std::string copyResponseFile(const std::string& commandLine, const std::string& name);
-    // True when the program a command line starts is a native one.
-    bool startsNatively(std::string_view commandLine) const;
+
+    // The program a command line names: the split, its host path and kind.
+    struct Program {
+        CommandSplit split;
+        std::filesystem::path host;
+        ProgramKind kind;
+    };
+    // Nothing when the command line names no program that exists.
+    std::optional<Program> findProgram(std::string_view commandLine) const;
+    // Where a response file in the folder of inFolder (a host path) is kept instead.
+    std::filesystem::path keptResponseFileFor(const std::filesystem::path& inFolder) const;
     // Writes a file for one launch into the runtime folder (one per launch,
     // named after its kind) and clears out those of earlier days.
     std::filesystem::path writePrivateFile(const std::string& commandLine, const char* kind,
