@@ -157,7 +157,7 @@ const std::vector<Case>& cases() {
          },
          {"C:\\GAMES\\DOOM"},
          "GAMES/DOOM"},
-        {"response file of a DOS game made read-only",
+        {"response file of a DOS game made immutable",
          [](Program& p) {
              p.drives.put("BoltRig.cfg", "C:\\GAMES\\DOOM\\DOOM.EXE\r\n \r\n \r\n \r\n"
                                          "C:\\GAMES\\DOOM\r\n \r\n \r\n \r\n");
@@ -165,6 +165,14 @@ const std::vector<Case>& cases() {
              p.drives.put("GAMES/DOOM/Bolt_Rig.cfg", "old\r\n");
          },
          [](Program& p) {
+             // Whether a file may be replaced is its folder's question: a
+             // read-only file in a folder the player may write is replaced,
+             // as by any editor. Only an immutable file (root's chattr)
+             // cannot be, whoever asks.
+             if (::geteuid() != 0) {
+                 p.cannotRunHere = true;
+                 return;
+             }
              ReadOnlyPath readOnly(p.drives.driveC() / "GAMES/DOOM/Bolt_Rig.cfg");
              if (!readOnly.active()) {
                  p.cannotRunHere = true;
@@ -172,11 +180,14 @@ const std::vector<Case>& cases() {
              }
              p.start();
              p.press(Qt::Key_F1);
-             // Setup cannot mend it, so the notice does not send the player there.
+             LaunchDialog* d = p.dialog(GameId::Doom);
+             QVERIFY(d);
+             pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+             click(d->findChild<QPushButton*>("Command2"));
              QVERIFY(!p.window->notFoundNotice().isLoaded());
              QVERIFY(!p.window->launchForms().launch(GameId::Doom).isLoaded());
          },
-         {"C:\\GAMES\\DOOM\\Bolt_Rig.cfg", "DOS game"}},
+         {"C:\\GAMES\\DOOM\\Bolt_Rig.cfg"}},
     };
     return all;
 }
@@ -298,7 +309,8 @@ void BadInputTest::oddFolderNamesAreStartedExactly() {
     QCOMPARE(seen[0], "cwd=" + QString::fromStdString((program.drives.driveC() / name).string()));
     QCOMPARE(seen[1], "program=" + QString::fromStdString(
                                        (program.drives.driveC() / name / "-engine").string()));
-    QVERIFY(seen[2].startsWith("arg=@"));
+    QCOMPARE(recordedArguments(record),
+             engineArguments(program.drives.iwads() / "DOOM.WAD", {" -skill 2"}));
     QVERIFY(!pathExists(program.drives.driveC() / "pwned"));
     QVERIFY(!pathExists(program.drives.driveC() / name / "pwned"));
 }

@@ -1,7 +1,8 @@
 #include "platform/CommandLine.h"
 #include "platform/Failure.h"
+#include "platform/NetworkGame.h"
 #include "platform/ProgramKind.h"
-#include "platform/ResponseCopy.h"
+#include "platform/ResponseArguments.h"
 
 #include <QtTest>
 
@@ -16,9 +17,8 @@ private slots:
     void splitsArgumentsAsWindowsDoes();
     void tellsProgramKinds_data();
     void tellsProgramKinds();
-    void translatesDosPathsInResponseFiles_data();
-    void translatesDosPathsInResponseFiles();
-    void refusesHostPathsWithQuotes();
+    void responseFileBecomesArguments_data();
+    void responseFileBecomesArguments();
 };
 
 void CommandLineTest::findsTheProgram_data() {
@@ -157,42 +157,64 @@ void CommandLineTest::tellsProgramKinds() {
              kind);
 }
 
-void CommandLineTest::translatesDosPathsInResponseFiles_data() {
+void CommandLineTest::responseFileBecomesArguments_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("switches only") << "               -skill 3\r\n"
-                                   << "               -skill 3\r\n";
-    QTest::newRow("wad path") << "               -file C:\\WADS\\MY.WAD\r\n"
-                              << "               -file /c/WADS/MY.WAD\r\n";
-    QTest::newRow("host path with space is quoted") << " -file D:\\A.WAD\r\n"
-                                                    << " -file \"/d d/A.WAD\"\r\n";
-    QTest::newRow("already quoted") << " -file \"D:\\A.WAD\""
-                                    << " -file \"/d d/A.WAD\"";
-    QTest::newRow("not at a word start") << " -x=C:\\A"
-                                         << " -x=C:\\A";
-    QTest::newRow("two paths") << "C:\\A D:\\B"
-                               << "/c/A \"/d d/B\"";
+    QTest::addColumn<bool>("withoutSerialDriver");
+    QTest::addColumn<QStringList>("arguments");
+    const QString z14(14, ' ');
+    QTest::newRow("switches only") << z14 + " -skill 3\r\n" << false << QStringList{"-skill", "3"};
+    QTest::newRow("empty lines give nothing")
+        << z14 + "\r\n" + z14 + "\r\n" + z14 + " -warp 1 3\r\n"
+        << false << QStringList{"-warp", "1", "3"};
+    QTest::newRow("wad path") << z14 + " -file C:\\WADS\\MY.WAD\r\n"
+                              << false << QStringList{"-file", "/c/WADS/MY.WAD"};
+    QTest::newRow("host path with a space stays one argument")
+        << " -file D:\\A.WAD\r\n"
+        << false << QStringList{"-file", "/d d/A.WAD"};
+    QTest::newRow("quoted path") << " -file \"D:\\A.WAD\"" << false
+                                 << QStringList{"-file", "/d d/A.WAD"};
+    QTest::newRow("host path with a quote passes as it is")
+        << " -file E:\\A.WAD" << false << QStringList{"-file", "/e\"e/A.WAD"};
+    QTest::newRow("not at a word start") << " -x=C:\\A" << false << QStringList{"-x=C:\\A"};
+    QTest::newRow("LF only, no final line end")
+        << " -skill 2\n -Fast" << false << QStringList{"-skill", "2", "-Fast"};
+    const QString modem = z14 + " -dial 555 1234\r\n" + z14 + " -COM2\r\n" + z14 + " -16550\r\n" +
+                          z14 + " -57600\r\n" + z14 + "\r\n" + z14 + " -warp 1\r\n";
+    QTest::newRow("modem switches kept")
+        << modem << false
+        << QStringList{"-dial", "555", "1234", "-COM2", "-16550", "-57600", "-warp", "1"};
+    QTest::newRow("modem switches left out, whole lines")
+        << modem << true << QStringList{"-warp", "1"};
+    QTest::newRow("serial-link switch left out, any case")
+        << z14 + " -com3\r\n" + z14 + " -Answer\r\n" + z14 + " -8250\r\n" + z14 + " -skill 4\r\n"
+        << true << QStringList{"-skill", "4"};
+    QTest::newRow("only whole switches are the serial driver's")
+        << " -dialog\r\n -com5\r\n -9600x\r\n"
+        << true << QStringList{"-dialog", "-com5", "-9600x"};
 }
 
-void CommandLineTest::translatesDosPathsInResponseFiles() {
+void CommandLineTest::responseFileBecomesArguments() {
     QFETCH(QString, text);
-    QFETCH(QString, expected);
+    QFETCH(bool, withoutSerialDriver);
+    QFETCH(QStringList, arguments);
     auto toHost = [](const std::string& dos) {
         std::string rest = dos.substr(3);
         for (char& c : rest)
             if (c == '\\')
                 c = '/';
-        return (dos[0] == 'C' ? std::string("/c/") : std::string("/d d/")) + rest;
+        const char drive = dos[0];
+        return (drive == 'C'   ? std::string("/c/")
+                : drive == 'D' ? std::string("/d d/")
+                               : std::string("/e\"e/")) +
+               rest;
     };
-    QCOMPARE(QString::fromStdString(platform::translateDosPaths(text.toStdString(), toHost)),
-             expected);
-}
-
-void CommandLineTest::refusesHostPathsWithQuotes() {
-    QVERIFY_THROWS_EXCEPTION(platform::Failure,
-                             platform::translateDosPaths(" -file C:\\A", [](const std::string&) {
-                                 return std::string("/a\"b");
-                             }));
+    std::function<bool(std::string_view)> dropped;
+    if (withoutSerialDriver)
+        dropped = platform::isSerialDriverSwitch;
+    QStringList got;
+    for (const std::string& arg : platform::responseArguments(text.toStdString(), dropped, toHost))
+        got << QString::fromStdString(arg);
+    QCOMPARE(got, arguments);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

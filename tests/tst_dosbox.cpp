@@ -69,24 +69,36 @@ void DosBoxTest::initTestCase() {
 
 void DosBoxTest::writesTheConfiguration() {
     const std::string conf =
-        platform::dosBoxConfiguration({{'C', "/home/player/dos games"}, {'D', "/mnt/cd"}},
-                                      "C:\\GAMES\\DOOM", "C:\\GAMES\\DOOM\\DOOM.EXE @Bolt_Rig.cfg");
+        platform::dosBoxConfiguration({{{'C', "/home/player/dos games"}, {'D', "/mnt/cd"}},
+                                       "C:\\GAMES\\DOOM",
+                                       "C:\\GAMES\\DOOM\\DOOM.EXE @Bolt_Rig.cfg",
+                                       {}});
     QCOMPARE(QString::fromStdString(conf), QString("# Written by Bolt Rig for one launch.\n"
                                                    "[autoexec]\n"
                                                    "@echo off\n"
+                                                   "mount -u C > nul\n"
                                                    "mount C \"/home/player/dos games\"\n"
+                                                   "mount -u D > nul\n"
                                                    "mount D \"/mnt/cd\"\n"
                                                    "C:\n"
                                                    "cd \\GAMES\\DOOM\n"
                                                    "C:\\GAMES\\DOOM\\DOOM.EXE @Bolt_Rig.cfg\n"
                                                    "exit\n"));
-    const std::string root = platform::dosBoxConfiguration({{'D', "/d"}}, "D:\\", "D:\\X.EXE");
+    const std::string root =
+        platform::dosBoxConfiguration({{{'D', "/d"}}, "D:\\", "D:\\X.EXE", {}});
     QVERIFY(QString::fromStdString(root).contains("D:\ncd \\\nD:\\X.EXE\nexit\n"));
+    const std::string serial = platform::dosBoxConfiguration(
+        {{{'C', "/c"}}, "C:\\", "C:\\SERSETUP.EXE", {{"serial2", "modem listenport:2342"}}});
+    QVERIFY2(QString::fromStdString(serial).startsWith("# Written by Bolt Rig for one launch.\n"
+                                                       "[serial]\n"
+                                                       "serial2=modem listenport:2342\n"
+                                                       "[autoexec]\n"),
+             serial.c_str());
 }
 
 void DosBoxTest::refusesFoldersItCannotMount() {
     const QString message = failureOf([] {
-        platform::dosBoxConfiguration({{'C', "/home/a\"b"}}, "C:\\", "C:\\X.EXE");
+        platform::dosBoxConfiguration({{{'C', "/home/a\"b"}}, "C:\\", "C:\\X.EXE", {}});
     });
     QVERIFY(message.contains("drive C:"));
     QVERIFY(message.contains("/home/a\"b"));
@@ -144,9 +156,11 @@ void DosBoxTest::launchesTheSerialDriver() {
     SerialDialog* serial = program.window->launchForms().serial().get();
     QVERIFY(serial);
     pick(serial->findChild<QComboBox*>("Combo1"), "Com2");
+    answerNextPrompt(""); // no address: this machine waits
     click(serial->findChild<QPushButton*>("Command1"));
     click(d->findChild<QPushButton*>("Command2"));
     QVERIFY(!failureMessage());
+    QVERIFY(!startFromWaitingMessage().isEmpty());
 
     QCOMPARE(program.seen("GAMES/DOOM2", "TAIL.TXT"), std::string(" @Bolt_Rig.cfg"));
     QCOMPARE(program.seen("GAMES/DOOM2", "RESP.TXT"),

@@ -121,9 +121,13 @@ const std::vector<ButtonCase>& buttonCases() {
         {"serial dialog, Go Back",
          [](Program& p) -> QWidget* {
              pick(child<QComboBox>(openDoom(p), "Combo1"), "Serial Link");
+             answerNextPrompt("192.0.2.7");
              return p.launchForms().serial().get();
          },
-         "Command1", [](Program& p) { return p.state.SerialPortArg == " -com4"; }},
+         "Command1",
+         [](Program& p) {
+             return p.state.SerialPortArg == " -com4" && p.state.PeerAddress == "192.0.2.7";
+         }},
         {"WAD browser, Go Back", openWad, "Command1",
          [](Program& p) { return !p.launchForms().wad().get()->isVisible(); }},
         {"Setup, Doom", openSetup, "Command1",

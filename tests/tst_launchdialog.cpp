@@ -13,8 +13,6 @@ using namespace player;
 
 namespace {
 
-const std::string Z14(14, ' ');
-
 // The program with Doom, Doom II and Heretic located as recording stand-ins
 // in folders of drive C, and Hexen not located.
 struct Program : ProgramUnderTest {
@@ -46,7 +44,12 @@ struct Program : ProgramUnderTest {
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(record).isEmpty(), 10000); }();
         return recordedLines(record);
     }
-    std::string responseSeen() { return readAll(fs::path(record.string() + ".response")); }
+    // The arguments the started stand-in was given.
+    QStringList argumentsSeen() { return recordedArguments(record); }
+    // What a native engine is given for these response-file switches.
+    QStringList engineGets(const char* iwad, const QStringList& switches) {
+        return engineArguments(drives.iwads() / iwad, switches);
+    }
 };
 
 template <class T> T* child(QWidget* parent, const char* name) {
@@ -71,7 +74,7 @@ private slots:
     void doomLaunchWritesTheResponseFileAndStartsTheGame();
     void doom2TurboComesFromCombo5();
     void emptyGameTypeStartsNothing();
-    void serialLinkWithoutTheDialogStartsTheSerialDriver();
+    void serialLinkWithANativeEngineHostsAfterTheMessage();
     void modemLaunchWritesAllFourSwitches();
     void modemAndSerialDialogEdgeCases();
     void everyOpeningStartsWithEmptyBoxes();
@@ -183,9 +186,8 @@ void LaunchDialogTest::doomLaunchWritesTheResponseFileAndStartsTheGame() {
     const QStringList seen = program.waitForStart();
     QCOMPARE(seen[0], "cwd=" + hostPath(program.drives.driveC() / "Games/Doom"));
     QCOMPARE(seen[1], "program=" + hostPath(program.drives.driveC() / "Games/Doom/engine"));
-    QCOMPARE(seen.size(), 3);
-    QVERIFY(seen[2].startsWith("arg=@"));
-    QCOMPARE(program.responseSeen(), expected);
+    QCOMPARE(program.argumentsSeen(),
+             program.engineGets("DOOM.WAD", {" -warp 1 3", " -skill 3", " -Fast", " -turbo 150"}));
     QVERIFY(!program.dialog(GameId::Doom));
 }
 
@@ -215,7 +217,7 @@ void LaunchDialogTest::emptyGameTypeStartsNothing() {
     QVERIFY(!failureMessage());
 }
 
-void LaunchDialogTest::serialLinkWithoutTheDialogStartsTheSerialDriver() {
+void LaunchDialogTest::serialLinkWithANativeEngineHostsAfterTheMessage() {
     Program program;
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
@@ -224,10 +226,21 @@ void LaunchDialogTest::serialLinkWithoutTheDialogStartsTheSerialDriver() {
     QVERIFY(program.serial()->isVisible());
     click(child<QPushButton>(d, "Command2"));
     QCOMPARE(program.responseFile("Games/Doom"), responseOf({"", "", "", " -skill 2"}));
+
+    // This machine waits: the player is told where the other one joins,
+    // and the engine starts once they have read it.
+    QVERIFY(waitingMessage());
+    QTest::qWait(300);
+    QVERIFY(!pathExists(program.record));
+    const QString told = startFromWaitingMessage();
+    QVERIFY2(told.contains(":2342") && told.contains("start it first"), qPrintable(told));
+
+    // The engine itself, not a serial driver, hosts the game.
     const QStringList seen = program.waitForStart();
     QCOMPARE(seen[0], "cwd=" + hostPath(program.drives.driveC() / "Games/Doom"));
-    QCOMPARE(seen[1], "program=" + hostPath(program.drives.driveC() / "Games/Doom/SERSETUP.EXE"));
-    QCOMPARE(program.responseSeen(), responseOf({"", "", "", " -skill 2"}));
+    QCOMPARE(seen[1], "program=" + hostPath(program.drives.driveC() / "Games/Doom/engine"));
+    QCOMPARE(program.argumentsSeen(),
+             program.engineGets("DOOM.WAD", {" -skill 2", " -privateserver -nodes 2 -port 2342"}));
 }
 
 void LaunchDialogTest::modemLaunchWritesAllFourSwitches() {
@@ -250,14 +263,35 @@ void LaunchDialogTest::modemLaunchWritesAllFourSwitches() {
     QVERIFY(!program.modem());
     QCOMPARE(program.state.DialArg, std::string(" -dial 555-1234 "));
 
+    // A number with a space cannot be dialled: nothing is written or
+    // started, and the dialog stays for another try.
     pick(child<QComboBox>(d, "Combo2"), "Nightmare");
     click(child<QPushButton>(d, "Command2"));
-    const std::string expected = responseOf(
-        {" -dial 555-1234 ", " -COM2", " -8250", " -14400", "", " -warp 1", " -skill 5"});
+    QVERIFY(failureMessage());
+    QVERIFY2(failureMessage()->text().contains("\"555-1234 \"") &&
+                 failureMessage()->text().contains("space"),
+             qPrintable(failureMessage()->text()));
+    QCOMPARE(program.dialog(GameId::Doom2), d);
+    QCOMPARE(program.responseFile("Games/Doom2"), std::string());
+    closeFailureMessages();
+
+    pick(child<QComboBox>(d, "Combo1"), "Modem");
+    pick(child<QComboBox>(program.modem(), "Combo8"), "Dial");
+    pick(child<QComboBox>(program.modem(), "Combo9"), "Com2");
+    pick(child<QComboBox>(program.modem(), "Combo10"), "8250");
+    answerNextPrompt("555-1234");
+    click(child<QPushButton>(program.modem(), "Command1"));
+    click(child<QPushButton>(d, "Command2"));
+    QVERIFY(!failureMessage());
+    // The game folder's file holds the switches as the dialogs made them.
+    const std::string expected =
+        responseOf({" -dial 555-1234", " -COM2", " -8250", " -14400", "", " -warp 1", " -skill 5"});
     QCOMPARE(program.responseFile("Games/Doom2"), expected);
+    // A native engine dials through its own network game, on the meeting port.
     const QStringList seen = program.waitForStart();
-    QCOMPARE(seen[1], "program=" + hostPath(program.drives.driveC() / "Games/Doom2/SERSETUP.EXE"));
-    QCOMPARE(program.responseSeen(), expected);
+    QCOMPARE(seen[1], "program=" + hostPath(program.drives.driveC() / "Games/Doom2/engine"));
+    QCOMPARE(program.argumentsSeen(),
+             program.engineGets("DOOM2.WAD", {" -warp 1", " -skill 5", " -connect 555-1234:2342"}));
 }
 
 void LaunchDialogTest::modemAndSerialDialogEdgeCases() {
@@ -297,18 +331,27 @@ void LaunchDialogTest::modemAndSerialDialogEdgeCases() {
     QCOMPARE(program.state.ModemPortArg, std::string(" -COM4"));
 
     // Serial: nothing chosen gives com4; a port in lower case.
+    // Go Back then asks for the other player's address; none (or a
+    // cancelled prompt) means this machine waits.
     pick(child<QComboBox>(d, "Combo1"), "Serial Link");
     QCOMPARE(program.serial()->windowTitle(), "Serial");
+    answerNextPrompt("", true);
     click(child<QPushButton>(program.serial(), "Command1"));
     QCOMPARE(program.state.SerialPortArg, std::string(" -com4"));
+    QCOMPARE(program.state.PeerAddress, std::string());
     pick(child<QComboBox>(d, "Combo1"), "Serial Link");
     pick(child<QComboBox>(program.serial(), "Combo1"), "Com2");
+    QString prompt;
+    answerNextPrompt("192.0.2.7", false, &prompt);
     click(child<QPushButton>(program.serial(), "Command1"));
+    QCOMPARE(prompt, QString::fromLatin1(SerialDialog::AddressPrompt));
     QCOMPARE(program.state.SerialPortArg, std::string(" -com2"));
+    QCOMPARE(program.state.PeerAddress, std::string("192.0.2.7"));
     pick(child<QComboBox>(d, "Combo1"), "Serial Link");
     pick(child<QComboBox>(program.serial(), "Combo1"), "Com3");
     program.serial()->close();
     QCOMPARE(program.state.SerialPortArg, std::string(" -com2"));
+    QCOMPARE(program.state.PeerAddress, std::string("192.0.2.7"));
 
     // "Normal" opens nothing.
     pick(child<QComboBox>(d, "Combo1"), "Normal");
@@ -343,9 +386,11 @@ void LaunchDialogTest::closingThroughTheFrameIsGoBack() {
     program.drives.put("Games/Doom/Bolt_Rig.cfg", "old switches\r\n");
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
+    // Opening never empties the file a game may be about to read.
+    QCOMPARE(program.responseFile("Games/Doom"), std::string("old switches\r\n"));
     d->close();
     QVERIFY(!program.dialog(GameId::Doom));
-    QCOMPARE(program.responseFile("Games/Doom"), std::string());
+    QCOMPARE(program.responseFile("Games/Doom"), std::string("old switches\r\n"));
     QVERIFY(program.open(Qt::Key_F1, GameId::Doom));
     QTest::keyClick(program.dialog(GameId::Doom), Qt::Key_Escape);
     QVERIFY(!program.dialog(GameId::Doom));
@@ -362,7 +407,7 @@ void LaunchDialogTest::launchStartsInItsOwnGameFolder() {
     click(child<QPushButton>(doom, "Command2"));
     const QStringList seen = program.waitForStart();
     QCOMPARE(seen[0], "cwd=" + hostPath(program.drives.driveC() / "Games/Doom"));
-    QCOMPARE(program.responseSeen(), responseOf({"", "", " -skill 2"}));
+    QCOMPARE(program.argumentsSeen(), program.engineGets("DOOM.WAD", {" -skill 2"}));
     QCOMPARE(program.responseFile("Games/Heretic"), std::string());
 }
 
@@ -384,13 +429,12 @@ void LaunchDialogTest::twoDialogsShareTheWadChoice() {
     click(child<QPushButton>(doom2, "Command2"));
     QCOMPARE(program.responseFile("Games/Doom2"),
              responseOf({" -file C:\\WADS\\MYLEVEL.WAD", " -warp 1", " -skill 2"}));
-    const QStringList seen = program.waitForStart();
-    // The engine gets the WAD as a host path.
-    QCOMPARE(QString::fromStdString(program.responseSeen()),
-             QString::fromStdString(Z14) + " -file \"" +
-                 hostPath(program.drives.driveC() / "WADS/MYLEVEL.WAD") + "\"\r\n" +
-                 QString::fromStdString(Z14) + " -warp 1\r\n" + QString::fromStdString(Z14) +
-                 " -skill 2\r\n");
+    program.waitForStart();
+    // The engine gets the WAD as a host path, one argument though it holds a space.
+    QCOMPARE(program.argumentsSeen(),
+             (QStringList{"-iwad", hostPath(program.drives.iwads() / "DOOM2.WAD"), "-file",
+                          hostPath(program.drives.driveC() / "WADS/MYLEVEL.WAD"), "-warp", "1",
+                          "-skill", "2"}));
 
     // Opening another game empties the choice.
     QVERIFY(program.open(Qt::Key_F3, GameId::Heretic));
@@ -420,9 +464,9 @@ void LaunchDialogTest::twoGamesInOneFolderEachReadTheirOwnSwitches() {
     click(child<QPushButton>(doom, "Command2"));
     QCOMPARE(program.waitForStart()[1],
              "program=" + hostPath(program.drives.driveC() / "Games/Shared/doom-engine"));
-    const std::string doomSwitches =
-        responseOf({"", " -warp 3 4", " -skill 2", " -Fast", " -turbo 250", " -nomonsters"});
-    QCOMPARE(program.responseSeen(), doomSwitches);
+    QCOMPARE(program.argumentsSeen(),
+             program.engineGets(
+                 "DOOM.WAD", {" -warp 3 4", " -skill 2", " -Fast", " -turbo 250", " -nomonsters"}));
     fs::remove(program.record);
 
     doom2->activateWindow();
@@ -430,9 +474,8 @@ void LaunchDialogTest::twoGamesInOneFolderEachReadTheirOwnSwitches() {
     click(child<QPushButton>(doom2, "Command2"));
     QCOMPARE(program.waitForStart()[1],
              "program=" + hostPath(program.drives.driveC() / "Games/Shared/doom2-engine"));
-    const std::string doom2Switches = responseOf({"", " -warp 1", " -skill 2"});
-    QCOMPARE(program.responseSeen(), doom2Switches);
-    QCOMPARE(program.responseFile("Games/Shared"), doom2Switches);
+    QCOMPARE(program.argumentsSeen(), program.engineGets("DOOM2.WAD", {" -warp 1", " -skill 2"}));
+    QCOMPARE(program.responseFile("Games/Shared"), responseOf({"", " -warp 1", " -skill 2"}));
     // Written in one step: nothing is left beside it.
     QCOMPARE(std::distance(fs::directory_iterator(program.drives.driveC() / "Games/Shared"),
                            fs::directory_iterator{}),

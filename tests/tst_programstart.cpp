@@ -43,15 +43,15 @@ void ProgramStartTest::startsANativeProgramWithItsResponseFile() {
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(record).isEmpty(), 10000);
     const QStringList seen = recordedLines(record);
     QCOMPARE(seen[0], "cwd=" + QString::fromStdString((drives.driveC() / "Games/Doom").string()));
-    QCOMPARE(seen.size(), 3);
-    QVERIFY(seen[2].startsWith(
-        "arg=@" + QString::fromStdString((drives.root() / "runtime/boltrig").string())));
-    // The copy speaks host paths; drive C's folder has a space, so the path is quoted.
-    QCOMPARE(QString::fromStdString(readAll(fs::path(record.string() + ".response"))),
-             "               -file \"" +
-                 QString::fromStdString((drives.driveC() / "WADS/MyLevel.wad").string()) +
-                 "\"\r\n               -skill 3\r\n");
-    // The player's response file itself is left as written.
+    // The switches themselves, in host terms: the WAD's path (drive C's
+    // folder has a space) is one argument.
+    QCOMPARE(recordedArguments(record),
+             (QStringList{"-file",
+                          QString::fromStdString((drives.driveC() / "WADS/MyLevel.wad").string()),
+                          "-skill", "3"}));
+    // Nothing was written for it, and the player's response file is left as written.
+    QVERIFY(!pathExists(drives.root() / "runtime/boltrig") ||
+            fs::is_empty(drives.root() / "runtime/boltrig"));
     QCOMPARE(
         readAll(drives.driveC() / "Games/Doom/Bolt_Rig.cfg"),
         std::string("               -file C:\\WADS\\MYLEVEL.WAD\r\n               -skill 3\r\n"));

@@ -20,7 +20,7 @@ private slots:
 void TextFileTest::writesCrLfLinesAndPrintZones() {
     TestDrives drives;
     const fs::path file = drives.driveC() / "out.txt";
-    auto out = platform::TextFile::openOutput(file, "C:\\OUT.TXT");
+    auto out = platform::TextFile::openReplacing(file, "C:\\OUT.TXT");
     out.writeLine("plain");
     out.writeZoned(" -skill 3");
     out.writeZoned("");
@@ -76,8 +76,12 @@ void TextFileTest::failuresNameTheFile() {
     QVERIFY2(m.contains("C:\\NONE") && m.contains("No such file"), qPrintable(m));
     m = messageOf([&] { platform::TextFile::openInput(drives.driveC(), "C:\\"); });
     QVERIFY2(m.contains("C:\\") && m.contains("folder"), qPrintable(m));
-    m = messageOf(
-        [&] { platform::TextFile::openOutput(drives.driveC() / "no/such/dir/f", "C:\\NO\\F"); });
+    m = messageOf([&] {
+        auto out =
+            platform::TextFile::openReplacing(drives.driveC() / "no/such/dir/f", "C:\\NO\\F");
+        out.writeLine("x");
+        out.close();
+    });
     QVERIFY2(m.contains("C:\\NO\\F"), qPrintable(m));
 }
 

@@ -92,10 +92,9 @@ void UnwritableFoldersTest::nativeEngineInAFolderThePlayerCannotWrite() {
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
     const QStringList seen = recordedLines(program.record);
     QCOMPARE(seen[0], "cwd=" + QString::fromStdString(program.folder.string()));
-    QCOMPARE(seen.size(), 3);
-    QVERIFY(seen[2].startsWith("arg=@"));
-    QCOMPARE(readAll(program.record.string() + ".response"),
-             responseOf({"", " -warp 2 7", " -skill 5", " -Fast", " -turbo 200", " -nomonsters"}));
+    QCOMPARE(recordedArguments(program.record),
+             engineArguments(program.drives.iwads() / "DOOM.WAD",
+                             {" -warp 2 7", " -skill 5", " -Fast", " -turbo 200", " -nomonsters"}));
     QCOMPARE(visibleFailureMessages(), 0);
     QVERIFY(!program.window->notFoundNotice().isLoaded());
     QCOMPARE(snapshot(program.folder), before);
@@ -124,7 +123,8 @@ void UnwritableFoldersTest::nativeEngineFolderWritableAgainGetsTheFileBack() {
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
     const std::string expected = responseOf({"", "", " -skill 3"});
     QCOMPARE(readAll(program.folder / "Bolt_Rig.cfg"), expected);
-    QCOMPARE(readAll(program.record.string() + ".response"), expected);
+    QCOMPARE(recordedArguments(program.record),
+             engineArguments(program.drives.iwads() / "DOOM.WAD", {" -skill 3"}));
 }
 
 void UnwritableFoldersTest::dosGameInAFolderThePlayerCannotWrite() {

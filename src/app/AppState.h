@@ -33,6 +33,10 @@ struct AppState {
     std::string BaudArg;       // " -9600" ... " -57600"
     std::string SerialPortArg; // " -com1" ... " -com4"
     std::string WadArg;        // " -file <path>" or empty
+    // Where a serial-link game reaches the other player ("host" or
+    // "host:port"); empty when this machine waits. Not a switch: it is
+    // never written into a response file.
+    std::string PeerAddress;
 
     GameState& operator[](GameId game) { return games[indexOf(game)]; }
     const GameState& operator[](GameId game) const { return games[indexOf(game)]; }

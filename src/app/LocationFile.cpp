@@ -35,7 +35,7 @@ std::string ReadLocationFile(AppState& state, const platform::Host& host) {
         std::error_code ec;
         if (std::filesystem::symlink_status(file, ec).type() ==
             std::filesystem::file_type::not_found) {
-            host.openOutput(LocationFilePath).close();
+            host.createIfMissing(LocationFilePath);
             return {};
         }
 

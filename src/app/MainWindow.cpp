@@ -96,8 +96,9 @@ void MainWindow::openGame(GameId game) {
     try {
         launchForms_.launch(game).show();
         host_.changeDirectory(state_[game].GameDir);
-    } catch (const platform::FolderNotWritable& failure) {
-        // Setup cannot mend a folder the player may not write: say only that.
+    } catch (const platform::Refusal& failure) {
+        // Setup cannot mend a folder the player may not write, or a place
+        // that is not a file: say only that.
         platform::showFailure(this, failure.what());
     } catch (const platform::Failure& failure) {
         critter_.show();

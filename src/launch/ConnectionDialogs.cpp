@@ -48,6 +48,9 @@ std::optional<std::string> baudSwitch(std::string_view text) {
 }
 
 const char* const ModemDialog::DialPrompt = "Please enter to phone number you are calling.";
+const char* const SerialDialog::AddressPrompt =
+    "Please enter the address of the other player's computer, or leave it empty to wait for the "
+    "other player.";
 
 ModemDialog::ModemDialog(AppState& state) : state_(state) {
     setObjectName(QStringLiteral("mnuModem"));
@@ -128,5 +131,8 @@ void SerialDialog::load() {
 
 void SerialDialog::goBack() {
     state_.SerialPortArg = serialPortSwitch(port_->currentText().toStdString());
+    const QString address =
+        QInputDialog::getText(this, QStringLiteral("Bolt Rig"), QString::fromLatin1(AddressPrompt));
+    state_.PeerAddress = address.toStdString();
     unload();
 }

@@ -38,12 +38,15 @@ private:
     QPushButton* goBack_;
 };
 
-// Serial-link play: the port. "Go Back" stores the switch and unloads.
+// Serial-link play: the port. "Go Back" stores the switch, then asks for
+// the other player's address (none: this machine waits), and unloads.
 class SerialDialog : public platform::Form {
     Q_OBJECT
 public:
     explicit SerialDialog(AppState& state);
     void load() override;
+
+    static const char* const AddressPrompt;
 
 private:
     void goBack();

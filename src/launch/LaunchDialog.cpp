@@ -3,6 +3,7 @@
 #include "launch/ConnectionDialogs.h"
 #include "launch/GamePicture.h"
 #include "launch/LaunchForms.h"
+#include "launch/NetworkChoices.h"
 #include "launch/OptionBox.h"
 #include "launch/OptionTables.h"
 #include "launch/WadBrowser.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -118,21 +120,87 @@ void LaunchDialog::gameTypePicked(int index) {
 
 void LaunchDialog::launch() {
     const LaunchChoices picked = choices();
+    const GameState& game = state_[game_];
+    platform::StartOptions options;
+    options.game = table_.name;
+    options.iwadNames = table_.iwadNames;
+    options.network = networkGame(picked.gameType, state_);
+    std::optional<std::string> command = launchCommand(game, picked.gameType);
+
+    // The response file is written from the program state, except that a
+    // DOS serial driver dials the address with its port.
+    AppState written = state_;
+    bool native = false;
+    if (command && options.network.type != platform::NetworkGame::Type::None) {
+        // A native engine has no serial driver: it plays over the network itself.
+        native = host_.programKind(game.ExePath) == platform::ProgramKind::Native;
+        if (native)
+            command = game.ExePath;
+        if (options.network.role == platform::NetworkGame::Role::Call) {
+            std::string why;
+            const auto address =
+                platform::parseAddress(options.network.address, platform::meetingPort(), &why);
+            if (!address) {
+                // Nothing is written or started; the dialog stays for another try.
+                platform::showFailure(this, refusedAddress(options.network, why));
+                return;
+            }
+            if (!native && options.network.type == platform::NetworkGame::Type::Modem)
+                written.DialArg = " -dial " + platform::addressText(*address);
+        }
+    }
+
     try {
-        responseFile_->write(responseSwitches(game_, picked, state_));
+        responseFile_->write(responseSwitches(game_, picked, written));
     } catch (const platform::Failure& failure) {
         platform::showFailure(parentWidget(), failure.what());
         unload();
         return;
     }
-    if (const auto command = launchCommand(state_[game_], picked.gameType)) {
+    if (command) {
         // Start in this game's own folder, whichever game was chosen last.
-        platform::guarded(nullptr, [&] {
-            host_.changeDirectory(state_[game_].GameDir);
-            host_.start(*command);
-        });
+        auto start = [&host = host_, folder = game.GameDir, line = *command, options] {
+            platform::guarded(nullptr, [&] {
+                host.changeDirectory(folder);
+                host.start(line, options);
+            });
+        };
+        if (waitsForOtherPlayer(options.network, native))
+            askToStartFirst(waitingMessage(options.network, table_.name, platform::meetingPort(),
+                                           platform::localAddresses()),
+                            start);
+        else
+            start();
     }
     unload();
+}
+
+std::string LaunchDialog::refusedAddress(const platform::NetworkGame& network,
+                                         const std::string& why) {
+    const bool modem = network.type == platform::NetworkGame::Type::Modem;
+    return std::string(modem ? "Cannot dial \"" : "Cannot connect to \"") + network.address +
+           "\": " + why +
+           ". Type the other player's address: a machine's name or IPv4 address, such as "
+           "192.168.1.20, optionally followed by a colon and a port, such as 192.168.1.20:" +
+           std::to_string(platform::meetingPort()) + ". Pick \"" +
+           (modem ? "Modem\" as Game Type again and choose Dial"
+                  : "Serial Link\" as Game Type again") +
+           " to type it anew. Nothing was started.";
+}
+
+void LaunchDialog::askToStartFirst(const std::string& message, const std::function<void()>& start) {
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Bolt Rig"),
+                                QString::fromStdString(message),
+                                QMessageBox::Ok | QMessageBox::Cancel, parentWidget());
+    box->setObjectName(QStringLiteral("waitingMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setDefaultButton(QMessageBox::Ok);
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    connect(box, &QMessageBox::buttonClicked, box, [ok, start](QAbstractButton* clicked) {
+        if (clicked == ok)
+            start();
+    });
+    box->open();
 }
 
 void LaunchDialog::goBack() {

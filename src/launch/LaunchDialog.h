@@ -3,6 +3,10 @@
 #include "app/AppState.h"
 #include "launch/ResponseFile.h"
 #include "platform/Form.h"
+#include "platform/NetworkGame.h"
+
+#include <functional>
+#include <string>
 
 #include <optional>
 
@@ -39,6 +43,9 @@ private:
     void gameTypePicked(int index);
     void launch();
     void goBack();
+    // Shows the waiting player what to tell the other one; OK starts the game.
+    void askToStartFirst(const std::string& message, const std::function<void()>& start);
+    static std::string refusedAddress(const platform::NetworkGame& network, const std::string& why);
 
     const GameId game_;
     const LaunchOptionTable& table_;

@@ -18,6 +18,7 @@ enum class WarpRule {
 // switch. The four games are four rows of one table.
 struct LaunchOptionTable {
     GameId game;
+    const char* name;          // "Doom II", as players call it
     const char* dialogName;    // "mnuDoom"
     const char* caption;       // "Doom"
     const char* launchCaption; // "Launch !!!" or "Charge !!!"
@@ -27,6 +28,9 @@ struct LaunchOptionTable {
     const char* warpFallback;
     std::vector<std::string> skills;
     std::vector<std::string> warps;
+    // The game's IWADs, most wanted first: the full game, its shareware
+    // episode, the free substitute.
+    std::vector<std::string> iwadNames;
 };
 
 const LaunchOptionTable& optionTable(GameId game);

@@ -43,12 +43,11 @@ ResponseFile::ResponseFile(platform::Host& host, std::string dosPath, std::strin
     : host_(host), dosPath_(std::move(dosPath)), gameCommand_(std::move(gameCommand)) {}
 
 void ResponseFile::create() const {
-    host_.openResponseFile(dosPath_, gameCommand_, platform::Host::ResponseWrite::Empty).close();
+    host_.createResponseFile(dosPath_, gameCommand_);
 }
 
 void ResponseFile::write(const std::vector<std::string>& values) const {
-    platform::TextFile file =
-        host_.openResponseFile(dosPath_, gameCommand_, platform::Host::ResponseWrite::Replace);
+    platform::TextFile file = host_.openResponseFile(dosPath_, gameCommand_);
     for (const std::string& value : values)
         file.writeZoned(value);
     file.close();

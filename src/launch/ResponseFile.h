@@ -41,12 +41,14 @@ std::optional<std::string> launchCommand(const GameState& game, std::string_view
 
 // A game's response file: one switch a line, each after a print-zone advance
 // (fourteen spaces), ended by CR LF. It lives where the host keeps the
-// response file of the game's program (see platform::Host::openResponseFile).
+// response file of the game's program (see platform::Host::createResponseFile).
 class ResponseFile {
 public:
     ResponseFile(platform::Host& host, std::string dosPath, std::string gameCommand);
 
-    // Creates the file empty, as opening a launch dialog does.
+    // Creates the file empty where it is missing, as opening a launch dialog
+    // does. A file that is there is never emptied: a game started a moment
+    // ago may not have read it yet.
     void create() const;
     // Writes the whole file in one step: a new file takes the old one's
     // place, so whatever else wrote there before, the game reads exactly

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/DriveMap.h"
+
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,14 +13,33 @@ namespace platform {
 // One drive that DOSBox mounts: its letter and the host folder behind it.
 using DosBoxMount = std::pair<char, std::filesystem::path>;
 
-// The DOSBox configuration that runs one DOS command line: it mounts the
-// drives, makes the DOS current directory current, runs the command and
-// closes DOSBox when the program ends. Only an [autoexec] section is
-// written, so the player's own configuration stays in force for the rest.
-// A folder DOSBox cannot mount (a double quote or a line break in its host
-// path) is a failure that names the drive and the folder.
-std::string dosBoxConfiguration(const std::vector<DosBoxMount>& mounts,
-                                const std::string& currentDirectory,
-                                const std::string& commandLine);
+// Why DOSBox cannot mount a host folder (a double quote or a line break in
+// its path), or empty when it can.
+std::string unmountable(const std::filesystem::path& folder);
+
+// Why a DOS program in DOSBox cannot reach a DOS path as it stands, or
+// empty when it can: its drive must be one of mounted, and each name must
+// be one DOS can use as it is (at most eight characters, optionally a dot
+// and at most three more, of letters, digits and ! # $ % & ' ( ) - @ ^ _ `
+// { } ~). DOSBox would show any other host name as a made-up short alias.
+std::string unreachableInDosBox(const DosPath& path, const std::set<char>& mounted);
+
+// What one DOSBox run needs: the drives, the DOS current directory, the
+// command line to run, and settings of its own ("serial1=modem ...").
+struct DosBoxRun {
+    std::vector<DosBoxMount> mounts;
+    std::string currentDirectory;
+    std::string commandLine;
+    std::vector<std::pair<std::string, std::string>> serialSettings; // key, value
+};
+
+// The DOSBox configuration that runs one DOS command line: its serial
+// settings, if any, then an [autoexec] section that mounts the drives
+// (unmounting first what the player's own configuration mounted under the
+// same letters), makes the DOS current directory current, runs the command
+// and closes DOSBox when the program ends. The player's own configuration
+// stays in force for everything else. A folder that cannot be mounted or
+// a command line with a line break is a failure naming it.
+std::string dosBoxConfiguration(const DosBoxRun& run);
 
 } // namespace platform

@@ -29,12 +29,19 @@ private:
     }
 };
 
-// A folder a DOS game needs to write (its response file, its saved games)
-// that the player cannot write. Setup cannot mend it, so it is reported on
-// its own, without the not-found notice.
-class FolderNotWritable : public Failure {
+// A failure that Setup cannot mend: a place that holds something other than
+// a file, a folder that others control. It is reported on its own, without
+// the not-found notice that sends the player to Setup.
+class Refusal : public Failure {
 public:
     using Failure::Failure;
+};
+
+// A folder a DOS game needs to write (its response file, its saved games)
+// that the player cannot write.
+class FolderNotWritable : public Refusal {
+public:
+    using Refusal::Refusal;
 };
 
 } // namespace platform

@@ -3,8 +3,10 @@
 #include "platform/CommandLine.h"
 #include "platform/DosBox.h"
 #include "platform/Failure.h"
+#include "platform/FilePlace.h"
+#include "platform/IwadSearch.h"
 #include "platform/ProgramKind.h"
-#include "platform/ResponseCopy.h"
+#include "platform/ResponseArguments.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -14,9 +16,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <set>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -30,8 +31,17 @@ std::string inQuotes(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+std::string joined(const std::vector<std::string>& items, const std::string& last) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == items.size() ? " " + last + " " : ", ") + items[i];
+    return out;
+}
+
 // Response files are a few lines of switches; anything far larger is not one.
-constexpr std::uintmax_t maxResponseFileSize = 1024 * 1024;
+constexpr size_t maxResponseFileSize = 1024 * 1024;
+// A script is read this far to see whether it passes its own IWAD.
+constexpr size_t maxScriptSize = 256 * 1024;
 
 void removeOldCopies(const fs::path& folder) {
     std::error_code ec;
@@ -40,41 +50,37 @@ void removeOldCopies(const fs::path& folder) {
         std::error_code fec;
         const auto written = it->last_write_time(fec);
         const std::string name = it->path().filename().string();
-        if (!fec && (name.rfind("response-", 0) == 0 || name.rfind("dosbox-", 0) == 0) &&
+        if (!fec && it->is_regular_file(fec) &&
+            (name.rfind("response-", 0) == 0 || name.rfind("dosbox-", 0) == 0) &&
             now - written > std::chrono::hours(24))
             fs::remove(it->path(), fec);
     }
 }
 
-bool isRefusal(int error) {
-    return error == EACCES || error == EPERM || error == EROFS;
+// Makes a folder the player alone may use, or says why it cannot be one.
+std::string closedFolder(const fs::path& parent, const fs::path& folder) {
+    if (std::string why = openToOthers(parent); !why.empty())
+        return why;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return folder.string() +
+               " cannot be created: " + std::error_code(errno, std::generic_category()).message();
+    return openToOthers(folder);
 }
 
-// Whether the player may write file, replacing it or creating it in its
-// folder. Tried for real, since permission bits do not tell everything
-// (read-only mounts, immutable files, access lists): an existing file is
-// opened without being changed, and a probe file is created and removed.
-// Anything but a refusal (a missing folder, say) is left for the real
-// write to report.
-bool mayWrite(const fs::path& file) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0)
-        ::close(fd);
-    else if (isRefusal(errno))
+// A program that passes its own IWAD: a script that names -iwad, as
+// Debian's freedoom1 and freedoom2 do.
+bool passesItsOwnIwad(const fs::path& program) {
+    try {
+        const std::string text = readRegularFile(program, program.string(), maxScriptSize);
+        return text.rfind("#!", 0) == 0 && text.find("-iwad") != std::string::npos;
+    } catch (const Failure&) {
         return false;
-    const fs::path probe = file.parent_path() / ("." + file.filename().string() + ".probe-" +
-                                                 std::to_string(::getpid()));
-    fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return !isRefusal(errno);
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return true;
+    }
 }
 
 } // namespace
 
-Host::Host(DriveMap drives) : drives_(std::move(drives)) {}
+Host::Host(DriveMap drives) : drives_(std::move(drives)), systemIwadFolders_(systemIwadFolders()) {}
 
 void Host::changeDirectory(std::string_view dosPath) {
     if (dosPath.empty())
@@ -108,8 +114,8 @@ TextFile Host::openInput(std::string_view dosPath) const {
     return TextFile::openInput(hostPath(dosPath), std::string(dosPath));
 }
 
-TextFile Host::openOutput(std::string_view dosPath) const {
-    return TextFile::openOutput(hostPath(dosPath), std::string(dosPath));
+void Host::createIfMissing(std::string_view dosPath) const {
+    platform::createIfMissing(hostPath(dosPath), std::string(dosPath));
 }
 
 TextFile Host::openReplacing(std::string_view dosPath) const {
@@ -127,21 +133,18 @@ fs::path Host::keptResponseFileFor(const fs::path& inFolder) const {
     return drives_.prefix() / "responses" / key.toStdString() / inFolder.filename();
 }
 
-TextFile Host::openResponseFile(std::string_view dosPath, std::string_view commandLine,
-                                ResponseWrite how) {
-    auto open = [how](const fs::path& host, const std::string& name) {
-        return how == ResponseWrite::Replace ? TextFile::openReplacing(host, name)
-                                             : TextFile::openOutput(host, name);
-    };
+fs::path Host::responseFilePlace(std::string_view dosPath, std::string_view commandLine) {
     const std::string name(dosPath);
     const fs::path inFolder = hostPath(dosPath);
-    if (mayWrite(inFolder)) {
-        TextFile file = open(inFolder, name);
+    if (mayReplace(inFolder)) {
         keptResponseFiles_.erase(inFolder);
-        return file;
+        return inFolder;
     }
+    // A DOS game reads the file in its folder; anything else (a native
+    // engine, or a program that is missing, which the start then reports)
+    // is given the switches from a file kept elsewhere.
     const auto program = findProgram(commandLine);
-    if (!program || program->kind != ProgramKind::Native) {
+    if (program && program->kind == ProgramKind::Dos) {
         const DosPath file = resolveDosPath(currentDirectory_, dosPath);
         DosPath folder = file;
         if (!folder.names.empty())
@@ -162,9 +165,16 @@ TextFile Host::openResponseFile(std::string_view dosPath, std::string_view comma
     if (ec)
         throw Failure("Cannot write " + name + ": its folder cannot be written, and the folder " +
                       kept.parent_path().string() + " cannot be created: " + ec.message() + ".");
-    TextFile opened = open(kept, name);
     keptResponseFiles_[inFolder] = kept;
-    return opened;
+    return kept;
+}
+
+void Host::createResponseFile(std::string_view dosPath, std::string_view commandLine) {
+    platform::createIfMissing(responseFilePlace(dosPath, commandLine), std::string(dosPath));
+}
+
+TextFile Host::openResponseFile(std::string_view dosPath, std::string_view commandLine) {
+    return TextFile::openReplacing(responseFilePlace(dosPath, commandLine), std::string(dosPath));
 }
 
 std::optional<Host::Program> Host::findProgram(std::string_view commandLine) const {
@@ -173,111 +183,87 @@ std::optional<Host::Program> Host::findProgram(std::string_view commandLine) con
     if (!split)
         return std::nullopt;
     fs::path host = hostPath(split->program);
-    const ProgramKind kind = programKind(host);
+    const ProgramKind kind = platform::programKind(host);
     return Program{std::move(*split), std::move(host), kind};
 }
 
-fs::path Host::runtimeFolder() const {
-    fs::path folder;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        runtime && runtime[0] == '/' && fs::is_directory(runtime))
-        folder = fs::path(runtime) / "boltrig";
-    else
-        folder = drives_.prefix() / "run";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec)
-        throw Failure("Cannot create the folder " + folder.string() + ": " + ec.message() + ".");
-    fs::permissions(folder, fs::perms::owner_all, ec);
-    return folder;
+std::optional<ProgramKind> Host::programKind(std::string_view commandLine) const {
+    if (const auto program = findProgram(commandLine))
+        return program->kind;
+    return std::nullopt;
 }
 
-void Host::start(std::string_view commandLine) {
+fs::path Host::privateFolder() const {
+    std::vector<std::string> problems;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
+        const fs::path folder = fs::path(runtime) / "boltrig";
+        const std::string why = closedFolder(runtime, folder);
+        if (why.empty())
+            return folder;
+        problems.push_back("$XDG_RUNTIME_DIR: " + why);
+    } else {
+        problems.push_back("XDG_RUNTIME_DIR is not set");
+    }
+    const fs::path folder = drives_.prefix() / "run";
+    const std::string why = closedFolder(drives_.prefix(), folder);
+    if (why.empty())
+        return folder;
+    problems.push_back("the prefix: " + why);
+    throw Refusal("Bolt Rig has no private folder for the files it makes for a game, one that "
+                  "no other user may write: " +
+                  joined(problems, "and") +
+                  ". Log in to a desktop session (which gives you a runtime folder of your own), "
+                  "or make " +
+                  drives_.prefix().string() + " a folder that only you may write.");
+}
+
+void Host::setSystemIwadFolders(std::vector<fs::path> folders) {
+    systemIwadFolders_ = std::move(folders);
+}
+
+void Host::start(std::string_view commandLine, const StartOptions& options) {
     const std::string line(commandLine);
     const auto program = findProgram(line);
     if (!program)
         throw Failure("Cannot start " + inQuotes(line) + ": it names no program that exists.");
-    const CommandSplit& split = program->split;
+    const NetworkGame& network = options.network;
+    if (network.type != NetworkGame::Type::None && network.role == NetworkGame::Role::Call) {
+        std::string why;
+        if (!parseAddress(network.address, meetingPort(), &why))
+            throw Failure("Cannot start " + inQuotes(line) + ": the other player's address " +
+                          inQuotes(network.address) + " cannot be reached: " + why + ".");
+    }
     switch (program->kind) {
     case ProgramKind::Native:
-        startNative(line, program->host, split.tail);
+        startNative(line, *program, options);
         return;
     case ProgramKind::Dos:
-        startInDosBox(line, split.program, split.tail);
+        startInDosBox(line, *program, options);
         return;
     case ProgramKind::WindowsPe:
-        throw Failure("Cannot start " + inQuotes(line) + ": " + split.program +
+        throw Failure("Cannot start " + inQuotes(line) + ": " + program->split.program +
                       " is a Windows program, which cannot be started on this system.");
     case ProgramKind::NotAProgram:
         break;
     }
-    throw Failure("Cannot start " + inQuotes(line) + ": " + split.program +
+    throw Failure("Cannot start " + inQuotes(line) + ": " + program->split.program +
                   " is not a program (no execute permission, and not a DOS program).");
 }
 
-fs::path Host::writePrivateFile(const std::string& commandLine, const char* kind,
-                                const char* extension, const std::string& content) {
-    const fs::path folder = runtimeFolder();
+fs::path Host::writePrivateFile(const char* kind, const char* extension,
+                                const std::string& content) {
+    const fs::path folder = privateFolder();
     removeOldCopies(folder);
     const fs::path file =
         folder /
         (std::string(kind) + "-" + std::to_string(::getpid()) + "-" + std::to_string(++launches_) +
          "-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) +
          extension);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << content;
-    out.close();
-    if (!out)
-        throw Failure("Cannot start " + inQuotes(commandLine) + ": " + file.string() +
-                      " cannot be written.");
+    createPrivateFile(file, content);
     return file;
 }
 
-void Host::startInDosBox(const std::string& commandLine, const std::string& program,
-                         const std::string& tail) {
-    auto fail = [&](const std::string& why) {
-        throw Failure("Cannot start " + inQuotes(commandLine) + ": " + why);
-    };
-    const DosPath programPath = resolveDosPath(currentDirectory_, program);
-    const DosPath directory = parseDosPath(currentDirectory_);
-    // DOSBox keeps drive Z: for its own programs.
-    if (programPath.drive == 'Z' || directory.drive == 'Z')
-        fail(programPath.text() +
-             " is a DOS program on drive Z:, which DOSBox keeps for itself. Put DOS games on "
-             "another drive, such as C:.");
-
-    const QString dosbox = QStandardPaths::findExecutable(QStringLiteral("dosbox"));
-    if (dosbox.isEmpty())
-        fail(programPath.text() +
-             " is a DOS program, which runs in DOSBox, and DOSBox is not installed. Install the "
-             "Debian package \"dosbox\" (sudo apt-get install dosbox).");
-
-    std::vector<DosBoxMount> mounts;
-    for (char letter : drives_.drives()) {
-        if (letter == 'Z')
-            continue;
-        try {
-            mounts.emplace_back(letter, drives_.driveRoot(letter));
-        } catch (const Failure& failure) {
-            // A broken drive the game does not use is left out; one it uses is not.
-            if (letter == programPath.drive || letter == directory.drive)
-                fail(failure.what());
-        }
-    }
-    std::string configuration;
-    try {
-        configuration = dosBoxConfiguration(mounts, currentDirectory_, programPath.text() + tail);
-    } catch (const Failure& failure) {
-        fail(failure.what());
-    }
-
-    const fs::path file = writePrivateFile(commandLine, "dosbox", ".conf", configuration);
-    startDetached(commandLine, dosbox,
-                  {QStringLiteral("-userconf"), QStringLiteral("-conf"),
-                   QString::fromStdString(file.string())});
-}
-
-std::string Host::copyResponseFile(const std::string& commandLine, const std::string& name) {
+std::string Host::readResponseFile(const std::string& commandLine, const std::string& name) const {
     auto fail = [&](const std::string& why) {
         throw Failure("Cannot start " + inQuotes(commandLine) + ": the response file " + name +
                       " " + why);
@@ -290,36 +276,188 @@ std::string Host::copyResponseFile(const std::string& commandLine, const std::st
     }
     if (const auto kept = keptResponseFiles_.find(source); kept != keptResponseFiles_.end())
         source = kept->second;
-    std::error_code ec;
-    const auto size = fs::file_size(source, ec);
-    if (ec)
-        fail("cannot be read: " + ec.message() + ".");
-    if (size > maxResponseFileSize)
-        fail("is too large to be a response file.");
-    std::ifstream in(source, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        fail("cannot be read.");
-
-    const std::string translated = translateDosPaths(
-        text.str(), [this](const std::string& dos) { return hostPath(dos).string(); });
-
-    return "@" + writePrivateFile(commandLine, "response", ".txt", translated).string();
+    try {
+        return readRegularFile(source, name, maxResponseFileSize);
+    } catch (const Failure& failure) {
+        fail(std::string("cannot be read: ") + failure.what());
+    }
+    return {};
 }
 
-void Host::startNative(const std::string& commandLine, const fs::path& program,
-                       const std::string& tail) {
-    QStringList arguments;
-    for (const std::string& arg : splitArguments(tail)) {
-        std::string hostArg = arg;
-        if (arg.size() > 1 && arg[0] == '@')
-            hostArg = copyResponseFile(commandLine, arg.substr(1));
-        else if (isDosAbsolute(arg))
-            hostArg = hostPath(arg).string();
-        arguments << QString::fromStdString(hostArg);
+std::vector<std::string> Host::iwadArguments(const std::string& commandLine, const Program& program,
+                                             const StartOptions& options) const {
+    if (options.iwadNames.empty() || passesItsOwnIwad(program.host))
+        return {};
+    const std::vector<fs::path> folders =
+        iwadFolders(hostPath(currentDirectory_), systemIwadFolders_);
+    if (const auto iwad = findIwad(options.iwadNames, folders))
+        return {"-iwad", iwad->string()};
+
+    const std::string game = options.game.empty() ? std::string("the game") : options.game;
+    std::vector<std::string> places;
+    for (const fs::path& folder : folders)
+        places.push_back(folder.string());
+    bool free = false;
+    for (const std::string& name : options.iwadNames)
+        free = free || name.rfind("FREEDOOM", 0) == 0;
+    throw Failure("Cannot start " + inQuotes(commandLine) + ": " + program.split.program +
+                  " is an engine that plays whichever game's IWAD it finds, and no IWAD of " +
+                  game + " was found. Bolt Rig looked for " + joined(options.iwadNames, "or") +
+                  " (any letter case) in " + joined(places, "and") + ". " +
+                  (free ? "Install the Debian package \"freedoom\" (sudo apt-get install "
+                          "freedoom), or copy " +
+                              game + "'s IWAD into one of those folders."
+                        : "Copy " + game + "'s IWAD into one of those folders."));
+}
+
+void Host::startNative(const std::string& commandLine, const Program& program,
+                       const StartOptions& options) {
+    const bool network = options.network.type != NetworkGame::Type::None;
+    std::vector<std::string> arguments = iwadArguments(commandLine, program, options);
+    auto toHost = [this](const std::string& dos) { return hostPath(dos).string(); };
+    for (const std::string& arg : splitArguments(program.split.tail)) {
+        if (arg.size() > 1 && arg[0] == '@') {
+            // The switches themselves: not every engine reads a response file.
+            const auto switches = responseArguments(
+                readResponseFile(commandLine, arg.substr(1)),
+                [network](std::string_view word) { return network && isSerialDriverSwitch(word); },
+                toHost);
+            arguments.insert(arguments.end(), switches.begin(), switches.end());
+        } else {
+            arguments.push_back(isDosAbsolute(arg) ? toHost(arg) : arg);
+        }
     }
-    startDetached(commandLine, QString::fromStdString(program.string()), arguments);
+    for (const std::string& arg : engineNetworkArguments(options.network, meetingPort()))
+        arguments.push_back(arg);
+    QStringList list;
+    for (const std::string& arg : arguments)
+        list << QString::fromStdString(arg);
+    startDetached(commandLine, QString::fromStdString(program.host.string()), list);
+}
+
+std::string Host::playerDosBoxConfiguration(const QString& dosbox) const {
+    // DOSBox names the configuration file it reads for the player.
+    QProcess ask;
+    ask.setStandardInputFile(QProcess::nullDevice());
+    ask.start(dosbox, {QStringLiteral("-printconf")});
+    if (!ask.waitForFinished(5000) || ask.exitCode() != 0) {
+        ask.kill();
+        ask.waitForFinished(1000);
+        return {};
+    }
+    const std::string path =
+        QString::fromLocal8Bit(ask.readAllStandardOutput()).trimmed().toStdString();
+    if (path.empty() || path[0] != '/')
+        return {};
+    try {
+        return readRegularFile(path, path, maxResponseFileSize);
+    } catch (const Failure&) {
+        return {};
+    }
+}
+
+void Host::startInDosBox(const std::string& commandLine, const Program& program,
+                         const StartOptions& options) {
+    auto fail = [&](const std::string& why) {
+        throw Failure("Cannot start " + inQuotes(commandLine) + ": " + why);
+    };
+    const DosPath programPath = resolveDosPath(currentDirectory_, program.split.program);
+    const DosPath directory = parseDosPath(currentDirectory_);
+
+    // DOSBox keeps drive Z: for its own programs.
+    for (const DosPath& path : {programPath, directory})
+        if (path.drive == 'Z')
+            fail(programPath.text() +
+                 " is a DOS program on drive Z:, which DOSBox keeps for itself. Put DOS games on "
+                 "another drive, such as C:.");
+    const QString dosbox = QStandardPaths::findExecutable(QStringLiteral("dosbox"));
+    if (dosbox.isEmpty())
+        fail(programPath.text() +
+             " is a DOS program, which runs in DOSBox, and DOSBox is not installed. Install the "
+             "Debian package \"dosbox\" (sudo apt-get install dosbox).");
+
+    // Every DOS path the program must reach: its folder, itself, each
+    // response file and each DOS path in one. A response file that cannot
+    // be read is the game's to report.
+    std::vector<DosPath> reached{directory, programPath};
+    for (const std::string& arg : splitArguments(program.split.tail)) {
+        if (arg.size() > 1 && arg[0] == '@') {
+            reached.push_back(resolveDosPath(currentDirectory_, arg.substr(1)));
+            std::string text;
+            try {
+                text = readResponseFile(commandLine, arg.substr(1));
+            } catch (const Failure&) {
+            }
+            for (const std::string& word :
+                 responseArguments(text, nullptr, [](const std::string& dos) { return dos; }))
+                if (isDosAbsolute(word))
+                    reached.push_back(parseDosPath(word));
+        } else if (isDosAbsolute(arg)) {
+            reached.push_back(parseDosPath(arg));
+        }
+    }
+    std::set<char> used;
+    for (const DosPath& path : reached)
+        used.insert(path.drive);
+
+    DosBoxRun run;
+    std::set<char> mounted;
+    for (char letter : drives_.drives()) {
+        if (letter == 'Z')
+            continue;
+        // A drive that cannot be mounted is left out, unless the game uses it.
+        try {
+            const fs::path root = drives_.driveRoot(letter);
+            if (const std::string why = unmountable(root); !why.empty())
+                throw Failure(std::string("DOSBox cannot mount drive ") + letter + ": " + why +
+                              ".");
+            run.mounts.emplace_back(letter, root);
+            mounted.insert(letter);
+        } catch (const Failure& failure) {
+            if (used.count(letter))
+                fail(failure.what());
+        }
+    }
+    for (const DosPath& path : reached)
+        if (const std::string why = unreachableInDosBox(path, mounted); !why.empty())
+            fail("DOSBox cannot reach " + path.text() + ": " + why +
+                 ". DOS programs see only short names: keep DOS games, and the WADs they load, in "
+                 "folders whose names have at most eight letters or digits (and a dot and three "
+                 "more), with no spaces, on another drive than Z:, such as C:\\GAMES\\DOOM; then "
+                 "locate the game there with Setup, or choose the WAD again.");
+
+    const NetworkGame& network = options.network;
+    if (network.type != NetworkGame::Type::None) {
+        const std::string key = "serial" + std::to_string(network.comPort);
+        const std::string own =
+            configuredSerialPort(playerDosBoxConfiguration(dosbox), network.comPort);
+        // A serial port the player set up is theirs.
+        if (serialPortIsFree(own))
+            if (const auto setting = dosBoxSerialSetting(network, meetingPort()))
+                run.serialSettings.emplace_back(key, *setting);
+    }
+
+    run.currentDirectory = currentDirectory_;
+    run.commandLine = programPath.text() + program.split.tail;
+    std::string configuration;
+    try {
+        configuration = dosBoxConfiguration(run);
+    } catch (const Failure& failure) {
+        fail(failure.what());
+    }
+
+    // The serial driver reads the modem's strings from the game's folder
+    // when it dials or answers; one the player has is theirs.
+    if (network.type == NetworkGame::Type::Modem && network.role != NetworkGame::Role::Neither) {
+        const std::string name =
+            directory.text() + (directory.names.empty() ? "" : "\\") + "MODEM.CFG";
+        createNewFile(hostPath(name), name, modemConfiguration(network.speed));
+    }
+
+    const fs::path file = writePrivateFile("dosbox", ".conf", configuration);
+    startDetached(commandLine, dosbox,
+                  {QStringLiteral("-userconf"), QStringLiteral("-conf"),
+                   QString::fromStdString(file.string())});
 }
 
 void Host::startDetached(const std::string& commandLine, const QString& program,

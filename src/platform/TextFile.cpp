@@ -1,12 +1,13 @@
 #include "platform/TextFile.h"
 
 #include "platform/Failure.h"
+#include "platform/FilePlace.h"
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -16,56 +17,35 @@ namespace platform {
 namespace {
 
 std::string describe(int error) {
-    return error ? std::generic_category().message(error) : std::string("unknown error");
-}
-
-std::filesystem::path temporaryBeside(const fs::path& target) {
-    static std::atomic<unsigned> counter{0};
-    const auto stamp =
-        std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007);
-    return target.parent_path() /
-           ("." + target.filename().string() + ".new-" + stamp + "-" + std::to_string(counter++));
+    return error ? std::strerror(error) : std::string("unknown error");
 }
 
 } // namespace
 
-TextFile::TextFile(std::FILE* file, std::string name, fs::path target, fs::path temporary)
-    : file_(file), name_(std::move(name)), target_(std::move(target)),
-      temporary_(std::move(temporary)) {}
+TextFile::TextFile(std::FILE* file, std::string name, fs::path target, bool replacing)
+    : file_(file), name_(std::move(name)), target_(std::move(target)), replacing_(replacing) {}
 
 TextFile::TextFile(TextFile&& other) noexcept
     : file_(std::exchange(other.file_, nullptr)), name_(std::move(other.name_)),
-      target_(std::move(other.target_)), temporary_(std::move(other.temporary_)) {}
+      target_(std::move(other.target_)), replacing_(std::exchange(other.replacing_, false)),
+      content_(std::move(other.content_)) {}
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
     if (this != &other) {
-        discard();
+        if (file_)
+            std::fclose(file_);
         file_ = std::exchange(other.file_, nullptr);
         name_ = std::move(other.name_);
         target_ = std::move(other.target_);
-        temporary_ = std::move(other.temporary_);
+        replacing_ = std::exchange(other.replacing_, false);
+        content_ = std::move(other.content_);
     }
     return *this;
 }
 
 TextFile::~TextFile() {
-    if (!file_)
-        return;
-    if (temporary_.empty())
+    if (file_)
         std::fclose(file_);
-    else
-        discard();
-}
-
-void TextFile::discard() noexcept {
-    if (!file_)
-        return;
-    std::fclose(file_);
-    file_ = nullptr;
-    if (!temporary_.empty()) {
-        std::error_code ec;
-        fs::remove(temporary_, ec);
-    }
 }
 
 void TextFile::fail(const std::string& doing, int error) const {
@@ -73,47 +53,43 @@ void TextFile::fail(const std::string& doing, int error) const {
 }
 
 TextFile TextFile::openInput(const fs::path& host, std::string name) {
-    std::error_code ec;
-    const auto type = fs::status(host, ec).type();
-    if (type == fs::file_type::directory)
-        throw Failure("Cannot read " + name + ": it is a folder, not a file.");
-    // A pipe or a device would block the program or never end.
-    if (!ec && type != fs::file_type::regular)
-        throw Failure("Cannot read " + name + ": it is not a regular file.");
-    errno = 0;
-    std::FILE* file = std::fopen(host.c_str(), "rb");
-    if (!file)
+    // Opened without blocking, then checked: a pipe or a device would block
+    // the program or never end.
+    const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         throw Failure("Cannot read " + name + ": " + describe(errno) + ".");
-    return TextFile(file, std::move(name), host, {});
-}
-
-TextFile TextFile::openOutput(const fs::path& host, std::string name) {
-    errno = 0;
-    std::FILE* file = std::fopen(host.c_str(), "wb");
-    if (!file)
-        throw Failure("Cannot write " + name + ": " + describe(errno) + ".");
-    return TextFile(file, std::move(name), host, {});
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(st.st_mode))
+            throw Failure("Cannot read " + name + ": it is a folder, not a file.");
+        throw Failure("Cannot read " + name + ": it is not a regular file.");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        throw Failure("Cannot read " + name + ": " + describe(error) + ".");
+    }
+    return TextFile(file, std::move(name), host, false);
 }
 
 TextFile TextFile::openReplacing(const fs::path& host, std::string name) {
-    std::error_code ec;
-    if (fs::is_directory(host, ec))
-        throw Failure("Cannot write " + name + ": it is a folder, not a file.");
-    const fs::path temporary = temporaryBeside(host);
-    errno = 0;
-    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-    if (!file)
-        throw Failure("Cannot write " + name + ": " + describe(errno) + ".");
-    return TextFile(file, std::move(name), host, temporary);
+    const FilePlace place = inspectPlace(host);
+    if (place.kind == FilePlace::Kind::NotAFile)
+        throw Refusal("Cannot write " + name + ": in its place (" + host.string() + ") is " +
+                      place.what + ", not a file.");
+    return TextFile(nullptr, std::move(name), host, true);
 }
 
 void TextFile::writeLine(std::string_view text) {
-    if (!file_)
-        throw Failure("Cannot write " + name_ + ": the file is closed.");
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() ||
-        std::fwrite("\r\n", 1, 2, file_) != 2)
-        fail("write", errno);
+    if (replacing_) {
+        content_.append(text);
+        content_.append("\r\n");
+        return;
+    }
+    throw Failure("Cannot write " + name_ + ": the file is not open for writing.");
 }
 
 void TextFile::writeZoned(std::string_view text) {
@@ -159,31 +135,14 @@ bool TextFile::atEnd() {
 }
 
 void TextFile::close() {
-    if (!file_)
+    if (replacing_) {
+        replacing_ = false;
+        replaceFile(target_, name_, content_);
+        content_.clear();
         return;
-    std::FILE* file = std::exchange(file_, nullptr);
-    errno = 0;
-    const bool flushed = std::fflush(file) == 0;
-    const int flushError = errno;
-    const bool closed = std::fclose(file) == 0;
-    const int closeError = errno;
-    if (!flushed || !closed) {
-        if (!temporary_.empty()) {
-            std::error_code ec;
-            fs::remove(temporary_, ec);
-        }
-        fail("finish writing", flushed ? closeError : flushError);
     }
-    if (!temporary_.empty()) {
-        std::error_code ec;
-        fs::rename(temporary_, target_, ec);
-        if (ec) {
-            std::error_code rec;
-            fs::remove(temporary_, rec);
-            throw Failure("Cannot write " + name_ + ": " + ec.message() + ".");
-        }
-        temporary_.clear();
-    }
+    if (file_)
+        std::fclose(std::exchange(file_, nullptr));
 }
 
 } // namespace platform

@@ -14,10 +14,8 @@ class TextFile {
 public:
     // Opens for input; a missing file, a folder or an unreadable file fails.
     static TextFile openInput(const std::filesystem::path& host, std::string name);
-    // Creates or truncates.
-    static TextFile openOutput(const std::filesystem::path& host, std::string name);
-    // Writes to a new file beside the target; close() puts it in the
-    // target's place in one step, so the old file stays whole until then.
+    // Collects the lines of a new file; close() makes them the whole file in
+    // one step (see replaceFile), so the old file stays whole until then.
     // Dropping the file without close() leaves the old file untouched.
     static TextFile openReplacing(const std::filesystem::path& host, std::string name);
 
@@ -42,15 +40,14 @@ public:
     static constexpr size_t maxLineLength = 64 * 1024;
 
 private:
-    TextFile(std::FILE* file, std::string name, std::filesystem::path target,
-             std::filesystem::path temporary);
+    TextFile(std::FILE* file, std::string name, std::filesystem::path target, bool replacing);
     [[noreturn]] void fail(const std::string& doing, int error) const;
-    void discard() noexcept;
 
     std::FILE* file_ = nullptr;
     std::string name_;
     std::filesystem::path target_;
-    std::filesystem::path temporary_;
+    bool replacing_ = false;
+    std::string content_; // what a replacing file will hold
 };
 
 } // namespace platform

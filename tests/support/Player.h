@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,10 +61,19 @@ inline void singleClick(QListWidget* list, const QString& text) {
                       list->visualItemRect(items.first()).center());
 }
 
-// Arranges for the next modal prompt to be answered with text, or cancelled.
+// Arranges for the next modal prompt to be answered with text, or
+// cancelled, as soon as it appears (within ten seconds).
 inline void answerNextPrompt(const QString& text, bool cancel = false, QString* prompt = nullptr) {
-    QTimer::singleShot(0, [=] {
+    auto* timer = new QTimer;
+    auto* waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(timer, &QTimer::timeout, [=] {
         auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog && waited->elapsed() < 10000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete waited;
         if (!dialog)
             return;
         if (prompt)
@@ -75,6 +85,7 @@ inline void answerNextPrompt(const QString& text, bool cancel = false, QString* 
             dialog->accept();
         }
     });
+    timer->start(5);
 }
 
 // The failure message on screen, or null.
@@ -83,6 +94,24 @@ inline QMessageBox* failureMessage() {
         if (w->objectName() == "failureMessage" && w->isVisible())
             return qobject_cast<QMessageBox*>(w);
     return nullptr;
+}
+
+// The message that tells a waiting player where the other one joins, or null.
+inline QMessageBox* waitingMessage() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "waitingMessage" && w->isVisible())
+            return qobject_cast<QMessageBox*>(w);
+    return nullptr;
+}
+
+// Reads the waiting message and presses its OK, which starts the game.
+inline QString startFromWaitingMessage() {
+    QMessageBox* box = waitingMessage();
+    if (!box)
+        return {};
+    const QString text = box->text();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    return text;
 }
 
 inline int visibleFailureMessages() {

@@ -23,11 +23,20 @@ public:
         fs::create_directory_symlink(driveC(), prefix() / "dosdevices" / "c:");
         qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((root_ / "runtime").string()));
         fs::create_directories(root_ / "runtime");
+        // Native engines find their IWAD here, and nowhere of the machine's.
+        fs::create_directories(iwads());
+        for (const char* name : {"DOOM.WAD", "DOOM2.WAD", "HERETIC.WAD", "HEXEN.WAD"})
+            std::ofstream(iwads() / name) << "IWAD";
+        qputenv("DOOMWADDIR", QByteArray::fromStdString(iwads().string()));
+        qunsetenv("DOOMWADPATH");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root_ / "data").string()));
     }
 
     std::filesystem::path root() const { return root_; }
     std::filesystem::path prefix() const { return root_ / "prefix"; }
     std::filesystem::path driveC() const { return root_ / "drive c"; }
+    // A folder holding an IWAD of each game, named as its game names it.
+    std::filesystem::path iwads() const { return root_ / "iwads"; }
     platform::DriveMap map() const { return platform::DriveMap(prefix()); }
 
     // Maps another drive letter to a new folder below the test's root.
@@ -78,6 +87,24 @@ inline QStringList recordedLines(const std::filesystem::path& record) {
     if (!pathExists(record))
         return {};
     return QString::fromStdString(readAll(record)).split('\n', Qt::SkipEmptyParts);
+}
+
+// The arguments a recorder was started with.
+inline QStringList recordedArguments(const std::filesystem::path& record) {
+    QStringList arguments;
+    for (const QString& line : recordedLines(record))
+        if (line.startsWith("arg="))
+            arguments << line.mid(4);
+    return arguments;
+}
+
+// What a native engine is given for a response file holding these
+// switches: the game's IWAD first, then each switch's words.
+inline QStringList engineArguments(const std::filesystem::path& iwad, const QStringList& switches) {
+    QStringList arguments{"-iwad", QString::fromStdString(iwad.string())};
+    for (const QString& s : switches)
+        arguments << s.split(' ', Qt::SkipEmptyParts);
+    return arguments;
 }
 
 // The bytes of a response file holding these switches: each after fourteen

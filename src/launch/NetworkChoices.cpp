@@ -1,0 +1,76 @@
+#include "launch/NetworkChoices.h"
+
+namespace {
+
+// The port number at the end of " -COM2" or " -com3"; 1 when there is none.
+int portNumber(const std::string& portSwitch) {
+    if (!portSwitch.empty()) {
+        const char digit = portSwitch.back();
+        if (digit >= '1' && digit <= '4')
+            return digit - '0';
+    }
+    return 1;
+}
+
+int speed(const std::string& baudSwitch) {
+    for (const int speed : {9600, 14400, 38400, 57600})
+        if (baudSwitch == " -" + std::to_string(speed))
+            return speed;
+    return 57600;
+}
+
+} // namespace
+
+platform::NetworkGame networkGame(std::string_view gameType, const AppState& state) {
+    using platform::NetworkGame;
+    NetworkGame game;
+    if (gameType == "Modem") {
+        game.type = NetworkGame::Type::Modem;
+        game.comPort = portNumber(state.ModemPortArg);
+        game.speed = speed(state.BaudArg);
+        const std::string dial = " -dial";
+        if (state.DialArg.rfind(dial, 0) == 0) {
+            game.role = NetworkGame::Role::Call;
+            game.address = state.DialArg.size() > dial.size()
+                               ? state.DialArg.substr(dial.size() + 1)
+                               : std::string();
+        } else if (state.DialArg == " -answer") {
+            game.role = NetworkGame::Role::Wait;
+        }
+    } else if (gameType == "Serial Link") {
+        game.type = NetworkGame::Type::SerialLink;
+        game.comPort = portNumber(state.SerialPortArg);
+        game.role = state.PeerAddress.empty() ? NetworkGame::Role::Wait : NetworkGame::Role::Call;
+        game.address = state.PeerAddress;
+    }
+    return game;
+}
+
+bool waitsForOtherPlayer(const platform::NetworkGame& game, bool nativeEngine) {
+    using platform::NetworkGame;
+    if (game.type == NetworkGame::Type::None || game.role == NetworkGame::Role::Call)
+        return false;
+    return game.role == NetworkGame::Role::Wait || nativeEngine;
+}
+
+std::string waitingMessage(const platform::NetworkGame& game, const std::string& gameName, int port,
+                           const std::vector<std::string>& addresses) {
+    const std::string portText = ":" + std::to_string(port);
+    std::string where;
+    if (addresses.empty()) {
+        where = "127.0.0.1" + portText +
+                " (this machine has no network address now, so only a player on this same "
+                "machine can join)";
+    } else {
+        for (size_t i = 0; i < addresses.size(); ++i)
+            where += (i ? " or " : "") + addresses[i] + portText;
+    }
+    const std::string how =
+        game.type == platform::NetworkGame::Type::Modem
+            ? "picks Modem as Game Type and Dial, and when asked for the phone number types"
+            : "picks Serial Link as Game Type, and when asked for the other player's address "
+              "types";
+    return gameName + " waits for the other player, so start it first. The other player " + how +
+           " this machine's address: " + where +
+           ". Press OK to start; the game begins when the other player has joined.";
+}

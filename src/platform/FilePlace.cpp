@@ -1,0 +1,316 @@
+#include "platform/FilePlace.h"
+
+#include "platform/Failure.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+// Links are followed this deep at most; a longer chain is not the player's own.
+constexpr int maxLinkDepth = 16;
+
+std::string describe(int error) {
+    return std::strerror(error);
+}
+
+bool isRefusal(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe (FIFO)";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "not a regular file";
+}
+
+// A name beside target for a file that does not exist yet.
+fs::path besideName(const fs::path& target, const char* kind) {
+    static std::atomic<unsigned> counter{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007;
+    return target.parent_path() /
+           ("." + target.filename().string() + "." + kind + "-" + std::to_string(::getpid()) + "-" +
+            std::to_string(stamp) + "-" + std::to_string(counter++));
+}
+
+// Opens a new file beside target that nothing else can have opened before.
+int openBeside(const fs::path& target, const char* kind, fs::path& opened) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        opened = besideName(target, kind);
+        const int fd =
+            ::open(opened.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        content.remove_prefix(size_t(written));
+    }
+    return true;
+}
+
+mode_t currentUmask() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+[[noreturn]] void refuse(const FilePlace& place, const std::string& name) {
+    throw Refusal("Cannot write " + name + ": in its place (" + place.path.string() + ") is " +
+                  place.what +
+                  ", not a file. Bolt Rig writes only regular files and leaves this one alone; "
+                  "remove it, or ask whoever made it to.");
+}
+
+} // namespace
+
+FilePlace inspectPlace(const fs::path& path) {
+    FilePlace place;
+    place.path = path;
+    place.target = path;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return place; // Missing: whatever kept it from being looked at, the write reports
+    if (S_ISREG(st.st_mode)) {
+        place.kind = FilePlace::Kind::File;
+        place.mode = st.st_mode;
+        place.group = st.st_gid;
+        return place;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+        place.kind = FilePlace::Kind::NotAFile;
+        place.what = kindOf(st.st_mode);
+        return place;
+    }
+
+    place.kind = FilePlace::Kind::OtherLink;
+    const uid_t player = ::geteuid();
+    fs::path link = path;
+    for (int depth = 0; depth < maxLinkDepth; ++depth) {
+        if (::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid != player)
+            return place;
+        std::error_code ec;
+        const fs::path leadsTo = fs::read_symlink(link, ec);
+        if (ec)
+            return place;
+        const fs::path next = leadsTo.is_absolute() ? leadsTo : link.parent_path() / leadsTo;
+        struct stat nextSt {};
+        if (::lstat(next.c_str(), &nextSt) != 0)
+            return place; // dangling
+        if (S_ISLNK(nextSt.st_mode)) {
+            link = next;
+            continue;
+        }
+        if (!S_ISREG(nextSt.st_mode) || nextSt.st_uid != player)
+            return place;
+        // The file itself, with every folder on its way resolved, so that the
+        // new file is written beside it.
+        const fs::path real = fs::canonical(next, ec);
+        struct stat realSt {};
+        if (ec || ::lstat(real.c_str(), &realSt) != 0 || realSt.st_ino != nextSt.st_ino ||
+            realSt.st_dev != nextSt.st_dev)
+            return place;
+        place.kind = FilePlace::Kind::OwnLink;
+        place.target = real;
+        place.mode = realSt.st_mode;
+        place.group = realSt.st_gid;
+        return place;
+    }
+    return place;
+}
+
+void createIfMissing(const fs::path& path, const std::string& name) {
+    const FilePlace place = inspectPlace(path);
+    if (place.kind == FilePlace::Kind::NotAFile)
+        refuse(place, name);
+    if (place.kind != FilePlace::Kind::Missing)
+        return;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return; // made by someone else just now: left as it is
+        throw Failure("Cannot write " + name + ": " + describe(errno) + ".");
+    }
+    ::close(fd);
+}
+
+void replaceFile(const fs::path& path, const std::string& name, std::string_view content) {
+    const FilePlace place = inspectPlace(path);
+    if (place.kind == FilePlace::Kind::NotAFile)
+        refuse(place, name);
+
+    auto fail = [&](const std::string& why) {
+        std::string message = "Cannot write " + name + ": " + why;
+        if (place.kind == FilePlace::Kind::OtherLink)
+            message += " (in its place is a link, which Bolt Rig does not write through: it "
+                       "replaces the link with the file instead)";
+        throw Failure(message + ".");
+    };
+
+    fs::path temporary;
+    const int fd = openBeside(place.target, "new", temporary);
+    if (fd < 0)
+        fail(describe(errno));
+    auto discard = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        fail(describe(error));
+    };
+
+    const bool replacing =
+        place.kind == FilePlace::Kind::File || place.kind == FilePlace::Kind::OwnLink;
+    const mode_t mode = replacing ? (place.mode & 0777) : (0666 & ~currentUmask());
+    if (!writeAll(fd, content))
+        discard(errno);
+    if (::fchmod(fd, mode) != 0)
+        discard(errno);
+    struct stat st {};
+    if (replacing && ::fstat(fd, &st) == 0 && st.st_gid != place.group &&
+        ::fchown(fd, uid_t(-1), place.group) != 0) {
+        // Not a member of the old file's group: the file keeps the folder's.
+    }
+    if (::fsync(fd) != 0)
+        discard(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail(describe(error));
+    }
+    if (::rename(temporary.c_str(), place.target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail(describe(error));
+    }
+    syncFolder(place.target.parent_path());
+}
+
+bool mayReplace(const fs::path& path) {
+    const FilePlace place = inspectPlace(path);
+    fs::path probe;
+    const int fd = openBeside(place.target, "probe", probe);
+    if (fd < 0)
+        return !isRefusal(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+void createPrivateFile(const fs::path& path, std::string_view content) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw Failure("Cannot write " + path.string() + ": " + describe(errno) + ".");
+    const bool written = writeAll(fd, content);
+    const int error = errno;
+    if (::close(fd) != 0 || !written) {
+        const int closeError = written ? errno : error;
+        ::unlink(path.c_str());
+        throw Failure("Cannot write " + path.string() + ": " + describe(closeError) + ".");
+    }
+}
+
+bool createNewFile(const fs::path& path, const std::string& name, std::string_view content) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        throw Failure("Cannot write " + name + ": " + describe(errno) + ".");
+    }
+    const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
+    const int error = errno;
+    if (::close(fd) != 0 || !written) {
+        const int closeError = written ? errno : error;
+        ::unlink(path.c_str());
+        throw Failure("Cannot write " + name + ": " + describe(closeError) + ".");
+    }
+    return true;
+}
+
+std::string readRegularFile(const fs::path& path, const std::string& name, size_t maxSize) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw Failure("Cannot read " + name + ": " + describe(errno) + ".");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw Failure("Cannot read " + name + ": it is " +
+                      (S_ISDIR(st.st_mode) ? std::string("a folder") : kindOf(st.st_mode)) +
+                      ", not a file.");
+    }
+    if (size_t(st.st_size) > maxSize) {
+        ::close(fd);
+        throw Failure("Cannot read " + name + ": it is larger than " + std::to_string(maxSize) +
+                      " bytes.");
+    }
+    std::string content;
+    char buffer[8192];
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw Failure("Cannot read " + name + ": " + describe(error) + ".");
+        }
+        if (got == 0 || content.size() + size_t(got) > maxSize)
+            break;
+        content.append(buffer, size_t(got));
+    }
+    ::close(fd);
+    return content;
+}
+
+std::string openToOthers(const fs::path& folder) {
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0)
+        return folder.string() + " cannot be used: " + describe(errno);
+    if (S_ISLNK(st.st_mode))
+        return folder.string() + " is a link, not a folder of its own";
+    if (!S_ISDIR(st.st_mode))
+        return folder.string() + " is not a folder";
+    if (st.st_uid != ::geteuid())
+        return folder.string() + " belongs to another user (user id " + std::to_string(st.st_uid) +
+               ")";
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+        return folder.string() + " may be written by other users (mode " + mode + ")";
+    }
+    return {};
+}
+
+} // namespace platform

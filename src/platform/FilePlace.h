@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace platform {
+
+// What sits at the place of a file the launcher writes. Others may share
+// the folder (a group's game folder), so a link there is followed only when
+// the link and the regular file it leads to both belong to the player, and
+// nothing that is not a regular file is ever opened for writing.
+struct FilePlace {
+    enum class Kind {
+        Missing,   // nothing: a new file is created there
+        File,      // a regular file: a new one takes its place
+        OwnLink,   // the player's link to the player's regular file: that file is replaced
+        OtherLink, // any other link (someone else's, dangling, leading elsewhere than to a
+                   // regular file of the player's): replaced by a file, never written through
+        NotAFile   // a folder, named pipe, socket or device: refused
+    };
+    Kind kind = Kind::Missing;
+    std::filesystem::path path;   // the place
+    std::filesystem::path target; // where a new file goes: the place, or the file an own link
+                                  // leads to
+    std::string what;             // what a NotAFile is, for messages ("a named pipe (FIFO)")
+    // The file that a new one replaces, for File and OwnLink.
+    mode_t mode = 0;
+    gid_t group = 0;
+};
+
+// Looks at a place without opening anything there.
+FilePlace inspectPlace(const std::filesystem::path& path);
+
+// Creates an empty file where nothing is; leaves a file or a link that is
+// there as it is. A place that holds something other than a file is a
+// Refusal. name is the file as the program knows it, for messages.
+void createIfMissing(const std::filesystem::path& path, const std::string& name);
+
+// Makes content the whole file at path: a new file is written beside the
+// one it replaces (created exclusively, never through a link), flushed to
+// disk, given the replaced file's permission bits and group, and renamed
+// into its place; then the folder is flushed. A failure leaves the old file
+// whole. A place that holds something other than a file is a Refusal.
+void replaceFile(const std::filesystem::path& path, const std::string& name,
+                 std::string_view content);
+
+// Whether the player may create and replace files where the file at path
+// goes: a question for its folder (or the folder of the file an own link
+// leads to), tried for real, since permission bits do not tell everything
+// (read-only mounts, immutable folders). Only a refusal (EACCES, EPERM,
+// EROFS) says no; anything else is left for the real write to report.
+bool mayReplace(const std::filesystem::path& path);
+
+// Creates a new file, readable and writable by the player alone, holding
+// content. Anything already at path (a file, a link) is a failure.
+void createPrivateFile(const std::filesystem::path& path, std::string_view content);
+
+// Creates a new file holding content where nothing is; returns false, and
+// changes nothing, when anything is there already (a file, a link).
+bool createNewFile(const std::filesystem::path& path, const std::string& name,
+                   std::string_view content);
+
+// Reads a small regular file whole. Opened without blocking and checked
+// before anything is read: a pipe or a device is a failure, as is a file
+// larger than maxSize. name is the file as the program knows it.
+std::string readRegularFile(const std::filesystem::path& path, const std::string& name,
+                            size_t maxSize);
+
+// Why a folder is not closed to other users, or empty when it is: it must
+// be a folder itself (not a link), belong to the player, and be writable
+// by no one else.
+std::string openToOthers(const std::filesystem::path& folder);
+
+} // namespace platform

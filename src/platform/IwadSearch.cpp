@@ -1,0 +1,86 @@
+#include "platform/IwadSearch.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+fs::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return home;
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
+        return user->pw_dir;
+    return {};
+}
+
+void addFolder(std::vector<fs::path>& folders, const char* text) {
+    if (text && *text)
+        folders.emplace_back(text);
+}
+
+} // namespace
+
+const std::vector<fs::path>& systemIwadFolders() {
+    static const std::vector<fs::path> folders = {"/usr/local/share/games/doom",
+                                                  "/usr/share/games/doom"};
+    return folders;
+}
+
+std::vector<fs::path> iwadFolders(const fs::path& gameFolder,
+                                  const std::vector<fs::path>& systemFolders) {
+    std::vector<fs::path> folders{gameFolder};
+    addFolder(folders, std::getenv("DOOMWADDIR"));
+    if (const char* path = std::getenv("DOOMWADPATH"); path && *path) {
+        const std::string text(path);
+        size_t start = 0;
+        while (start <= text.size()) {
+            const size_t end = std::min(text.find(':', start), text.size());
+            addFolder(folders, text.substr(start, end - start).c_str());
+            start = end + 1;
+        }
+    }
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
+        folders.push_back(fs::path(data) / "games" / "doom");
+    else if (const fs::path home = homeFolder(); !home.empty())
+        folders.push_back(home / ".local" / "share" / "games" / "doom");
+    folders.insert(folders.end(), systemFolders.begin(), systemFolders.end());
+    return folders;
+}
+
+std::optional<fs::path> findIwad(const std::vector<std::string>& names,
+                                 const std::vector<fs::path>& folders) {
+    for (const fs::path& folder : folders) {
+        std::vector<std::string> entries;
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code fec;
+            if (it->is_regular_file(fec))
+                entries.push_back(it->path().filename().string());
+        }
+        std::sort(entries.begin(), entries.end());
+        for (const std::string& name : names)
+            for (const std::string& entry : entries)
+                if (sameIgnoringCase(entry, name))
+                    return folder / entry;
+    }
+    return std::nullopt;
+}
+
+} // namespace platform
