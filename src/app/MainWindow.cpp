@@ -5,6 +5,7 @@
 #include "platform/Failure.h"
 #include "platform/FailureMessage.h"
 #include "platform/Host.h"
+#include "platform/WindowFrame.h"
 #include "setup/SetupDialog.h"
 
 #include <QAction>
@@ -92,6 +93,14 @@ void MainWindow::start(std::optional<GameId> game) {
         openGame(*game);
 }
 
+void MainWindow::bringForward() {
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::openGame(GameId game) {
     try {
         launchForms_.launch(game).show();
@@ -107,6 +116,13 @@ void MainWindow::openGame(GameId game) {
         if (folder.find_first_not_of(' ') != std::string::npos)
             platform::showFailure(this, failure.what());
     }
+}
+
+void MainWindow::setVisible(bool visible) {
+    // A fixed window, as the dialogs are.
+    if (visible && !testAttribute(Qt::WA_WState_Created))
+        platform::askForTitleAndCloseOnly(this);
+    QMainWindow::setVisible(visible);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

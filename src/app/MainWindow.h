@@ -31,6 +31,10 @@ public:
     // game the command line asked for, opened as its menu entry would.
     void start(std::optional<GameId> game);
 
+    // Brings the window forward, back from minimized too, as a later start
+    // of the program does.
+    void bringForward();
+
     // Opens game g: shows its launch dialog, then changes into its
     // directory; on any failure shows the not-found notice instead.
     void openGame(GameId game);
@@ -41,6 +45,7 @@ public:
     platform::FormSlot<InstructionsDialog>& instructions() { return instructions_; }
 
 protected:
+    void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -41,6 +41,21 @@ void addQtOptions(QCommandLineParser& parser) {
 
 } // namespace
 
+QByteArray runningCopyRequest(std::optional<GameId> game) {
+    QByteArray request("open");
+    for (const GameName& name : gameNames)
+        if (game == name.game)
+            request += QByteArray(" ") + name.name;
+    return request;
+}
+
+std::optional<GameId> requestedGame(const QByteArray& request) {
+    for (const GameName& name : gameNames)
+        if (request == QByteArray("open ") + name.name)
+            return name.game;
+    return std::nullopt;
+}
+
 ProgramOptions parseProgramOptions(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(

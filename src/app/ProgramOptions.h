@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,12 @@ struct ProgramOptions {
     QString output;
     int exitCode = 0;
 };
+
+// What a later start asks of the copy that runs: "open", or "open doom2"
+// for --game doom2.
+QByteArray runningCopyRequest(std::optional<GameId> game);
+// The game a request asks to open, if any.
+std::optional<GameId> requestedGame(const QByteArray& request);
 
 // Reads the command line (the program name first). Qt's own window-system
 // options (-platform, -style, ...) are let through for Qt to take; anything

@@ -5,10 +5,12 @@
 #include "platform/Failure.h"
 #include "platform/FailureMessage.h"
 #include "platform/Host.h"
+#include "platform/RunningCopy.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     // The command line is read before anything needs a display, so --help,
@@ -36,10 +38,38 @@ int main(int argc, char* argv[]) {
     } catch (const platform::Failure& failure) {
         problem = failure.what();
     }
-
     platform::Host host{platform::DriveMap(prefix)};
+
+    // One copy runs for a prefix: a later start (a desktop action, --game)
+    // hands its request to it. Without a private folder, this copy runs on
+    // its own; the first launch then says why.
+    std::unique_ptr<platform::RunningCopy> copy;
+    try {
+        copy = std::make_unique<platform::RunningCopy>(
+            platform::runningCopySocket(host.privateFolder(), prefix));
+        switch (copy->claim(runningCopyRequest(options.game))) {
+        case platform::RunningCopy::Outcome::HandedOver:
+            return 0;
+        case platform::RunningCopy::Outcome::Unanswered:
+            std::fputs("boltrig: Bolt Rig is running already, but does not answer.\n", stderr);
+            return 1;
+        case platform::RunningCopy::Outcome::First:
+        case platform::RunningCopy::Outcome::Alone:
+            break;
+        }
+    } catch (const platform::Failure&) {
+        copy.reset();
+    }
+
     AppState state;
     MainWindow window(state, host);
+    if (copy)
+        QObject::connect(copy.get(), &platform::RunningCopy::requested, &window,
+                         [&window](const QByteArray& request) {
+                             window.bringForward();
+                             if (const auto game = requestedGame(request))
+                                 window.openGame(*game);
+                         });
     window.show();
     if (!problem.empty())
         platform::showFailure(&window, problem);

@@ -1,5 +1,7 @@
 #include "platform/Form.h"
 
+#include "platform/WindowFrame.h"
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -27,6 +29,12 @@ void Form::fixSize() {
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     setFixedSize(sizeHint());
+}
+
+void Form::setVisible(bool visible) {
+    if (visible && !testAttribute(Qt::WA_WState_Created))
+        askForTitleAndCloseOnly(this);
+    QDialog::setVisible(visible);
 }
 
 void Form::closeEvent(QCloseEvent* event) {

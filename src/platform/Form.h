@@ -38,6 +38,9 @@ protected:
     // unless a form says otherwise.
     virtual void frameClosed() { unload(); }
 
+    // Asks the window manager for a title and a close button only, before
+    // the window is first shown.
+    void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     // Return and Enter press the focused button, as Space does, and

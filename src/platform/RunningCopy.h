@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+#include <filesystem>
+
+class QLocalServer;
+
+namespace platform {
+
+// One running copy of the launcher for each prefix: a later start hands
+// its request to the copy that runs (over a local socket in the private
+// folder) and ends. A socket left behind by a copy that crashed is removed
+// by the next start, which then runs itself.
+class RunningCopy : public QObject {
+    Q_OBJECT
+public:
+    explicit RunningCopy(std::filesystem::path socket, QObject* parent = nullptr);
+    ~RunningCopy() override;
+
+    enum class Outcome {
+        HandedOver, // a running copy took the request: this start ends
+        Unanswered, // a copy runs but did not answer
+        First,      // no copy runs: this one does, and takes later requests
+        Alone       // the socket cannot be used: this copy runs on its own
+    };
+    // Hands request to the copy that runs, or else becomes the one that
+    // later starts hand theirs to.
+    Outcome claim(const QByteArray& request);
+
+signals:
+    void requested(const QByteArray& request);
+
+private:
+    void answer();
+
+    std::filesystem::path socket_;
+    QLocalServer* server_ = nullptr;
+};
+
+// The socket of the copy that runs for a prefix, in the private folder.
+std::filesystem::path runningCopySocket(const std::filesystem::path& privateFolder,
+                                        const std::filesystem::path& prefix);
+
+} // namespace platform

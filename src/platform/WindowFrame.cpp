@@ -1,0 +1,42 @@
+#include "platform/WindowFrame.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace platform {
+
+namespace {
+
+// The Motif window manager hints, as window managers read them.
+constexpr uint32_t hintsFunctions = 1u << 0;
+constexpr uint32_t hintsDecorations = 1u << 1;
+constexpr uint32_t functionMove = 1u << 2;
+constexpr uint32_t functionClose = 1u << 5;
+constexpr uint32_t decorationBorder = 1u << 1;
+constexpr uint32_t decorationTitle = 1u << 3;
+
+} // namespace
+
+void askForTitleAndCloseOnly(QWidget* window) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window->winId()); // creates the window, unmapped
+    static const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return;
+    const uint32_t hints[5] = {hintsFunctions | hintsDecorations, functionMove | functionClose,
+                               decorationBorder | decorationTitle, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom->atom, atom->atom, 32, 5,
+                        hints);
+    std::free(atom);
+    xcb_flush(connection);
+}
+
+} // namespace platform
