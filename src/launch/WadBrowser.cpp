@@ -14,25 +14,25 @@ WadBrowser::WadBrowser(AppState& state, const platform::Host& host)
 }
 
 void WadBrowser::load() {
-    startAt(QString::fromStdString(host_.currentDirectory()));
+    startAt(host_.currentDirectory());
 }
 
-bool fitsInResponseFile(const QString& path) {
-    for (const QChar c : path)
-        if (c.isSpace() || c.category() == QChar::Other_Control)
+bool fitsInResponseFile(const std::string& path) {
+    for (const char c : path)
+        if (c == ' ' || (static_cast<unsigned char>(c) < 0x20) || c == 0x7f)
             return false;
     return true;
 }
 
 void WadBrowser::fileDoubleClicked() {
-    const QString path = files()->filePath();
-    if (path.isEmpty())
+    const std::string path = files()->dosFilePath();
+    if (path.empty())
         return;
     if (!fitsInResponseFile(path))
-        throw platform::Failure("The WAD " + path.toStdString() +
+        throw platform::Failure("The WAD " + path +
                                 " cannot be passed to the game: the games split their switches "
                                 "at spaces, so a WAD's path must hold no spaces. Move or rename "
                                 "it, and choose it again.");
-    state_.WadArg = " -file " + path.toStdString();
+    state_.WadArg = " -file " + path;
     hide();
 }

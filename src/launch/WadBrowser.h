@@ -26,4 +26,4 @@ private:
 
 // True when a path can stand as one switch argument in a response file:
 // the games split its lines at white space.
-bool fitsInResponseFile(const QString& path);
+bool fitsInResponseFile(const std::string& path);

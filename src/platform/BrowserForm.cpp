@@ -51,11 +51,11 @@ BrowserForm::BrowserForm(const Host& host, const QString& caption, const QString
     fixSize();
 }
 
-void BrowserForm::startAt(const QString& dosPath) {
-    QStringList candidates{dosPath, QStringLiteral("C:\\")};
+void BrowserForm::startAt(const std::string& dosPath) {
+    std::vector<std::string> candidates{dosPath, "C:\\"};
     for (int i = 0; i < drive1_->count(); ++i)
-        candidates << drive1_->itemData(i).toString() + "\\";
-    for (const QString& candidate : candidates) {
+        candidates.push_back(drive1_->itemData(i).toString().toStdString() + "\\");
+    for (const std::string& candidate : candidates) {
         try {
             dir1_->setPath(candidate);
             return;
@@ -67,7 +67,7 @@ void BrowserForm::startAt(const QString& dosPath) {
 
 void BrowserForm::driveChanged(const QString& drive) {
     try {
-        dir1_->setPath(drive + "\\");
+        dir1_->setPath(drive.toStdString() + "\\");
     } catch (const Failure& failure) {
         showFailure(this, failure.what());
         QSignalBlocker blocker(drive1_);
@@ -80,7 +80,7 @@ void BrowserForm::directoryChanged(const QString& path) {
         QSignalBlocker blocker(drive1_);
         drive1_->setDrive(path);
     }
-    guarded(this, [&] { file1_->setPath(path); });
+    guarded(this, [&] { file1_->setPath(dir1_->dosPath()); });
 }
 
 } // namespace platform

@@ -25,7 +25,7 @@ public:
 
     // Starts the lists at a DOS directory, else at the root of drive C, else
     // at the first drive that can be listed.
-    void startAt(const QString& dosPath);
+    void startAt(const std::string& dosPath);
 
 protected:
     virtual void fileClicked() {}

@@ -164,8 +164,13 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
 DriveMap::DriveMap(fs::path prefix) : prefix_(std::move(prefix)) {}
 
 fs::path DriveMap::defaultPrefix() {
-    if (const char* prefix = std::getenv("BOLTRIG_PREFIX"); prefix && *prefix)
-        return prefix;
+    // A relative prefix is taken from the folder the launcher started in,
+    // once: the games run in folders of their own.
+    if (const char* prefix = std::getenv("BOLTRIG_PREFIX"); prefix && *prefix) {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(prefix, ec);
+        return ec ? fs::path(prefix) : absolute.lexically_normal();
+    }
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data && data[0] == '/')
         return fs::path(data) / "boltrig";
     return homeFolder() / ".local" / "share" / "boltrig";

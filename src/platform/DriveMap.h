@@ -42,7 +42,8 @@ class DriveMap {
 public:
     explicit DriveMap(std::filesystem::path prefix);
 
-    // $BOLTRIG_PREFIX, else $XDG_DATA_HOME/boltrig, else ~/.local/share/boltrig.
+    // $BOLTRIG_PREFIX (made absolute), else $XDG_DATA_HOME/boltrig, else
+    // ~/.local/share/boltrig.
     static std::filesystem::path defaultPrefix();
 
     const std::filesystem::path& prefix() const { return prefix_; }

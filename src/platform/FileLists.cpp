@@ -6,13 +6,29 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace platform {
 
 namespace {
-constexpr int PathRole = Qt::UserRole;
+// The host's bytes of an entry: a folder's DOS path, a file's name.
+constexpr int BytesRole = Qt::UserRole;
+
+QByteArray bytesOf(const std::string& text) {
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+std::string bytesIn(const QListWidgetItem* item) {
+    const QByteArray bytes = item->data(BytesRole).toByteArray();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+} // namespace
+
+QString shown(const std::string& bytes) {
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 DriveList::DriveList(const DriveMap& drives, QWidget* parent) : QComboBox(parent), drives_(drives) {
@@ -39,15 +55,38 @@ void DriveList::setDrive(const QString& drive) {
         setCurrentIndex(index);
 }
 
-DirectoryList::DirectoryList(const DriveMap& drives, QWidget* parent)
-    : QListWidget(parent), drives_(drives) {
-    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        guarded(this, [&] { setPath(item->data(PathRole).toString()); });
-    });
+bool FramedList::event(QEvent* event) {
+    const bool handled = QListWidget::event(event);
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        QPainter painter(this);
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.rect = rect();
+        frame.lineWidth = 1;
+        frame.state |= QStyle::State_HasFocus;
+        style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &painter, this);
+    }
+    return handled;
 }
 
-void DirectoryList::setPath(const QString& dosPath) {
-    const DosPath path = parseDosPath(dosPath.toStdString());
+void FramedList::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    update();
+}
+
+void FramedList::focusOutEvent(QFocusEvent* event) {
+    QListWidget::focusOutEvent(event);
+    update();
+}
+
+DirectoryList::DirectoryList(const DriveMap& drives, QWidget* parent)
+    : FramedList(parent), drives_(drives) {
+    connect(this, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { guarded(this, [&] { setPath(bytesIn(item)); }); });
+}
+
+void DirectoryList::setPath(const std::string& dosPath) {
+    const DosPath path = parseDosPath(dosPath);
     const auto children = drives_.folders(path.text()); // fails before anything changes
 
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -55,25 +94,25 @@ void DirectoryList::setPath(const QString& dosPath) {
     QSignalBlocker blocker(this);
     clear();
     DosPath level{path.drive, {}};
-    auto add = [&](const QString& text, const DosPath& at, int depth, const QIcon& icon) {
-        auto* item = new QListWidgetItem(icon, QString(depth * 2, ' ') + text, this);
-        item->setData(PathRole, QString::fromStdString(at.text()));
+    auto add = [&](const std::string& name, const DosPath& at, int depth, const QIcon& icon) {
+        auto* item = new QListWidgetItem(icon, QString(depth * 2, ' ') + shown(name), this);
+        item->setData(BytesRole, bytesOf(at.text()));
     };
-    add(QString::fromStdString(level.text()), level, 0, open);
+    add(level.text(), level, 0, open);
     int depth = 1;
     for (const auto& name : path.names) {
         level.names.push_back(name);
-        add(QString::fromStdString(name), level, depth++, open);
+        add(name, level, depth++, open);
     }
     setCurrentRow(count() - 1);
     for (const auto& name : children) {
         DosPath child = path;
         child.names.push_back(name);
-        add(QString::fromStdString(name), child, depth, closed);
+        add(name, child, depth, closed);
     }
-    path_ = QString::fromStdString(path.text());
+    path_ = path.text();
     blocker.unblock();
-    emit pathChanged(path_);
+    emit pathChanged(shown(path_));
 }
 
 void DirectoryList::keyboardSearch(const QString& search) {
@@ -95,7 +134,7 @@ void DirectoryList::keyboardSearch(const QString& search) {
 }
 
 FileList::FileList(const DriveMap& drives, const QString& pattern, QWidget* parent)
-    : QListWidget(parent), drives_(drives), pattern_(pattern) {
+    : FramedList(parent), drives_(drives), pattern_(pattern) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (!selectedItems().isEmpty())
@@ -115,7 +154,7 @@ void FileList::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QListWidget::keyPressEvent(event);
+    FramedList::keyPressEvent(event);
     current = currentItem();
     if (current && !current->isSelected() &&
         (arrow || event->key() == Qt::Key_Home || event->key() == Qt::Key_End ||
@@ -123,25 +162,28 @@ void FileList::keyPressEvent(QKeyEvent* event) {
         current->setSelected(true);
 }
 
-void FileList::setPath(const QString& dosPath) {
-    const DosPath path = parseDosPath(dosPath.toStdString());
+void FileList::setPath(const std::string& dosPath) {
+    const DosPath path = parseDosPath(dosPath);
     const auto names = drives_.files(path.text(), pattern_.toStdString());
     QSignalBlocker blocker(this);
     clear();
-    for (const auto& name : names)
-        addItem(QString::fromStdString(name));
-    path_ = QString::fromStdString(path.text());
+    for (const auto& name : names) {
+        auto* item = new QListWidgetItem(shown(name), this);
+        item->setData(BytesRole, bytesOf(name));
+    }
+    path_ = path.text();
 }
 
-QString FileList::fileName() const {
+std::string FileList::dosFileName() const {
     const auto selected = selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    return selected.isEmpty() ? std::string() : bytesIn(selected.first());
 }
 
-QString FileList::filePath() const {
-    if (fileName().isEmpty())
+std::string FileList::dosFilePath() const {
+    const std::string name = dosFileName();
+    if (name.empty())
         return {};
-    return path_ + (path_.endsWith('\\') ? "" : "\\") + fileName();
+    return path_ + (path_.back() == '\\' ? "" : "\\") + name;
 }
 
 } // namespace platform

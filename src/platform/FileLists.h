@@ -6,11 +6,19 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 
+#include <string>
+
 namespace platform {
+
+// A host name or path as text: UTF-8, with what cannot be decoded shown as
+// replacement characters.
+QString shown(const std::string& bytes);
 
 // The drive, directory and file lists of the browsing dialogs. They show
 // the drive map in DOS terms: drive letters, and folder and file names as
-// they are on the host; the paths they report are DOS paths. A path that
+// they are on the host; the paths they report are DOS paths. Names are kept
+// as the host's bytes, so that whatever is listed can be opened; a name that
+// is not valid UTF-8 is only shown with replacement characters. A path that
 // cannot be listed is a failure, and the list keeps what it showed.
 
 class DriveList : public QComboBox {
@@ -28,14 +36,31 @@ private:
     const DriveMap& drives_;
 };
 
-class DirectoryList : public QListWidget {
+// A list that shows when it has the keyboard focus, with the frame the
+// style gives a focused edit field (and so the drop-down lists).
+class FramedList : public QListWidget {
+    Q_OBJECT
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+class DirectoryList : public FramedList {
     Q_OBJECT
 public:
     explicit DirectoryList(const DriveMap& drives, QWidget* parent = nullptr);
-    QString path() const { return path_; }
+    // The DOS path shown, as the host's bytes, and as text.
+    const std::string& dosPath() const { return path_; }
+    QString path() const { return shown(path_); }
     // Shows the folders from the drive's root down to path, and the folders
     // inside it; emits pathChanged.
-    void setPath(const QString& dosPath);
+    void setPath(const std::string& dosPath);
+    void setPath(const QString& dosPath) { setPath(dosPath.toStdString()); }
+    void setPath(const char* dosPath) { setPath(std::string(dosPath)); }
 
     // Typing a folder's name goes to it, whatever its indentation.
     void keyboardSearch(const QString& search) override;
@@ -45,22 +70,29 @@ signals:
 
 private:
     const DriveMap& drives_;
-    QString path_;
+    std::string path_;
     QString typed_;
     QElapsedTimer sinceTyped_;
 };
 
-class FileList : public QListWidget {
+class FileList : public FramedList {
     Q_OBJECT
 public:
     FileList(const DriveMap& drives, const QString& pattern, QWidget* parent = nullptr);
-    QString path() const { return path_; }
+    // The DOS path listed, as the host's bytes, and as text.
+    const std::string& dosPath() const { return path_; }
+    QString path() const { return shown(path_); }
     QString pattern() const { return pattern_; }
-    void setPath(const QString& dosPath);
-    // The selected file's name, or empty.
-    QString fileName() const;
-    // The DOS path of the selected file: path, one backslash, name.
-    QString filePath() const;
+    void setPath(const std::string& dosPath);
+    void setPath(const QString& dosPath) { setPath(dosPath.toStdString()); }
+    void setPath(const char* dosPath) { setPath(std::string(dosPath)); }
+    // The selected file's name as the host's bytes, or empty; and as text.
+    std::string dosFileName() const;
+    QString fileName() const { return shown(dosFileName()); }
+    // The DOS path of the selected file (path, one backslash, name), as the
+    // host's bytes, or empty; and as text.
+    std::string dosFilePath() const;
+    QString filePath() const { return shown(dosFilePath()); }
 
 signals:
     void fileClicked();       // a file was selected, by mouse or keyboard
@@ -72,7 +104,7 @@ protected:
 private:
     const DriveMap& drives_;
     QString pattern_;
-    QString path_;
+    std::string path_;
 };
 
 } // namespace platform

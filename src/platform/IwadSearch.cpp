@@ -30,9 +30,13 @@ fs::path homeFolder() {
     return {};
 }
 
+// Adds a folder, made absolute: the engine runs in the game's folder.
 void addFolder(std::vector<fs::path>& folders, const char* text) {
-    if (text && *text)
-        folders.emplace_back(text);
+    if (!text || !*text)
+        return;
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(text, ec);
+    folders.push_back(ec ? fs::path(text) : absolute.lexically_normal());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "setup/LocateDialog.h"
 
+#include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/Look.h"
 
@@ -28,12 +29,25 @@ LocateDialog::LocateDialog(GameId game, GameLocation& location, const platform::
 }
 
 void LocateDialog::load() {
-    startAt(QString::fromStdString(host_.currentDirectory()));
+    startAt(host_.currentDirectory());
 }
 
 void LocateDialog::fileClicked() {
-    location_.ExePath = files()->filePath().toStdString();
-    location_.DirPath = files()->path().toStdString();
+    const std::string path = files()->dosFilePath();
+    const std::string name = files()->dosFileName();
+    // The location file holds one path a line, and a backslash separates names.
+    if (path.find_first_of("\r\n") != std::string::npos || name.find('\\') != std::string::npos) {
+        forgetPick();
+        throw platform::Failure(
+            "Cannot take " + path + " as the game's location: " +
+            (name.find('\\') != std::string::npos
+                 ? "the name " + name + " holds a backslash, which separates names in a DOS path"
+                 : std::string("its folder's or file's name holds a line break, and the location "
+                               "file keeps one path a line")) +
+            ". Nothing was taken; rename the folder or file, or pick another.");
+    }
+    location_.ExePath = path;
+    location_.DirPath = files()->dosPath();
 }
 
 void LocateDialog::forgetPick() {

@@ -16,6 +16,7 @@ DESTDIR="$work/root" "$cmake" --install "$build" --prefix /usr > "$work/install.
 {
     echo /usr/bin/boltrig
     echo /usr/share/applications/$id.desktop
+    echo /usr/share/doc/boltrig/copyright
     for size in 16 24 32 48 64 128 256; do
         echo "/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
     done
@@ -35,6 +36,14 @@ out="$(appstreamcli validate --no-net --explain "$work/root/usr/share/metainfo/$
     fail "appstreamcli validate: $out"
 if grep -E '^(E|W):' <<<"$out"; then fail "appstreamcli reports errors or warnings"; fi
 echo "$out"
+
+echo "== copyright"
+copyright="$work/root/usr/share/doc/boltrig/copyright"
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in Debian's machine-readable format"
+grep -q '^License: proprietary$' "$copyright" || fail "the copyright file states no licence"
+meta_license="$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' "$work/root/usr/share/metainfo/$id.metainfo.xml")"
+[ "$meta_license" = LicenseRef-proprietary ] || fail "the metainfo states $meta_license, the copyright file proprietary"
 
 echo "== manual page"
 out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man6/boltrig.6.gz" 2>&1 >"$work/man.txt")" ||
