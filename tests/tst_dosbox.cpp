@@ -8,7 +8,11 @@
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace fs = std::filesystem;
 using namespace player;
@@ -41,6 +45,43 @@ struct Program : ProgramUnderTest {
     }
 };
 
+// Doom located as a DOS game at a folder and name of the case's choosing,
+// with a "dosbox" on the PATH that records whether, and how, it was started.
+struct StandInProgram : ProgramUnderTest {
+    fs::path record = drives.root() / "dosbox.txt";
+    QByteArray oldPath = qgetenv("PATH");
+
+    StandInProgram(const std::string& folder, const std::string& program) {
+        qputenv("BOLTRIG_RECORD", QByteArray::fromStdString(record.string()));
+        drives.put(folder + "/" + program, recorder());
+        std::string dosFolder = folder;
+        std::replace(dosFolder.begin(), dosFolder.end(), '/', '\\');
+        locateDoomIn(dosFolder, program);
+        const fs::path bin = drives.root() / "bin";
+        fs::create_directories(bin);
+        fs::rename(drives.putRecorder("../bin-source/dosbox"), bin / "dosbox");
+        qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + oldPath);
+    }
+    ~StandInProgram() { qputenv("PATH", oldPath); }
+
+    LaunchDialog* openDoom() {
+        start();
+        return open(Qt::Key_F1, GameId::Doom);
+    }
+    void pickWad(LaunchDialog* d, const char* folder, const QString& name) {
+        click(d->findChild<QPushButton*>("Command3"));
+        WadBrowser* wad = window->launchForms().wad().get();
+        QVERIFY(wad);
+        wad->directories()->setPath(folder);
+        doubleClick(wad->files(), name);
+        QVERIFY(!failureMessage());
+    }
+    void launch(LaunchDialog* d) {
+        pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+        click(d->findChild<QPushButton*>("Command2"));
+    }
+};
+
 } // namespace
 
 class DosBoxTest : public QObject {
@@ -54,6 +95,13 @@ private slots:
     void saysWhichPackageIsMissing();
     void launchesADosGameWithItsResponseFileAndWad();
     void launchesTheSerialDriver();
+    void tellsWhichPathsDosBoxReaches_data();
+    void tellsWhichPathsDosBoxReaches();
+    void playersOwnMountsGiveWay();
+    void unreachablePathsStartNothing_data();
+    void unreachablePathsStartNothing();
+    void anUnmountableDriveTheGameDoesNotUseIsLeftOut();
+    void reopeningTheDialogLeavesTheStartingGameItsSwitches();
 
 private:
     QTemporaryDir home_;
@@ -166,6 +214,159 @@ void DosBoxTest::launchesTheSerialDriver() {
     QCOMPARE(program.seen("GAMES/DOOM2", "RESP.TXT"),
              Z14 + " -com2\r\n" + Z14 + "\r\n" + Z14 + " -warp 1\r\n" + Z14 + " -skill 2\r\n");
     QCOMPARE(program.seen("GAMES/DOOM2", "WAD.TXT"), std::string("NO"));
+}
+
+void DosBoxTest::tellsWhichPathsDosBoxReaches_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("why"); // empty: reachable
+    QTest::newRow("a game folder") << "C:\\GAMES\\DOOM"
+                                   << "";
+    QTest::newRow("a program") << "C:\\GAMES\\DOOM\\DOOM.EXE"
+                               << "";
+    QTest::newRow("a drive's root") << "D:\\"
+                                    << "";
+    QTest::newRow("lower case") << "c:\\games\\doom\\sersetup.exe"
+                                << "";
+    QTest::newRow("DOS's other characters") << "C:\\(DOOM)~1\\A_B-C!.#$%"
+                                            << "";
+    QTest::newRow("a space") << "C:\\MY GAMES\\DOOM"
+                             << "\"MY GAMES\" in C:\\MY GAMES is not a DOS name: it holds a space";
+    QTest::newRow("nine characters") << "C:\\LONGNAME9\\DOOM"
+                                     << "longer than DOS's eight";
+    QTest::newRow("a long extension") << "C:\\WADS\\MAP.WADX"
+                                      << "extension is longer";
+    QTest::newRow("two dots") << "C:\\A.B.C"
+                              << "more than one dot";
+    QTest::newRow("a plus") << "C:\\A+B"
+                            << "the character '+'";
+    QTest::newRow("no name for it in DOS") << "C:\\Jeux été\\DOOM"
+                                           << "it holds a space";
+    QTest::newRow("accents") << "C:\\ÉTÉ"
+                             << "characters that DOS has no name for";
+    QTest::newRow("drive Z:") << "Z:\\X.WAD"
+                              << "drive Z:, which DOSBox keeps";
+    QTest::newRow("a drive DOSBox does not mount") << "E:\\X.WAD"
+                                                   << "drive E:, which DOSBox cannot mount";
+}
+
+void DosBoxTest::tellsWhichPathsDosBoxReaches() {
+    QFETCH(QString, path);
+    QFETCH(QString, why);
+    const std::string reason =
+        platform::unreachableInDosBox(platform::parseDosPath(path.toStdString()), {'C', 'D'});
+    if (why.isEmpty())
+        QCOMPARE(QString::fromStdString(reason), QString());
+    else
+        QVERIFY2(QString::fromStdString(reason).contains(why), reason.c_str());
+}
+
+void DosBoxTest::playersOwnMountsGiveWay() {
+    // The player's own configuration mounts drive C: elsewhere and makes it current.
+    QProcess dosbox;
+    dosbox.start("dosbox", {"-printconf"});
+    QVERIFY(dosbox.waitForFinished(10000));
+    const QString conf = QString::fromLocal8Bit(dosbox.readAllStandardOutput()).trimmed();
+    QVERIFY2(conf.startsWith(home_.path()), qPrintable(conf));
+    const std::string own = readAll(conf.toStdString());
+    QTemporaryDir elsewhere;
+    std::ofstream(conf.toStdString(), std::ios::app)
+        << "mount c \"" << elsewhere.path().toStdString() << "\"\nc:\n";
+
+    Program program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    pick(d->findChild<QComboBox*>("Combo3"), "E1M5");
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY(!failureMessage());
+    QCOMPARE(program.seen("GAMES/DOOM", "TAIL.TXT"), std::string(" @Bolt_Rig.cfg"));
+    QCOMPARE(program.seen("GAMES/DOOM", "RESP.TXT"),
+             Z14 + "\r\n" + Z14 + " -warp 1 5\r\n" + Z14 + " -skill 2\r\n");
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+    std::ofstream(conf.toStdString(), std::ios::trunc) << own;
+}
+
+void DosBoxTest::unreachablePathsStartNothing_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("wad");  // "<DOS folder>|<name>" picked in the WAD browser, or empty
+    QTest::addColumn<QString>("path"); // what the message must name
+    QTest::newRow("a space in the folder") << "MY GAMES/DOOM"
+                                           << "DOOM.EXE"
+                                           << ""
+                                           << "C:\\MY GAMES\\DOOM";
+    QTest::newRow("a long folder name") << "LONGFOLDER/DOOM"
+                                        << "DOOM.EXE"
+                                        << ""
+                                        << "C:\\LONGFOLDER";
+    QTest::newRow("no DOS name for the folder") << "JEUXÉTÉ/DOOM"
+                                                << "DOOM.EXE"
+                                                << ""
+                                                << "C:\\JEUXÉTÉ";
+    QTest::newRow("a long program name") << "DOOM"
+                                         << "DOOMLAUNCH.EXE"
+                                         << ""
+                                         << "C:\\DOOM\\DOOMLAUNCH.EXE";
+    QTest::newRow("a WAD on drive Z:") << "DOOM"
+                                       << "DOOM.EXE"
+                                       << "Z:\\|X.WAD"
+                                       << "Z:\\X.WAD";
+    QTest::newRow("a WAD with a long name") << "DOOM"
+                                            << "DOOM.EXE"
+                                            << "C:\\WADS|MYLEVELS9.WAD"
+                                            << "C:\\WADS\\MYLEVELS9.WAD";
+}
+
+void DosBoxTest::unreachablePathsStartNothing() {
+    QFETCH(QString, folder);
+    QFETCH(QString, program);
+    QFETCH(QString, wad);
+    QFETCH(QString, path);
+    StandInProgram game(folder.toStdString(), program.toStdString());
+    const fs::path z = game.drives.addDrive('z', "z root");
+    std::ofstream(z / "X.WAD") << "PWAD";
+    game.drives.put("WADS/MYLEVELS9.WAD", "PWAD");
+    LaunchDialog* d = game.openDoom();
+    QVERIFY(d);
+    if (!wad.isEmpty()) {
+        const QStringList parts = wad.split('|');
+        game.pickWad(d, qPrintable(parts[0]), parts[1]);
+    }
+    game.launch(d);
+    QCOMPARE(visibleFailureMessages(), 1);
+    const QString text = failureMessage()->text();
+    QVERIFY2(text.contains("DOSBox cannot reach " + path), qPrintable(text));
+    QVERIFY2(text.contains("short names") || text.contains("eight"), qPrintable(text));
+    QTest::qWait(300);
+    QVERIFY(!pathExists(game.record));
+}
+
+void DosBoxTest::anUnmountableDriveTheGameDoesNotUseIsLeftOut() {
+    StandInProgram game("DOOM", "DOOM.EXE");
+    game.drives.addDrive('e', "say \"hi\"");
+    LaunchDialog* d = game.openDoom();
+    QVERIFY(d);
+    game.launch(d);
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(game.record).isEmpty(), 10000);
+    const std::string conf = readAll(recordedArguments(game.record).value(2).toStdString());
+    QVERIFY2(conf.find("mount C ") != std::string::npos, conf.c_str());
+    QVERIFY2(conf.find("mount E ") == std::string::npos, conf.c_str());
+}
+
+void DosBoxTest::reopeningTheDialogLeavesTheStartingGameItsSwitches() {
+    Program program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    pick(d->findChild<QComboBox*>("Combo3"), "E3M4");
+    pick(d->findChild<QComboBox*>("Combo2"), "Ultra-Violence");
+    pick(d->findChild<QComboBox*>("Combo4"), "ON");
+    click(d->findChild<QPushButton*>("Command2"));
+    // At once, while DOSBox is still starting: the player opens Doom again.
+    QVERIFY(program.open(Qt::Key_F1, GameId::Doom));
+    QCOMPARE(program.seen("GAMES/DOOM", "RESP.TXT"),
+             Z14 + "\r\n" + Z14 + " -warp 3 4\r\n" + Z14 + " -skill 4\r\n" + Z14 + " -Fast\r\n");
 }
 
 QTEST_MAIN(DosBoxTest)

@@ -85,6 +85,9 @@ private slots:
     void setupDoesNotChangeTheRunningLaunchCommands();
     void readOnlyDriveKeepsTheOldFile();
     void writtenLocationsOpenTheGameAtTheNextStart();
+    void picksTheLocationFileCannotHoldAreRefused_data();
+    void picksTheLocationFileCannotHoldAreRefused();
+    void namesThatAreNotUtf8CanBePickedAndOpened();
 };
 
 void SetupTest::hasItsLayout() {
@@ -295,6 +298,76 @@ void SetupTest::writtenLocationsOpenTheGameAtTheNextStart() {
     QTest::keyClick(&window, Qt::Key_F1);
     QVERIFY(window.launchForms().launch(GameId::Doom).isLoaded());
     QVERIFY(!window.notFoundNotice().isLoaded());
+}
+
+void SetupTest::picksTheLocationFileCannotHoldAreRefused_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a line break in the folder") << "BAD\nNAME"
+                                                << "GAME.EXE"
+                                                << "line break";
+    QTest::newRow("a carriage return in the folder") << "BAD\rNAME"
+                                                     << "GAME.EXE"
+                                                     << "line break";
+    QTest::newRow("a line break in the file") << "GAMES"
+                                              << "GA\nME.EXE"
+                                              << "line break";
+    QTest::newRow("a backslash in the file") << "GAMES"
+                                             << "GA\\ME.EXE"
+                                             << "backslash";
+}
+
+void SetupTest::picksTheLocationFileCannotHoldAreRefused() {
+    QFETCH(QString, folder);
+    QFETCH(QString, file);
+    QFETCH(QString, why);
+    Program program;
+    const std::string old = linesOf({{3, "C:\\MINE\\HERETIC.EXE"}, {7, "C:\\MINE"}});
+    program.drives.put("BoltRig.cfg", old);
+    program.drives.put(folder.toStdString() + "/" + file.toStdString(), "MZ");
+    program.start();
+    program.press(Qt::Key_F8);
+    LocateDialog* doom = program.locateIn("Command1", GameId::Doom, {folder});
+    QVERIFY(doom);
+    singleClick(doom->files(), file);
+
+    QVERIFY(failureMessage());
+    QVERIFY2(failureMessage()->text().contains(why), qPrintable(failureMessage()->text()));
+    QCOMPARE(program.window->setupForms().locations()[0].ExePath, std::string(" "));
+    QCOMPARE(program.locationFile(), old);
+    QCOMPARE(doom->files()->fileName(), QString());
+    closeFailureMessages();
+    // Written now, the file holds eight lines, Doom's as never picked.
+    click(program.button("Command7"));
+    QCOMPARE(program.locationFile(), linesOf({{1, " "}, {5, " "}}));
+}
+
+void SetupTest::namesThatAreNotUtf8CanBePickedAndOpened() {
+    Program program;
+    const std::string latin1 = "JE\xc9U"; // "JEÉU" in Latin-1: not UTF-8
+    program.drives.putRecorder(latin1 + "/engine");
+    program.start();
+    program.press(Qt::Key_F8);
+    LocateDialog* doom =
+        program.locateIn("Command1", GameId::Doom, {QString::fromUtf8("JE\uFFFDU")});
+    QVERIFY(doom);
+    QCOMPARE(doom->files()->dosPath(), "C:\\" + latin1);
+    QCOMPARE(doom->files()->path(), QString::fromUtf8("C:\\JE\uFFFDU"));
+    singleClick(doom->files(), "engine");
+    QCOMPARE(program.window->setupForms().locations()[0].ExePath, "C:\\" + latin1 + "\\engine");
+    click(program.button("Command7"));
+    QCOMPARE(program.locationFile(),
+             linesOf({{1, "C:\\" + latin1 + "\\engine"}, {5, "C:\\" + latin1}}));
+
+    // The next start opens the game there.
+    program.window.reset();
+    program.state = AppState{};
+    program.start();
+    program.press(Qt::Key_F1);
+    QVERIFY(program.window->launchForms().launch(GameId::Doom).isLoaded());
+    QVERIFY(!program.window->notFoundNotice().isLoaded());
+    QVERIFY(pathExists(program.drives.driveC() / latin1 / "Bolt_Rig.cfg"));
 }
 
 QTEST_MAIN(SetupTest)

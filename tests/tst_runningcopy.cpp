@@ -1,0 +1,150 @@
+// One running copy: the real program started twice over one prefix, as the
+// desktop entry's actions start it. The second start hands its request to
+// the first and exits; a copy that was killed leaves a socket that does not
+// stop the next start; launchers with prefixes of their own run side by side.
+
+#include "app/ProgramOptions.h"
+#include "platform/Host.h"
+#include "platform/RunningCopy.h"
+#include "support/TestDrives.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A prefix with Doom and Doom II located in folders of their own. Opening
+// a game's dialog creates its response file there, which tells from the
+// outside which dialog a running copy opened.
+struct Prefix {
+    TestDrives drives;
+
+    Prefix() {
+        drives.put("BoltRig.cfg",
+                   "C:\\A\\A.EXE\r\nC:\\B\\B.EXE\r\n \r\n \r\nC:\\A\r\nC:\\B\r\n \r\n \r\n");
+        fs::create_directories(drives.driveC() / "A");
+        fs::create_directories(drives.driveC() / "B");
+    }
+    fs::path socket() const {
+        return platform::runningCopySocket(drives.root() / "runtime/boltrig", drives.prefix());
+    }
+    bool opened(const char* folder) const {
+        return pathExists(drives.driveC() / folder / "Bolt_Rig.cfg");
+    }
+    std::unique_ptr<QProcess> start(const QStringList& arguments) const {
+        auto program = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("BOLTRIG_PREFIX", QString::fromStdString(drives.prefix().string()));
+        environment.insert("XDG_RUNTIME_DIR",
+                           QString::fromStdString((drives.root() / "runtime").string()));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program->setProcessEnvironment(environment);
+        program->start(QStringLiteral(BOLTRIG_PROGRAM), arguments);
+        return program;
+    }
+};
+
+void stop(QProcess& program) {
+    program.terminate();
+    if (!program.waitForFinished(5000)) {
+        program.kill();
+        program.waitForFinished();
+    }
+}
+
+} // namespace
+
+class RunningCopyTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aSecondStartHandsItsGameToTheFirst();
+    void aKilledCopyDoesNotStopTheNextStart();
+    void prefixesOfTheirOwnRunSideBySide();
+    void requestsNameTheGame_data();
+    void requestsNameTheGame();
+};
+
+void RunningCopyTest::aSecondStartHandsItsGameToTheFirst() {
+    Prefix prefix;
+    const auto first = prefix.start({});
+    QVERIFY(first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(pathExists(prefix.socket()), 10000);
+    QVERIFY(!prefix.opened("A") && !prefix.opened("B"));
+
+    for (const char* game : {"doom2", "doom"}) {
+        const auto second = prefix.start({"--game", game});
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+    }
+    // The first copy opened both dialogs, and runs on.
+    QTRY_VERIFY_WITH_TIMEOUT(prefix.opened("B") && prefix.opened("A"), 10000);
+    QCOMPARE(first->state(), QProcess::Running);
+    // A start with no game only brings the window forward.
+    const auto plain = prefix.start({});
+    QVERIFY(plain->waitForFinished(10000));
+    QCOMPARE(plain->exitCode(), 0);
+    QCOMPARE(first->state(), QProcess::Running);
+    stop(*first);
+}
+
+void RunningCopyTest::aKilledCopyDoesNotStopTheNextStart() {
+    Prefix prefix;
+    const auto first = prefix.start({});
+    QVERIFY(first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(pathExists(prefix.socket()), 10000);
+    first->kill();
+    first->waitForFinished();
+    QVERIFY(pathExists(prefix.socket())); // left behind
+
+    const auto next = prefix.start({"--game", "doom"});
+    QVERIFY(next->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(prefix.opened("A"), 10000);
+    QCOMPARE(next->state(), QProcess::Running);
+    // And it takes the requests of later starts.
+    const auto later = prefix.start({"--game", "doom2"});
+    QVERIFY(later->waitForFinished(10000));
+    QCOMPARE(later->exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(prefix.opened("B"), 10000);
+    stop(*next);
+}
+
+void RunningCopyTest::prefixesOfTheirOwnRunSideBySide() {
+    Prefix one, two;
+    const auto first = one.start({});
+    QVERIFY(first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(pathExists(one.socket()), 10000);
+    const auto second = two.start({"--game", "doom"});
+    QVERIFY(second->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(two.opened("A"), 10000);
+    QCOMPARE(second->state(), QProcess::Running);
+    QVERIFY(!one.opened("A"));
+    stop(*first);
+    stop(*second);
+}
+
+void RunningCopyTest::requestsNameTheGame_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("game"); // -1: none
+    QTest::newRow("no game") << QByteArray("open") << -1;
+    QTest::newRow("doom") << QByteArray("open doom") << int(GameId::Doom);
+    QTest::newRow("hexen") << QByteArray("open hexen") << int(GameId::Hexen);
+    QTest::newRow("unknown") << QByteArray("open quake") << -1;
+    QTest::newRow("anything else") << QByteArray("rm -rf") << -1;
+}
+
+void RunningCopyTest::requestsNameTheGame() {
+    QFETCH(QByteArray, request);
+    QFETCH(int, game);
+    const auto asked = requestedGame(request);
+    QCOMPARE(asked ? int(*asked) : -1, game);
+    if (asked)
+        QCOMPARE(runningCopyRequest(asked), request);
+}
+
+QTEST_GUILESS_MAIN(RunningCopyTest)
+#include "tst_runningcopy.moc"
