@@ -1,0 +1,233 @@
+// The Doom engines Debian ships, started through the launcher as a player
+// starts them, headless. What each engine reports in its own log shows the
+// IWAD, WAD, level, skill and options it applied.
+
+#include "app/MainWindow.h"
+#include "launch/LaunchDialog.h"
+#include "launch/WadBrowser.h"
+#include "support/Player.h"
+#include "support/ProgramUnderTest.h"
+
+#include <QtTest>
+
+#include <csignal>
+
+namespace fs = std::filesystem;
+using namespace player;
+
+namespace {
+
+const fs::path freedoom = "/usr/share/games/doom";
+
+// A tiny PWAD of one lump, which every engine loads.
+std::string tinyPwad() {
+    std::string wad = "PWAD";
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            wad.push_back(char((v >> (8 * i)) & 0xff));
+    };
+    put32(1);
+    put32(16);
+    wad += "abcd";
+    put32(12);
+    put32(4);
+    wad += std::string("BOLTRIG\0", 8);
+    return wad;
+}
+
+// The engine located for a game, as a script in its own folder on drive C:
+// it notes its process id and starts the engine with its output going,
+// line by line, to a log. The script names no IWAD, so the launcher gives one.
+struct Engine {
+    fs::path folder, log, pid;
+
+    Engine(const TestDrives& drives, const std::string& name, const QString& engine,
+           const QString& extra) {
+        folder = drives.driveC() / "ENGINES" / name;
+        log = drives.root() / (name + ".log");
+        pid = drives.root() / (name + ".pid");
+        drives.put("ENGINES/" + name + "/run",
+                   "#!/bin/sh\necho $$ > '" + pid.string() + "'\nexec stdbuf -oL " +
+                       engine.toStdString() + " " + extra.toStdString() + " \"$@\" > '" +
+                       log.string() + "' 2>&1\n",
+                   true);
+    }
+    ~Engine() {
+        if (pathExists(pid))
+            ::kill(std::stoi(readAll(pid)), SIGKILL);
+    }
+    QString output() const { return QString::fromLocal8Bit(readAll(log).c_str()); }
+};
+
+struct Program : ProgramUnderTest {
+    Program() {
+        // Only the machine's own IWADs, as a player has them.
+        qunsetenv("DOOMWADDIR");
+        drives.put("WADS/BOLTRIG.WAD", tinyPwad());
+    }
+    void locate(GameId game, const Engine& engine, const std::string& program = "run") {
+        const std::string folder = "C:\\ENGINES\\" + engine.folder.filename().string();
+        std::string lines[8] = {" ", " ", " ", " ", " ", " ", " ", " "};
+        lines[indexOf(game)] = folder + "\\" + program;
+        lines[4 + indexOf(game)] = folder;
+        std::string text;
+        for (const auto& line : lines)
+            text += line + "\r\n";
+        drives.put("BoltRig.cfg", text);
+    }
+};
+
+Qt::Key keyOf(GameId game) {
+    const Qt::Key keys[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4};
+    return keys[indexOf(game)];
+}
+
+} // namespace
+
+class EnginesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup() { closeFailureMessages(); }
+    void enginesApplyWhatWasPicked_data();
+    void enginesApplyWhatWasPicked();
+    void freedoomsOwnScriptKeepsItsIwad();
+
+private:
+    QTemporaryDir home_;
+};
+
+void EnginesTest::initTestCase() {
+    // The engines write their settings under a home of the test's, and run headless.
+    qputenv("HOME", home_.path().toUtf8());
+    qputenv("SDL_VIDEODRIVER", "dummy");
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    for (const char* iwad : {"freedoom1.wad", "freedoom2.wad"})
+        QVERIFY2(pathExists(freedoom / iwad), "the Debian package freedoom is not installed");
+}
+
+void EnginesTest::enginesApplyWhatWasPicked_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("extra"); // the engine's own switches for running headless
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QStringList>("picks"); // box=entry
+    QTest::addColumn<QStringList>("reported");
+    const QString wad = "WAD";
+    const int doom = int(GameId::Doom), doom2 = int(GameId::Doom2);
+    const QStringList doomPicks = {"Combo3=E1M3", "Combo2=Ultra-Violence", "Combo4=ON",
+                                   "Combo7=150", "Combo6=OFF"};
+    QTest::newRow("Chocolate Doom, Doom")
+        << "/usr/games/chocolate-doom"
+        << "-nogui" << doom << doomPicks
+        << QStringList{"turbo scale: 150%", "adding /usr/share/games/doom/freedoom1.wad",
+                       "adding " + wad, "startskill 3  deathmatch: 0  startmap: 3  startepisode: 1",
+                       "player 1 of 1"};
+    QTest::newRow("Chocolate Doom, Doom II")
+        << "/usr/games/chocolate-doom"
+        << "-nogui" << doom2
+        << QStringList{"Combo3=7   Dead Simple", "Combo2=Nightmare", "Combo5=50"}
+        << QStringList{"turbo scale: 50%", "adding /usr/share/games/doom/freedoom2.wad",
+                       "startskill 4  deathmatch: 0  startmap: 7"};
+    QTest::newRow("Crispy Doom, Doom")
+        << "/usr/games/crispy-doom"
+        << "-nogui" << doom << doomPicks
+        << QStringList{"turbo scale: 150%", "adding /usr/share/games/doom/freedoom1.wad",
+                       "merging " + wad,
+                       "startskill 3  deathmatch: 0  startmap: 3  startepisode: 1",
+                       "P_SetupLevel: E1M3 (freedoom1.wad) Hard -fast -nomonsters"};
+    QTest::newRow("Crispy Doom, Doom II")
+        << "/usr/games/crispy-doom"
+        << "-nogui" << doom2 << QStringList{"Combo3=32  Grosse", "Combo2=I'm too young to die"}
+        << QStringList{"adding /usr/share/games/doom/freedoom2.wad",
+                       "startskill 0  deathmatch: 0  startmap: 32", "P_SetupLevel: MAP32"};
+    QTest::newRow("Woof!, Doom")
+        << "/usr/games/woof"
+        << "" << doom
+        << QStringList{"Combo3=E2M4", "Combo2=Hurt me plenty", "Combo7=200", "Combo6=OFF"}
+        << QStringList{"turbo scale: 200%", "adding /usr/share/games/doom/freedoom1.wad",
+                       "adding " + wad, "startskill 2  deathmatch: 0  startmap: 4  startepisode: 2",
+                       "P_SetupLevel: E2M4 (freedoom1.wad)"};
+    // DSDA-Doom says little of what it plays, but it stops at any switch it
+    // does not know: that it goes on to load both WADs shows it took them all.
+    QTest::newRow("DSDA-Doom, Doom")
+        << "/usr/games/dsda-doom"
+        << "" << doom << doomPicks
+        << QStringList{"Playing: The Ultimate DOOM", "adding /usr/share/games/doom/freedoom1.wad",
+                       "adding " + wad};
+}
+
+void EnginesTest::enginesApplyWhatWasPicked() {
+    QFETCH(QString, engine);
+    QFETCH(QString, extra);
+    QFETCH(int, game);
+    QFETCH(QStringList, picks);
+    QFETCH(QStringList, reported);
+    if (!pathExists(engine.toStdString()))
+        QSKIP(qPrintable(engine + " is not installed"));
+    Program program;
+    const Engine running(program.drives, "E", engine, extra);
+    const GameId id = GameId(game);
+    program.locate(id, running);
+    program.start();
+
+    LaunchDialog* d = program.open(keyOf(id), id);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    for (const QString& choice : picks) {
+        const QStringList parts = choice.split('=');
+        pick(d->findChild<QComboBox*>(parts[0]), parts[1]);
+    }
+    click(d->findChild<QPushButton*>("Command3"));
+    WadBrowser* wad = program.window->launchForms().wad().get();
+    QVERIFY(wad);
+    wad->directories()->setPath("C:\\WADS");
+    doubleClick(wad->files(), "BOLTRIG.WAD");
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+
+    QStringList expected;
+    // "WAD" stands for the host path of the WAD picked.
+    const QString picked =
+        QString::fromStdString((program.drives.driveC() / "WADS/BOLTRIG.WAD").string());
+    for (QString line : reported)
+        expected << (line.endsWith(" WAD") ? line.chopped(3) + picked : line);
+    auto missing = [&] {
+        const QString log = running.output();
+        QStringList absent;
+        for (const QString& line : expected)
+            if (!log.contains(line))
+                absent << line;
+        return absent;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(missing().isEmpty(), 30000);
+    if (!missing().isEmpty())
+        qWarning("%s", qPrintable(running.output()));
+}
+
+void EnginesTest::freedoomsOwnScriptKeepsItsIwad() {
+    if (!pathExists("/usr/games/freedoom2") || !pathExists("/usr/games/chocolate-doom"))
+        QSKIP("freedoom or chocolate-doom is not installed");
+    // A copy of Debian's freedoom2 script, which passes its own IWAD to the
+    // engine its ~/.doomport names: here, a logging Chocolate Doom.
+    Program program;
+    const Engine running(program.drives, "FD", "/usr/games/chocolate-doom", "-nogui");
+    fs::copy_file("/usr/games/freedoom2", running.folder / "freedoom2");
+    std::error_code ec;
+    fs::remove(fs::path(home_.path().toStdString()) / ".doomport", ec);
+    fs::create_symlink(running.folder / "run", fs::path(home_.path().toStdString()) / ".doomport");
+    program.locate(GameId::Doom2, running, "freedoom2");
+    program.start();
+
+    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    pick(d->findChild<QComboBox*>("Combo3"), "11  Circle of Destruction");
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY(!failureMessage());
+    QTRY_VERIFY_WITH_TIMEOUT(running.output().contains("startmap: 11"), 30000);
+    QVERIFY2(running.output().contains("adding /usr/share/games/doom/freedoom2.wad"),
+             qPrintable(running.output()));
+}
+
+QTEST_MAIN(EnginesTest)
+#include "tst_engines.moc"
