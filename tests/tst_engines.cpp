@@ -5,59 +5,16 @@
 #include "app/MainWindow.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
+#include "support/EngineUnderTest.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 
 #include <QtTest>
 
-#include <csignal>
-
 namespace fs = std::filesystem;
 using namespace player;
 
 namespace {
-
-const fs::path freedoom = "/usr/share/games/doom";
-
-// A tiny PWAD of one lump, which every engine loads.
-std::string tinyPwad() {
-    std::string wad = "PWAD";
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            wad.push_back(char((v >> (8 * i)) & 0xff));
-    };
-    put32(1);
-    put32(16);
-    wad += "abcd";
-    put32(12);
-    put32(4);
-    wad += std::string("BOLTRIG\0", 8);
-    return wad;
-}
-
-// The engine located for a game, as a script in its own folder on drive C:
-// it notes its process id and starts the engine with its output going,
-// line by line, to a log. The script names no IWAD, so the launcher gives one.
-struct Engine {
-    fs::path folder, log, pid;
-
-    Engine(const TestDrives& drives, const std::string& name, const QString& engine,
-           const QString& extra) {
-        folder = drives.driveC() / "ENGINES" / name;
-        log = drives.root() / (name + ".log");
-        pid = drives.root() / (name + ".pid");
-        drives.put("ENGINES/" + name + "/run",
-                   "#!/bin/sh\necho $$ > '" + pid.string() + "'\nexec stdbuf -oL " +
-                       engine.toStdString() + " " + extra.toStdString() + " \"$@\" > '" +
-                       log.string() + "' 2>&1\n",
-                   true);
-    }
-    ~Engine() {
-        if (pathExists(pid))
-            ::kill(std::stoi(readAll(pid)), SIGKILL);
-    }
-    QString output() const { return QString::fromLocal8Bit(readAll(log).c_str()); }
-};
 
 struct Program : ProgramUnderTest {
     Program() {
@@ -65,7 +22,7 @@ struct Program : ProgramUnderTest {
         qunsetenv("DOOMWADDIR");
         drives.put("WADS/BOLTRIG.WAD", tinyPwad());
     }
-    void locate(GameId game, const Engine& engine, const std::string& program = "run") {
+    void locate(GameId game, const EngineUnderTest& engine, const std::string& program = "run") {
         const std::string folder = "C:\\ENGINES\\" + engine.folder.filename().string();
         std::string lines[8] = {" ", " ", " ", " ", " ", " ", " ", " "};
         lines[indexOf(game)] = folder + "\\" + program;
@@ -103,7 +60,7 @@ void EnginesTest::initTestCase() {
     qputenv("SDL_VIDEODRIVER", "dummy");
     qputenv("SDL_AUDIODRIVER", "dummy");
     for (const char* iwad : {"freedoom1.wad", "freedoom2.wad"})
-        QVERIFY2(pathExists(freedoom / iwad), "the Debian package freedoom is not installed");
+        QVERIFY2(pathExists(freedoomFolder / iwad), "the Debian package freedoom is not installed");
 }
 
 void EnginesTest::enginesApplyWhatWasPicked_data() {
@@ -165,7 +122,7 @@ void EnginesTest::enginesApplyWhatWasPicked() {
     if (!pathExists(engine.toStdString()))
         QSKIP(qPrintable(engine + " is not installed"));
     Program program;
-    const Engine running(program.drives, "E", engine, extra);
+    const EngineUnderTest running(program.drives, "E", engine, extra);
     const GameId id = GameId(game);
     program.locate(id, running);
     program.start();
@@ -210,7 +167,7 @@ void EnginesTest::freedoomsOwnScriptKeepsItsIwad() {
     // A copy of Debian's freedoom2 script, which passes its own IWAD to the
     // engine its ~/.doomport names: here, a logging Chocolate Doom.
     Program program;
-    const Engine running(program.drives, "FD", "/usr/games/chocolate-doom", "-nogui");
+    const EngineUnderTest running(program.drives, "FD", "/usr/games/chocolate-doom", "-nogui");
     fs::copy_file("/usr/games/freedoom2", running.folder / "freedoom2");
     std::error_code ec;
     fs::remove(fs::path(home_.path().toStdString()) / ".doomport", ec);

@@ -1,0 +1,58 @@
+#pragma once
+
+// A real Doom engine as the program located for a game: a script in its own
+// folder on drive C that notes the engine's process id and starts it with
+// its output going, line by line, to a log, for a test to read what the
+// engine reports. The script names no IWAD, so the launcher gives one.
+
+#include "support/TestDrives.h"
+
+#include <QString>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+// Where Debian's freedoom package keeps its IWADs.
+inline const std::filesystem::path freedoomFolder = "/usr/share/games/doom";
+
+// A tiny PWAD of one lump, which every engine loads.
+inline std::string tinyPwad() {
+    std::string wad = "PWAD";
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            wad.push_back(char((v >> (8 * i)) & 0xff));
+    };
+    put32(1);
+    put32(16);
+    wad += "abcd";
+    put32(12);
+    put32(4);
+    wad += std::string("BOLTRIG\0", 8);
+    return wad;
+}
+
+struct EngineUnderTest {
+    std::filesystem::path folder, log, pid;
+
+    // engine: the engine's path; extra: its own switches for running headless.
+    EngineUnderTest(const TestDrives& drives, const std::string& name, const QString& engine,
+                    const QString& extra) {
+        folder = drives.driveC() / "ENGINES" / name;
+        log = drives.root() / (name + ".log");
+        pid = drives.root() / (name + ".pid");
+        drives.put("ENGINES/" + name + "/run",
+                   "#!/bin/sh\necho $$ > '" + pid.string() + "'\nexec stdbuf -oL " +
+                       engine.toStdString() + " " + extra.toStdString() + " \"$@\" > '" +
+                       log.string() + "' 2>&1\n",
+                   true);
+    }
+    ~EngineUnderTest() {
+        if (pathExists(pid))
+            ::kill(std::stoi(readAll(pid)), SIGKILL);
+    }
+    EngineUnderTest(const EngineUnderTest&) = delete;
+    EngineUnderTest& operator=(const EngineUnderTest&) = delete;
+
+    QString output() const { return QString::fromLocal8Bit(readAll(log).c_str()); }
+};
