@@ -65,52 +65,65 @@ void EnginesTest::initTestCase() {
 
 void EnginesTest::enginesApplyWhatWasPicked_data() {
     QTest::addColumn<QString>("engine");
-    QTest::addColumn<QString>("extra"); // the engine's own switches for running headless
+    // The engine's own switches for running headless; DEMO is a file to record.
+    QTest::addColumn<QString>("extra");
     QTest::addColumn<int>("game");
     QTest::addColumn<QStringList>("picks"); // box=entry
     QTest::addColumn<QStringList>("reported");
+    // The recorded demo, whose header tells skill, episode, map, fast
+    // monsters and no monsters: "limit" when the engine writes it at its
+    // size limit and ends, "stop" when it writes it as it is stopped; empty
+    // for none.
+    QTest::addColumn<QString>("demo");
     const QString wad = "WAD";
     const int doom = int(GameId::Doom), doom2 = int(GameId::Doom2);
     const QStringList doomPicks = {"Combo3=E1M3", "Combo2=Ultra-Violence", "Combo4=ON",
                                    "Combo7=150", "Combo6=OFF"};
     QTest::newRow("Chocolate Doom, Doom")
         << "/usr/games/chocolate-doom"
-        << "-nogui" << doom << doomPicks
+        << "-nogui -record DEMO -maxdemo 1 -strictdemos" << doom << doomPicks
         << QStringList{"turbo scale: 150%", "adding /usr/share/games/doom/freedoom1.wad",
                        "adding " + wad, "startskill 3  deathmatch: 0  startmap: 3  startepisode: 1",
-                       "player 1 of 1"};
+                       "player 1 of 1"}
+        << "limit";
     QTest::newRow("Chocolate Doom, Doom II")
         << "/usr/games/chocolate-doom"
         << "-nogui" << doom2
         << QStringList{"Combo3=7   Dead Simple", "Combo2=Nightmare", "Combo5=50"}
         << QStringList{"turbo scale: 50%", "adding /usr/share/games/doom/freedoom2.wad",
-                       "startskill 4  deathmatch: 0  startmap: 7"};
+                       "startskill 4  deathmatch: 0  startmap: 7"}
+        << "";
     QTest::newRow("Crispy Doom, Doom")
         << "/usr/games/crispy-doom"
         << "-nogui" << doom << doomPicks
         << QStringList{"turbo scale: 150%", "adding /usr/share/games/doom/freedoom1.wad",
                        "merging " + wad,
                        "startskill 3  deathmatch: 0  startmap: 3  startepisode: 1",
-                       "P_SetupLevel: E1M3 (freedoom1.wad) Hard -fast -nomonsters"};
+                       "P_SetupLevel: E1M3 (freedoom1.wad) Hard -fast -nomonsters"}
+        << "";
     QTest::newRow("Crispy Doom, Doom II")
         << "/usr/games/crispy-doom"
         << "-nogui" << doom2 << QStringList{"Combo3=32  Grosse", "Combo2=I'm too young to die"}
         << QStringList{"adding /usr/share/games/doom/freedoom2.wad",
-                       "startskill 0  deathmatch: 0  startmap: 32", "P_SetupLevel: MAP32"};
+                       "startskill 0  deathmatch: 0  startmap: 32", "P_SetupLevel: MAP32"}
+        << "";
     QTest::newRow("Woof!, Doom")
         << "/usr/games/woof"
-        << "" << doom
-        << QStringList{"Combo3=E2M4", "Combo2=Hurt me plenty", "Combo7=200", "Combo6=OFF"}
+        << "-record DEMO -complevel vanilla" << doom
+        << QStringList{"Combo3=E2M4", "Combo2=Hurt me plenty", "Combo4=ON", "Combo7=200",
+                       "Combo6=OFF"}
         << QStringList{"turbo scale: 200%", "adding /usr/share/games/doom/freedoom1.wad",
                        "adding " + wad, "startskill 2  deathmatch: 0  startmap: 4  startepisode: 2",
-                       "P_SetupLevel: E2M4 (freedoom1.wad)"};
+                       "P_SetupLevel: E2M4 (freedoom1.wad)"}
+        << "stop";
     // DSDA-Doom says little of what it plays, but it stops at any switch it
     // does not know: that it goes on to load both WADs shows it took them all.
     QTest::newRow("DSDA-Doom, Doom")
         << "/usr/games/dsda-doom"
         << "" << doom << doomPicks
         << QStringList{"Playing: The Ultimate DOOM", "adding /usr/share/games/doom/freedoom1.wad",
-                       "adding " + wad};
+                       "adding " + wad}
+        << "";
 }
 
 void EnginesTest::enginesApplyWhatWasPicked() {
@@ -119,10 +132,14 @@ void EnginesTest::enginesApplyWhatWasPicked() {
     QFETCH(int, game);
     QFETCH(QStringList, picks);
     QFETCH(QStringList, reported);
+    QFETCH(QString, demo);
     if (!pathExists(engine.toStdString()))
         QSKIP(qPrintable(engine + " is not installed"));
     Program program;
-    const EngineUnderTest running(program.drives, "E", engine, extra);
+    const fs::path demoFile = program.drives.root() / "demo.lmp";
+    const EngineUnderTest running(
+        program.drives, "E", engine,
+        extra.replace("DEMO", QString::fromStdString((program.drives.root() / "demo").string())));
     const GameId id = GameId(game);
     program.locate(id, running);
     program.start();
@@ -142,10 +159,10 @@ void EnginesTest::enginesApplyWhatWasPicked() {
     click(d->findChild<QPushButton*>("Command2"));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
 
-    QStringList expected;
     // "WAD" stands for the host path of the WAD picked.
     const QString picked =
         QString::fromStdString((program.drives.driveC() / "WADS/BOLTRIG.WAD").string());
+    QStringList expected;
     for (QString line : reported)
         expected << (line.endsWith(" WAD") ? line.chopped(3) + picked : line);
     auto missing = [&] {
@@ -157,8 +174,30 @@ void EnginesTest::enginesApplyWhatWasPicked() {
         return absent;
     };
     QTRY_VERIFY_WITH_TIMEOUT(missing().isEmpty(), 30000);
-    if (!missing().isEmpty())
-        qWarning("%s", qPrintable(running.output()));
+    if (demo.isEmpty())
+        return;
+
+    if (demo == "stop")
+        running.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(pathExists(demoFile) && fs::file_size(demoFile) >= 13, 60000);
+    // The vanilla header: version, skill (0 to 4), episode, map, deathmatch,
+    // respawn, fast, no monsters, ...
+    const std::string header = readAll(demoFile);
+    const QStringList skills{"I'm too young to die", "Hey, not too rough", "Hurt me plenty",
+                             "Ultra-Violence", "Nightmare"};
+    int skill = -1;
+    QString level;
+    for (const QString& choice : picks) {
+        if (choice.startsWith("Combo2="))
+            skill = int(skills.indexOf(choice.mid(7)));
+        if (choice.startsWith("Combo3="))
+            level = choice.mid(7);
+    }
+    QCOMPARE(int(header[1]), skill);
+    QCOMPARE(int(header[2]), level.mid(1, 1).toInt());
+    QCOMPARE(int(header[3]), level.mid(3, 1).toInt());
+    QCOMPARE(header[6] != 0, picks.contains("Combo4=ON"));
+    QCOMPARE(header[7] != 0, picks.contains("Combo6=OFF"));
 }
 
 void EnginesTest::freedoomsOwnScriptKeepsItsIwad() {

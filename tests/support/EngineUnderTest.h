@@ -54,5 +54,11 @@ struct EngineUnderTest {
     EngineUnderTest(const EngineUnderTest&) = delete;
     EngineUnderTest& operator=(const EngineUnderTest&) = delete;
 
+    // Asks the engine to end, as the system does at shutdown.
+    void stop() const {
+        if (pathExists(pid))
+            ::kill(std::stoi(readAll(pid)), SIGTERM);
+    }
+
     QString output() const { return QString::fromLocal8Bit(readAll(log).c_str()); }
 };
