@@ -119,6 +119,8 @@ struct Bench {
         fs::create_directory_symlink(c, work / "prefix" / "dosdevices" / "c:");
         fs::copy_file(engine, c / "NATIVE" / "engine");
         fs::permissions(c / "NATIVE" / "engine", fs::perms::owner_all);
+        // The engine is given Doom's IWAD, found beside it.
+        std::ofstream(c / "NATIVE" / "DOOM.WAD") << "IWAD";
         fs::copy_file(recorder, c / "DOS" / "GAME.EXE");
         std::ofstream(c / "BoltRig.cfg", std::ios::binary)
             << "C:\\NATIVE\\engine\r\nC:\\DOS\\GAME.EXE\r\n \r\n \r\n"
@@ -238,7 +240,7 @@ struct Bench {
         double start = 0;
         if (floor) {
             const std::string conf = platform::dosBoxConfiguration(
-                {{'C', driveC}}, "C:\\DOS", "C:\\DOS\\GAME.EXE @Bolt_Rig.cfg");
+                {{{'C', driveC}}, "C:\\DOS", "C:\\DOS\\GAME.EXE @Bolt_Rig.cfg", {}});
             const fs::path file = work / "floor.conf";
             std::ofstream(file) << conf;
             QProcess process;

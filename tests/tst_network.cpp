@@ -14,9 +14,12 @@
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 
-#include <QTcpServer>
-#include <QUdpSocket>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace player;
@@ -29,13 +32,23 @@ namespace {
 // A port free for both TCP and UDP on this machine, for one test's games.
 int freePort() {
     for (int attempt = 0; attempt < 50; ++attempt) {
-        QTcpServer tcp;
-        if (!tcp.listen(QHostAddress::LocalHost, 0))
+        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        const bool bound =
+            ::bind(tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::getsockname(tcp, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+        ::close(tcp);
+        if (!bound)
             continue;
-        const quint16 port = tcp.serverPort();
-        QUdpSocket udp;
-        if (udp.bind(QHostAddress::Any, port))
-            return port;
+        const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        const bool free = ::bind(udp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(udp);
+        if (free)
+            return ntohs(address.sin_port);
     }
     return 0;
 }

@@ -94,9 +94,11 @@ void DirectoryList::setPath(const std::string& dosPath) {
     QSignalBlocker blocker(this);
     clear();
     DosPath level{path.drive, {}};
+    // Each item is complete before the list takes it, so the list hears of it once.
     auto add = [&](const std::string& name, const DosPath& at, int depth, const QIcon& icon) {
-        auto* item = new QListWidgetItem(icon, QString(depth * 2, ' ') + shown(name), this);
+        auto* item = new QListWidgetItem(icon, QString(depth * 2, ' ') + shown(name));
         item->setData(BytesRole, bytesOf(at.text()));
+        addItem(item);
     };
     add(level.text(), level, 0, open);
     int depth = 1;
@@ -168,8 +170,9 @@ void FileList::setPath(const std::string& dosPath) {
     QSignalBlocker blocker(this);
     clear();
     for (const auto& name : names) {
-        auto* item = new QListWidgetItem(shown(name), this);
+        auto* item = new QListWidgetItem(shown(name));
         item->setData(BytesRole, bytesOf(name));
+        addItem(item);
     }
     path_ = path.text();
 }

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sys/stat.h>
 #include <system_error>
@@ -70,9 +71,15 @@ std::string closedFolder(const fs::path& parent, const fs::path& folder) {
 // A program that passes its own IWAD: a script that names -iwad, as
 // Debian's freedoom1 and freedoom2 do.
 bool passesItsOwnIwad(const fs::path& program) {
+    char head[2] = {};
+    {
+        std::ifstream in(program, std::ios::binary);
+        if (!in.read(head, 2) || head[0] != '#' || head[1] != '!')
+            return false;
+    }
     try {
-        const std::string text = readRegularFile(program, program.string(), maxScriptSize);
-        return text.rfind("#!", 0) == 0 && text.find("-iwad") != std::string::npos;
+        return readRegularFile(program, program.string(), maxScriptSize).find("-iwad") !=
+               std::string::npos;
     } catch (const Failure&) {
         return false;
     }

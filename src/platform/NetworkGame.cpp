@@ -1,10 +1,11 @@
 #include "platform/NetworkGame.h"
 
-#include <QHostAddress>
-#include <QNetworkInterface>
-
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstdlib>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 
 namespace platform {
 
@@ -166,15 +167,20 @@ bool serialPortIsFree(std::string_view setting) {
 
 std::vector<std::string> localAddresses() {
     std::vector<std::string> addresses;
-    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
-        const auto flags = interface.flags();
-        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning) ||
-            (flags & QNetworkInterface::IsLoopBack))
+    ifaddrs* all = nullptr;
+    if (::getifaddrs(&all) != 0)
+        return addresses;
+    for (const ifaddrs* entry = all; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET ||
+            !(entry->ifa_flags & IFF_UP) || !(entry->ifa_flags & IFF_RUNNING) ||
+            (entry->ifa_flags & IFF_LOOPBACK))
             continue;
-        for (const QNetworkAddressEntry& entry : interface.addressEntries())
-            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback())
-                addresses.push_back(entry.ip().toString().toStdString());
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+        if (::inet_ntop(AF_INET, &address->sin_addr, text, sizeof text))
+            addresses.emplace_back(text);
     }
+    ::freeifaddrs(all);
     return addresses;
 }
 

@@ -1,11 +1,16 @@
 #include "platform/RunningCopy.h"
 
 #include <QCryptographicHash>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -14,8 +19,9 @@ namespace platform {
 
 namespace {
 
-constexpr int connectMs = 2000;
 constexpr int answerMs = 10000;
+constexpr int requestMs = 2000;
+constexpr size_t maxRequest = 256;
 
 // Holds an exclusive lock on a file for as long as it lives.
 class FileLock {
@@ -39,6 +45,48 @@ private:
     int fd_;
 };
 
+bool addressOf(const fs::path& socket, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    const std::string path = socket.string();
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// Reads up to a line feed, waiting at most ms in all; the line without it.
+QByteArray readLine(int fd, int ms) {
+    QByteArray line;
+    char c = 0;
+    while (line.size() < qsizetype(maxRequest)) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, ms) <= 0)
+            break;
+        const ssize_t got = ::read(fd, &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || c == '\n')
+            return got <= 0 ? QByteArray() : line;
+        line += c;
+    }
+    return {};
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote =
+            ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    return true;
+}
+
 } // namespace
 
 fs::path runningCopySocket(const fs::path& privateFolder, const fs::path& prefix) {
@@ -52,53 +100,66 @@ fs::path runningCopySocket(const fs::path& privateFolder, const fs::path& prefix
 RunningCopy::RunningCopy(fs::path socket, QObject* parent)
     : QObject(parent), socket_(std::move(socket)) {}
 
-RunningCopy::~RunningCopy() = default;
+RunningCopy::~RunningCopy() {
+    if (listening_ < 0)
+        return;
+    delete notifier_;
+    ::close(listening_);
+    ::unlink(socket_.c_str());
+}
 
 RunningCopy::Outcome RunningCopy::claim(const QByteArray& request) {
+    sockaddr_un address{};
+    if (!addressOf(socket_, address))
+        return Outcome::Alone;
     // Two starts at once: one decides at a time.
     const FileLock lock(socket_.string() + ".lock");
     if (!lock.held())
         return Outcome::Alone;
-    const QString name = QString::fromStdString(socket_.string());
 
-    QLocalSocket running;
-    running.connectToServer(name);
-    if (running.waitForConnected(connectMs)) {
-        running.write(request + "\n");
-        running.flush();
-        QByteArray reply;
-        while (!reply.contains('\n') && running.waitForReadyRead(answerMs))
-            reply += running.readAll();
-        return reply.startsWith("ok") ? Outcome::HandedOver : Outcome::Unanswered;
+    const int running = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (running < 0)
+        return Outcome::Alone;
+    if (::connect(running, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        const bool sent = writeAll(running, request + "\n");
+        const QByteArray reply = sent ? readLine(running, answerMs) : QByteArray();
+        ::close(running);
+        return reply == "ok" ? Outcome::HandedOver : Outcome::Unanswered;
     }
+    ::close(running);
 
-    // Nobody answers: whatever is there is left by a copy that ended.
-    QLocalServer::removeServer(name);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name)) {
-        delete server_;
-        server_ = nullptr;
+    // Nobody answers: a socket there was left by a copy that ended.
+    struct stat st {};
+    if (::lstat(socket_.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+        ::unlink(socket_.c_str());
+    listening_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listening_ < 0)
+        return Outcome::Alone;
+    if (::bind(listening_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listening_, 8) != 0) {
+        ::close(listening_);
+        listening_ = -1;
         return Outcome::Alone;
     }
-    connect(server_, &QLocalServer::newConnection, this, &RunningCopy::answer);
+    ::chmod(socket_.c_str(), 0600);
+    notifier_ = new QSocketNotifier(listening_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &RunningCopy::answer);
     return Outcome::First;
 }
 
 void RunningCopy::answer() {
-    while (QLocalSocket* client = server_->nextPendingConnection()) {
-        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        auto read = [this, client] {
-            if (!client->canReadLine())
-                return;
-            const QByteArray request = client->readLine().trimmed();
-            client->write("ok\n");
-            client->flush();
-            client->disconnectFromServer();
+    while (true) {
+        const int client = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            return;
+        // A later start sends its line at once; it is the player's own, in
+        // a folder no one else may use.
+        const QByteArray request = readLine(client, requestMs);
+        if (!request.isEmpty())
+            writeAll(client, "ok\n");
+        ::close(client);
+        if (!request.isEmpty())
             emit requested(request);
-        };
-        connect(client, &QLocalSocket::readyRead, this, read);
-        read();
     }
 }
 

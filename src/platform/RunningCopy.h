@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace platform {
 
@@ -36,7 +36,8 @@ private:
     void answer();
 
     std::filesystem::path socket_;
-    QLocalServer* server_ = nullptr;
+    int listening_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
 };
 
 // The socket of the copy that runs for a prefix, in the private folder.
