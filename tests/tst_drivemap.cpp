@@ -220,6 +220,9 @@ void DriveMapTest::defaultPrefixFollowsEnvironment() {
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("BOLTRIG_PREFIX", "/tmp/own prefix");
     QCOMPARE(platform::DriveMap::defaultPrefix(), fs::path("/tmp/own prefix"));
+    // A relative prefix is taken from where the launcher starts, once.
+    qputenv("BOLTRIG_PREFIX", "pfx/./games");
+    QCOMPARE(platform::DriveMap::defaultPrefix(), fs::current_path() / "pfx/games");
     qunsetenv("BOLTRIG_PREFIX");
     qputenv("XDG_DATA_HOME", "/tmp/data");
     QCOMPARE(platform::DriveMap::defaultPrefix(), fs::path("/tmp/data/boltrig"));

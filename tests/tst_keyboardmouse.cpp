@@ -166,6 +166,7 @@ private slots:
     void refusedWadMessageStaysAfterItsEnter();
     void arrowKeysPickAFile();
     void typingAFolderNameGoesToIt();
+    void focusedListsShowIt();
 };
 
 void KeyboardMouseTest::enterPressesTheFocusedButton_data() {
@@ -364,6 +365,36 @@ void KeyboardMouseTest::typingAFolderNameGoesToIt() {
     QCOMPARE(locate->directories()->currentItem()->text(), "  WADS");
     QTest::keyClick(locate->directories(), Qt::Key_Return);
     QCOMPARE(locate->files()->path(), "C:\\WADS");
+}
+
+void KeyboardMouseTest::focusedListsShowIt() {
+    // A player moving with the keyboard sees which list has the focus: its
+    // frame is drawn as the focused drop-down lists' is.
+    Program program;
+    QWidget* wad = openWad(program);
+    QVERIFY(wad);
+    for (const char* name : {"Dir1", "File1"}) {
+        auto* list = child<QListWidget>(wad, name);
+        focus(child<QWidget>(wad, "Drive1"));
+        QVERIFY(!list->hasFocus());
+        const QImage without = list->grab().toImage();
+        focus(list);
+        const QImage with = list->grab().toImage();
+        // The frame, along all four edges, is drawn otherwise.
+        int changedEdges = 0;
+        auto changed = [&](int x, int y) { return with.pixel(x, y) != without.pixel(x, y); };
+        bool top = false, bottom = false, left = false, right = false;
+        for (int x = 2; x < with.width() - 2; ++x) {
+            top = top || changed(x, 0) || changed(x, 1);
+            bottom = bottom || changed(x, with.height() - 1) || changed(x, with.height() - 2);
+        }
+        for (int y = 2; y < with.height() - 2; ++y) {
+            left = left || changed(0, y) || changed(1, y);
+            right = right || changed(with.width() - 1, y) || changed(with.width() - 2, y);
+        }
+        changedEdges = top + bottom + left + right;
+        QVERIFY2(changedEdges == 4, name);
+    }
 }
 
 QTEST_MAIN(KeyboardMouseTest)

@@ -67,6 +67,7 @@ private slots:
     void nativeEngineFolderWritableAgainGetsTheFileBack();
     void dosGameInAFolderThePlayerCannotWrite();
     void dosGameFolderClosedWhileItsDialogIsOpen();
+    void aMissingEngineIsCalledMissing();
 };
 
 void UnwritableFoldersTest::nativeEngineInAFolderThePlayerCannotWrite() {
@@ -167,6 +168,30 @@ void UnwritableFoldersTest::dosGameFolderClosedWhileItsDialogIsOpen() {
     QTest::qWait(300);
     QVERIFY(!pathExists(program.record));
     QCOMPARE(readAll(program.folder / "Bolt_Rig.cfg"), std::string());
+}
+
+void UnwritableFoldersTest::aMissingEngineIsCalledMissing() {
+    // A located engine that was removed, as when its package goes, in a
+    // folder the player cannot write: reported as missing, as it is in a
+    // folder the player can write, not as a DOS game.
+    Program program(false);
+    fs::remove(program.folder / "engine");
+    ReadOnlyPath readOnly(program.folder);
+    if (!readOnly.active())
+        QSKIP("this machine cannot make a folder read-only");
+    program.start();
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    QCOMPARE(visibleFailureMessages(), 0);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    click(d->findChild<QPushButton*>("Command2"));
+    QCOMPARE(visibleFailureMessages(), 1);
+    const QString text = failureMessage()->text();
+    QVERIFY2(
+        text.contains("\"C:\\GAMES\\DOOM\\engine @Bolt_Rig.cfg\": it names no program that exists"),
+        qPrintable(text));
+    QVERIFY2(!text.contains("DOS game"), qPrintable(text));
+    QVERIFY(!pathExists(program.folder / "Bolt_Rig.cfg"));
 }
 
 QTEST_MAIN(UnwritableFoldersTest)
