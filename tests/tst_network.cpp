@@ -53,6 +53,15 @@ int freePort() {
     return 0;
 }
 
+// A network game of a table's row.
+NetworkGame gameOf(int type, int role, const QString& address) {
+    NetworkGame game;
+    game.type = Type(type);
+    game.role = Role(role);
+    game.address = address.toStdString();
+    return game;
+}
+
 // Moves the meeting port for the life of the guard.
 struct MeetingPort {
     int port = freePort();
@@ -77,6 +86,35 @@ void chooseConnection(ProgramUnderTest& program, LaunchDialog* d, const QString&
     if (address)
         answerNextPrompt(*address);
     click(dialog->findChild<QPushButton*>("Command1"));
+}
+
+// The player who waits: picks the game type and the connection (no address
+// for a serial link), then the levels (box=entry), launches, and starts
+// from the message, which is returned.
+QString launchWaiting(ProgramUnderTest& program, const QString& type, const QStringList& picks,
+                      const QStringList& levels = {}) {
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    if (!d)
+        return {};
+    const QString none;
+    chooseConnection(program, d, type, picks, type == "Modem" ? nullptr : &none);
+    for (const QString& choice : levels) {
+        const QStringList parts = choice.split('=');
+        pick(d->findChild<QComboBox*>(parts[0]), parts[1]);
+    }
+    click(d->findChild<QPushButton*>("Command2"));
+    return startFromWaitingMessage();
+}
+
+// The player who calls 127.0.0.1, with nothing to wait for.
+void launchCalling(ProgramUnderTest& program, const QString& type, const QStringList& picks) {
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    const QString address = "127.0.0.1";
+    chooseConnection(program, d, type, picks, &address);
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    QVERIFY(!waitingMessage());
 }
 
 } // namespace
@@ -211,11 +249,7 @@ void NetworkTest::dosBoxSerialSettings() {
     QFETCH(int, role);
     QFETCH(QString, address);
     QFETCH(QString, setting);
-    NetworkGame game;
-    game.type = Type(type);
-    game.role = Role(role);
-    game.address = address.toStdString();
-    const auto got = platform::dosBoxSerialSetting(game, 2342);
+    const auto got = platform::dosBoxSerialSetting(gameOf(type, role, address), 2342);
     QCOMPARE(QString::fromStdString(got.value_or("")), setting);
 }
 
@@ -275,12 +309,8 @@ void NetworkTest::engineNetworkSwitches() {
     QFETCH(int, role);
     QFETCH(QString, address);
     QFETCH(QStringList, switches);
-    NetworkGame game;
-    game.type = Type(type);
-    game.role = Role(role);
-    game.address = address.toStdString();
     QStringList got;
-    for (const std::string& s : platform::engineNetworkArguments(game, 2342))
+    for (const std::string& s : platform::engineNetworkArguments(gameOf(type, role, address), 2342))
         got << QString::fromStdString(s);
     QCOMPARE(got, switches);
 }
@@ -532,23 +562,12 @@ void NetworkTest::twoEnginesMeet() {
     waiting.start();
     calling.start();
 
-    LaunchDialog* a = waiting.open(Qt::Key_F1, GameId::Doom);
-    QVERIFY(a);
-    const QString none;
-    chooseConnection(waiting, a, type, waitingPicks, type == "Modem" ? nullptr : &none);
-    pick(a->findChild<QComboBox*>("Combo3"), "E1M4");
-    pick(a->findChild<QComboBox*>("Combo2"), "Ultra-Violence");
-    click(a->findChild<QPushButton*>("Command2"));
-    const QString told = startFromWaitingMessage();
+    const QString told =
+        launchWaiting(waiting, type, waitingPicks, {"Combo3=E1M4", "Combo2=Ultra-Violence"});
     QVERIFY2(told.contains(":" + QString::number(meeting.port)), qPrintable(told));
-
-    LaunchDialog* b = calling.open(Qt::Key_F1, GameId::Doom);
-    QVERIFY(b);
-    const QString address = "127.0.0.1";
-    chooseConnection(calling, b, type, callingPicks, &address);
-    click(b->findChild<QPushButton*>("Command2"));
-    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
-    QVERIFY(!waitingMessage());
+    launchCalling(calling, type, callingPicks);
+    if (QTest::currentTestFailed())
+        return;
 
     // Both engines play one game of two, on the level the host picked.
     QTRY_VERIFY_WITH_TIMEOUT(waiting.engine->output().contains("player 1 of 2"), 60000);
@@ -607,21 +626,12 @@ void NetworkTest::twoDosGamesMeetInDosBox() {
     waiting.start();
     calling.start();
 
-    LaunchDialog* a = waiting.open(Qt::Key_F1, GameId::Doom);
-    QVERIFY(a);
-    const QString none;
-    chooseConnection(waiting, a, type, waitingPicks, type == "Modem" ? nullptr : &none);
-    click(a->findChild<QPushButton*>("Command2"));
-    QVERIFY(!startFromWaitingMessage().isEmpty());
+    QVERIFY(!launchWaiting(waiting, type, waitingPicks).isEmpty());
     // The waiting side runs before the other one starts, as its player was told.
     QTRY_VERIFY_WITH_TIMEOUT(pathExists(waiting.folder / "STARTED.TXT"), 60000);
-
-    LaunchDialog* b = calling.open(Qt::Key_F1, GameId::Doom);
-    QVERIFY(b);
-    const QString address = "127.0.0.1";
-    chooseConnection(calling, b, type, callingPicks, &address);
-    click(b->findChild<QPushButton*>("Command2"));
-    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    launchCalling(calling, type, callingPicks);
+    if (QTest::currentTestFailed())
+        return;
 
     QTRY_VERIFY_WITH_TIMEOUT(
         pathExists(waiting.folder / "LOG.TXT") && pathExists(calling.folder / "LOG.TXT"), 90000);

@@ -37,7 +37,7 @@ std::string kindOf(mode_t mode) {
         return "a socket";
     if (S_ISCHR(mode) || S_ISBLK(mode))
         return "a device";
-    return "not a regular file";
+    return "something other than a file";
 }
 
 // A name beside target for a file that does not exist yet.
@@ -259,17 +259,26 @@ bool createNewFile(const fs::path& path, const std::string& name, std::string_vi
     return true;
 }
 
-std::string readRegularFile(const fs::path& path, const std::string& name, size_t maxSize) {
+int openRegularFile(const fs::path& path, const std::string& name) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw Failure("Cannot read " + name + ": " + describe(errno) + ".");
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw Failure("Cannot read " + name + ": it is " +
-                      (S_ISDIR(st.st_mode) ? std::string("a folder") : kindOf(st.st_mode)) +
-                      ", not a file.");
+        if (S_ISDIR(st.st_mode))
+            throw Failure("Cannot read " + name + ": it is a folder, not a file.");
+        throw Failure("Cannot read " + name + ": it is " + kindOf(st.st_mode) +
+                      ", not a regular file.");
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string readRegularFile(const fs::path& path, const std::string& name, size_t maxSize) {
+    const int fd = openRegularFile(path, name);
+    struct stat st {};
+    ::fstat(fd, &st);
     if (size_t(st.st_size) > maxSize) {
         ::close(fd);
         throw Failure("Cannot read " + name + ": it is larger than " + std::to_string(maxSize) +

@@ -62,6 +62,12 @@ void createPrivateFile(const std::filesystem::path& path, std::string_view conte
 bool createNewFile(const std::filesystem::path& path, const std::string& name,
                    std::string_view content);
 
+// Opens a regular file for reading: opened without blocking and checked
+// before anything is read, since a pipe or a device would block the program
+// or never end; a folder or anything but a regular file is a failure. The
+// descriptor returned blocks again. name is the file as the program knows it.
+int openRegularFile(const std::filesystem::path& path, const std::string& name);
+
 // Reads a small regular file whole. Opened without blocking and checked
 // before anything is read: a pipe or a device is a failure, as is a file
 // larger than maxSize. name is the file as the program knows it.

@@ -53,19 +53,7 @@ void TextFile::fail(const std::string& doing, int error) const {
 }
 
 TextFile TextFile::openInput(const fs::path& host, std::string name) {
-    // Opened without blocking, then checked: a pipe or a device would block
-    // the program or never end.
-    const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw Failure("Cannot read " + name + ": " + describe(errno) + ".");
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        if (S_ISDIR(st.st_mode))
-            throw Failure("Cannot read " + name + ": it is a folder, not a file.");
-        throw Failure("Cannot read " + name + ": it is not a regular file.");
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const int fd = openRegularFile(host, name);
     std::FILE* file = ::fdopen(fd, "rb");
     if (!file) {
         const int error = errno;

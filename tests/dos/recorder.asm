@@ -13,43 +13,14 @@ start:
         mov cl, [80h]
         call write_file
 
-        ; find '@' in the tail and end the name at a space or CR
-        mov si, 81h
-        xor cx, cx
-        mov cl, [80h]
-.find_at:
-        jcxz .no_response
-        lodsb
-        dec cx
-        cmp al, '@'
-        jne .find_at
-        mov di, si
-.find_end:
-        mov al, [di]
-        cmp al, ' '
-        je .end_name
-        cmp al, 0Dh
-        je .end_name
-        cmp al, 0
-        je .end_name
-        inc di
-        jmp .find_end
-.end_name:
-        mov byte [di], 0
-        ; read the response file
-        mov ax, 3D00h
-        mov dx, si
-        int 21h
+        ; the response file named after the '@' in the tail
+        call response_name
         jc .no_response
-        mov bx, ax
-        mov ah, 3Fh
+        mov di, buffer
         mov cx, 4000
-        mov dx, buffer
-        int 21h
+        call read_file
         jc .no_response
         mov [resp_len], ax
-        mov ah, 3Eh
-        int 21h
 .no_response:
         mov dx, name_resp
         mov si, buffer
@@ -107,23 +78,7 @@ start:
         mov ax, 4C00h
         int 21h
 
-; Creates the file named at DX and writes CX bytes from SI into it.
-write_file:
-        push cx
-        push si
-        mov ah, 3Ch
-        xor cx, cx
-        int 21h
-        pop dx
-        pop cx
-        jc .done
-        mov bx, ax
-        mov ah, 40h
-        int 21h
-        mov ah, 3Eh
-        int 21h
-.done:
-        ret
+%include "files.inc"
 
 name_tail db 'TAIL.TXT', 0
 name_resp db 'RESP.TXT', 0

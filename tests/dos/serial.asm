@@ -20,29 +20,8 @@ start:
         call write_file
 
         ; The response file: the name after the '@' in the tail.
-        mov si, 81h
-        xor cx, cx
-        mov cl, [80h]
-.find_at:
-        jcxz .read_done
-        lodsb
-        dec cx
-        cmp al, '@'
-        jne .find_at
-        mov di, si
-.find_end:
-        mov al, [di]
-        cmp al, ' '
-        je .end_name
-        cmp al, 0Dh
-        je .end_name
-        cmp al, 0
-        je .end_name
-        inc di
-        jmp .find_end
-.end_name:
-        mov byte [di], 0
-        mov dx, si
+        call response_name
+        jc .read_done
         mov di, resp
         mov cx, 4000
         call read_file
@@ -553,44 +532,7 @@ log_line:
         mov si, crlf
         jmp log_text
 
-; Reads up to CX bytes of the file named at DX into DI; AX = bytes read, CF
-; set when it cannot be opened.
-read_file:
-        push cx
-        mov ax, 3D00h
-        int 21h
-        pop cx
-        jc .done
-        mov bx, ax
-        mov dx, di
-        mov ah, 3Fh
-        int 21h
-        pushf
-        push ax
-        mov ah, 3Eh
-        int 21h
-        pop ax
-        popf
-.done:
-        ret
-
-; Creates the file named at DX and writes CX bytes from SI into it.
-write_file:
-        push cx
-        push si
-        mov ah, 3Ch
-        xor cx, cx
-        int 21h
-        pop dx
-        pop cx
-        jc .done
-        mov bx, ax
-        mov ah, 40h
-        int 21h
-        mov ah, 3Eh
-        int 21h
-.done:
-        ret
+%include "files.inc"
 
 name_started    db 'STARTED.TXT', 0
 name_log        db 'LOG.TXT', 0
