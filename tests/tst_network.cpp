@@ -465,6 +465,12 @@ void NetworkTest::aDosLaunchSetsUpItsSerialPort_data() {
         << ""
         << " -answer"
         << "player's";
+    QTest::newRow("modem, dialling through the player's own real modem: as typed")
+        << "Modem" << QStringList{"Combo8=Dial", "Combo9=Com2"} << "9,5551234"
+        << "serial2=directserial realport:ttyS0\n"
+        << ""
+        << " -dial 9,5551234"
+        << "ATZ\r\nATH0\r\n57600\r\n";
     QTest::newRow("serial link, waiting on COM4")
         << "Serial Link" << QStringList{"Combo1=Com4"} << ""
         << "serial4=disabled\n"

@@ -131,12 +131,16 @@ void LaunchDialog::launch() {
     // DOS serial driver dials the address with its port.
     AppState written = state_;
     bool native = false;
+    bool playersPort = false;
     if (command && options.network.type != platform::NetworkGame::Type::None) {
         // A native engine has no serial driver: it plays over the network itself.
         native = host_.programKind(game.ExePath) == platform::ProgramKind::Native;
         if (native)
             command = game.ExePath;
-        if (options.network.role == platform::NetworkGame::Role::Call) {
+        // A DOS game through a serial port the player set up (a real modem,
+        // their own link) dials and waits as the player has it.
+        playersPort = !native && host_.playersSerialPort(options.network.comPort);
+        if (options.network.role == platform::NetworkGame::Role::Call && !playersPort) {
             std::string why;
             const auto address =
                 platform::parseAddress(options.network.address, platform::meetingPort(), &why);
@@ -165,7 +169,7 @@ void LaunchDialog::launch() {
                 host.start(line, options);
             });
         };
-        if (waitsForOtherPlayer(options.network, native))
+        if (!playersPort && waitsForOtherPlayer(options.network, native))
             askToStartFirst(waitingMessage(options.network, table_.name, platform::meetingPort(),
                                            platform::localAddresses()),
                             start);

@@ -233,13 +233,6 @@ void Host::start(std::string_view commandLine, const StartOptions& options) {
     const auto program = findProgram(line);
     if (!program)
         throw Failure("Cannot start " + inQuotes(line) + ": it names no program that exists.");
-    const NetworkGame& network = options.network;
-    if (network.type != NetworkGame::Type::None && network.role == NetworkGame::Role::Call) {
-        std::string why;
-        if (!parseAddress(network.address, meetingPort(), &why))
-            throw Failure("Cannot start " + inQuotes(line) + ": the other player's address " +
-                          inQuotes(network.address) + " cannot be reached: " + why + ".");
-    }
     switch (program->kind) {
     case ProgramKind::Native:
         startNative(line, *program, options);
@@ -317,8 +310,24 @@ std::vector<std::string> Host::iwadArguments(const std::string& commandLine, con
                         : "Copy " + game + "'s IWAD into one of those folders."));
 }
 
+void Host::checkAddress(const std::string& commandLine, const NetworkGame& network) const {
+    if (network.type == NetworkGame::Type::None || network.role != NetworkGame::Role::Call)
+        return;
+    std::string why;
+    if (!parseAddress(network.address, meetingPort(), &why))
+        throw Failure("Cannot start " + inQuotes(commandLine) + ": the other player's address " +
+                      inQuotes(network.address) + " cannot be reached: " + why + ".");
+}
+
+bool Host::playersSerialPort(int comPort) const {
+    const QString dosbox = QStandardPaths::findExecutable(QStringLiteral("dosbox"));
+    return !dosbox.isEmpty() &&
+           !serialPortIsFree(configuredSerialPort(playerDosBoxConfiguration(dosbox), comPort));
+}
+
 void Host::startNative(const std::string& commandLine, const Program& program,
                        const StartOptions& options) {
+    checkAddress(commandLine, options.network);
     const bool network = options.network.type != NetworkGame::Type::None;
     std::vector<std::string> arguments = iwadArguments(commandLine, program, options);
     auto toHost = [this](const std::string& dos) { return hostPath(dos).string(); };
@@ -433,15 +442,12 @@ void Host::startInDosBox(const std::string& commandLine, const Program& program,
                  "more), with no spaces, on another drive than Z:, such as C:\\GAMES\\DOOM; then "
                  "locate the game there with Setup, or choose the WAD again.");
 
+    // A serial port the player set up is theirs: the launcher adds nothing to it.
     const NetworkGame& network = options.network;
-    if (network.type != NetworkGame::Type::None) {
-        const std::string key = "serial" + std::to_string(network.comPort);
-        const std::string own =
-            configuredSerialPort(playerDosBoxConfiguration(dosbox), network.comPort);
-        // A serial port the player set up is theirs.
-        if (serialPortIsFree(own))
-            if (const auto setting = dosBoxSerialSetting(network, meetingPort()))
-                run.serialSettings.emplace_back(key, *setting);
+    if (network.type != NetworkGame::Type::None && !playersSerialPort(network.comPort)) {
+        checkAddress(commandLine, network);
+        if (const auto setting = dosBoxSerialSetting(network, meetingPort()))
+            run.serialSettings.emplace_back("serial" + std::to_string(network.comPort), *setting);
     }
 
     run.currentDirectory = currentDirectory_;

@@ -74,6 +74,11 @@ public:
     // names no program that exists.
     std::optional<ProgramKind> programKind(std::string_view commandLine) const;
 
+    // Whether the player's own DOSBox configuration sets the serial port
+    // COMn (to anything but dummy or disabled): a DOS game's network launch
+    // then leaves it, and what is dialled through it, as the player has them.
+    bool playersSerialPort(int comPort) const;
+
     // Starts a command line as a new process, maximized with the focus
     // where the host can ask for it, and returns without waiting. A command
     // line that cannot be started is a failure naming it and the cause.
@@ -104,6 +109,8 @@ private:
                      const StartOptions& options);
     void startInDosBox(const std::string& commandLine, const Program& program,
                        const StartOptions& options);
+    // A network game that calls must have an address that can be reached.
+    void checkAddress(const std::string& commandLine, const NetworkGame& network) const;
     // The IWAD argument a native program needs, or none where it passes its own.
     std::vector<std::string> iwadArguments(const std::string& commandLine, const Program& program,
                                            const StartOptions& options) const;
