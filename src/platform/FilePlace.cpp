@@ -229,21 +229,13 @@ bool mayReplace(const fs::path& path) {
     return true;
 }
 
-void createPrivateFile(const fs::path& path, std::string_view content) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw Failure("Cannot write " + path.string() + ": " + describe(errno) + ".");
-    const bool written = writeAll(fd, content);
-    const int error = errno;
-    if (::close(fd) != 0 || !written) {
-        const int closeError = written ? errno : error;
-        ::unlink(path.c_str());
-        throw Failure("Cannot write " + path.string() + ": " + describe(closeError) + ".");
-    }
-}
+namespace {
 
-bool createNewFile(const fs::path& path, const std::string& name, std::string_view content) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+// Creates a file where nothing is (never through a link) with mode, and
+// writes content to disk; false, with nothing changed, when anything is there.
+bool writeNewFile(const fs::path& path, const std::string& name, std::string_view content,
+                  mode_t mode) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
         if (errno == EEXIST)
             return false;
@@ -257,6 +249,17 @@ bool createNewFile(const fs::path& path, const std::string& name, std::string_vi
         throw Failure("Cannot write " + name + ": " + describe(closeError) + ".");
     }
     return true;
+}
+
+} // namespace
+
+void createPrivateFile(const fs::path& path, std::string_view content) {
+    if (!writeNewFile(path, path.string(), content, 0600))
+        throw Failure("Cannot write " + path.string() + ": " + describe(EEXIST) + ".");
+}
+
+bool createNewFile(const fs::path& path, const std::string& name, std::string_view content) {
+    return writeNewFile(path, name, content, 0666);
 }
 
 int openRegularFile(const fs::path& path, const std::string& name) {

@@ -51,6 +51,7 @@ void removeOldCopies(const fs::path& folder) {
         std::error_code fec;
         const auto written = it->last_write_time(fec);
         const std::string name = it->path().filename().string();
+        // "response-" files are the copies earlier versions made for engines.
         if (!fec && it->is_regular_file(fec) &&
             (name.rfind("response-", 0) == 0 || name.rfind("dosbox-", 0) == 0) &&
             now - written > std::chrono::hours(24))
@@ -352,17 +353,22 @@ void Host::startNative(const std::string& commandLine, const Program& program,
 }
 
 std::string Host::playerDosBoxConfiguration(const QString& dosbox) const {
-    // DOSBox names the configuration file it reads for the player.
-    QProcess ask;
-    ask.setStandardInputFile(QProcess::nullDevice());
-    ask.start(dosbox, {QStringLiteral("-printconf")});
-    if (!ask.waitForFinished(5000) || ask.exitCode() != 0) {
-        ask.kill();
-        ask.waitForFinished(1000);
-        return {};
+    // DOSBox names the configuration file it reads for the player; the name
+    // stays for the run, what the file holds is read each time.
+    if (!dosBoxConfigurationPath_) {
+        QProcess ask;
+        ask.setStandardInputFile(QProcess::nullDevice());
+        ask.start(dosbox, {QStringLiteral("-printconf")});
+        std::string path;
+        if (ask.waitForFinished(5000) && ask.exitCode() == 0)
+            path = QString::fromLocal8Bit(ask.readAllStandardOutput()).trimmed().toStdString();
+        else {
+            ask.kill();
+            ask.waitForFinished(1000);
+        }
+        dosBoxConfigurationPath_ = path;
     }
-    const std::string path =
-        QString::fromLocal8Bit(ask.readAllStandardOutput()).trimmed().toStdString();
+    const std::string& path = *dosBoxConfigurationPath_;
     if (path.empty() || path[0] != '/')
         return {};
     try {

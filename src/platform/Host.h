@@ -135,6 +135,8 @@ private:
     std::string currentDirectory_ = "C:\\";
     unsigned launches_ = 0;
     std::vector<std::filesystem::path> systemIwadFolders_;
+    // The player's DOSBox configuration file, once DOSBox has named it.
+    mutable std::optional<std::string> dosBoxConfigurationPath_;
     // Response files kept in the per-user folder: host path in the game's
     // folder -> host path where the file really is.
     std::map<std::filesystem::path, std::filesystem::path> keptResponseFiles_;

@@ -64,10 +64,6 @@ TextFile TextFile::openInput(const fs::path& host, std::string name) {
 }
 
 TextFile TextFile::openReplacing(const fs::path& host, std::string name) {
-    const FilePlace place = inspectPlace(host);
-    if (place.kind == FilePlace::Kind::NotAFile)
-        throw Refusal("Cannot write " + name + ": in its place (" + host.string() + ") is " +
-                      place.what + ", not a file.");
     return TextFile(nullptr, std::move(name), host, true);
 }
 
