@@ -7,8 +7,8 @@
 #include "app/MainWindow.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
-#include "platform/DosBox.h"
-#include "platform/DriveMap.h"
+#include "platform/dos/DosBox.h"
+#include "platform/dos/DriveMap.h"
 #include "platform/Host.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "platform/CommandLine.h"
+#include "platform/dos/CommandLine.h"
 #include "platform/Failure.h"
-#include "platform/NetworkGame.h"
-#include "platform/ProgramKind.h"
-#include "platform/ResponseArguments.h"
+#include "platform/engines/NetworkGame.h"
+#include "platform/dos/ProgramKind.h"
+#include "platform/engines/ResponseArguments.h"
 
 #include <QtTest>
 

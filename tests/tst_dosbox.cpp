@@ -2,7 +2,7 @@
 #include "launch/ConnectionDialogs.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
-#include "platform/DosBox.h"
+#include "platform/dos/DosBox.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "support/Player.h"

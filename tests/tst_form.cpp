@@ -1,5 +1,5 @@
 #include "platform/Failure.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <QLineEdit>
 #include <QtTest>

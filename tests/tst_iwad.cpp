@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "launch/LaunchDialog.h"
 #include "launch/OptionTables.h"
-#include "platform/IwadSearch.h"
+#include "platform/engines/IwadSearch.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 

@@ -9,7 +9,7 @@
 #include "launch/ConnectionDialogs.h"
 #include "launch/LaunchDialog.h"
 #include "launch/NetworkChoices.h"
-#include "platform/NetworkGame.h"
+#include "platform/engines/NetworkGame.h"
 #include "support/EngineUnderTest.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"

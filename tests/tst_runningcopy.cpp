@@ -5,7 +5,7 @@
 
 #include "app/ProgramOptions.h"
 #include "platform/Host.h"
-#include "platform/RunningCopy.h"
+#include "platform/desktop/RunningCopy.h"
 #include "support/TestDrives.h"
 
 #include <QProcess>

@@ -1,5 +1,5 @@
 #include "platform/Failure.h"
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 #include "support/TestDrives.h"
 
 #include <QtTest>

@@ -3,9 +3,9 @@
 #include "app/LocationFile.h"
 #include "launch/LaunchDialog.h"
 #include "platform/Failure.h"
-#include "platform/FailureMessage.h"
+#include "platform/widgets/FailureMessage.h"
 #include "platform/Host.h"
-#include "platform/WindowFrame.h"
+#include "platform/desktop/WindowFrame.h"
 #include "setup/SetupDialog.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "app/NotFoundNotice.h"
 #include "launch/LaunchForms.h"
 #include "manual/InstructionsDialog.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "setup/SetupForms.h"
 
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "app/NotFoundNotice.h"
 
-#include "platform/Look.h"
+#include "platform/widgets/Look.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "app/ApplicationIdentity.h"
 #include "app/MainWindow.h"
 #include "app/ProgramOptions.h"
-#include "platform/DriveMap.h"
+#include "platform/dos/DriveMap.h"
 #include "platform/Failure.h"
-#include "platform/FailureMessage.h"
+#include "platform/widgets/FailureMessage.h"
 #include "platform/Host.h"
-#include "platform/RunningCopy.h"
+#include "platform/desktop/RunningCopy.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "launch/ConnectionDialogs.h"
 
 #include "launch/OptionBox.h"
-#include "platform/Look.h"
+#include "platform/widgets/Look.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "launch/GamePicture.h"
 
-#include "platform/Look.h"
+#include "platform/widgets/Look.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -8,9 +8,9 @@
 #include "launch/OptionTables.h"
 #include "launch/WadBrowser.h"
 #include "platform/Failure.h"
-#include "platform/FailureMessage.h"
+#include "platform/widgets/FailureMessage.h"
 #include "platform/Host.h"
-#include "platform/Look.h"
+#include "platform/widgets/Look.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 
 #include "app/AppState.h"
 #include "launch/ResponseFile.h"
-#include "platform/Form.h"
-#include "platform/NetworkGame.h"
+#include "platform/widgets/Form.h"
+#include "platform/engines/NetworkGame.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 #include <array>
 #include <memory>

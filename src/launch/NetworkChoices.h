@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
-#include "platform/NetworkGame.h"
+#include "platform/engines/NetworkGame.h"
 
 #include <string>
 #include <string_view>

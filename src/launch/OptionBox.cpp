@@ -1,6 +1,6 @@
 #include "launch/OptionBox.h"
 
-#include "platform/WheelGuard.h"
+#include "platform/widgets/WheelGuard.h"
 
 #include <QComboBox>
 

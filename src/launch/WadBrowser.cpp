@@ -2,7 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/Host.h"
-#include "platform/Look.h"
+#include "platform/widgets/Look.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
-#include "platform/BrowserForm.h"
+#include "platform/widgets/BrowserForm.h"
 
 namespace platform {
 class Host;

@@ -1,7 +1,7 @@
 #include "manual/InstructionsDialog.h"
 
 #include "manual/ManualText.h"
-#include "platform/Look.h"
+#include "platform/widgets/Look.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,12 +1,12 @@
 #include "platform/Host.h"
 
-#include "platform/CommandLine.h"
-#include "platform/DosBox.h"
+#include "platform/dos/CommandLine.h"
+#include "platform/dos/DosBox.h"
 #include "platform/Failure.h"
-#include "platform/FilePlace.h"
-#include "platform/IwadSearch.h"
-#include "platform/ProgramKind.h"
-#include "platform/ResponseArguments.h"
+#include "platform/files/FilePlace.h"
+#include "platform/engines/IwadSearch.h"
+#include "platform/dos/ProgramKind.h"
+#include "platform/engines/ResponseArguments.h"
 
 #include <QCryptographicHash>
 #include <QProcess>

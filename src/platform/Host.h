@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/CommandLine.h"
-#include "platform/DriveMap.h"
-#include "platform/NetworkGame.h"
-#include "platform/ProgramKind.h"
-#include "platform/TextFile.h"
+#include "platform/dos/CommandLine.h"
+#include "platform/dos/DriveMap.h"
+#include "platform/engines/NetworkGame.h"
+#include "platform/dos/ProgramKind.h"
+#include "platform/files/TextFile.h"
 
 #include <QString>
 #include <QStringList>

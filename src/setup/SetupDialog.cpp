@@ -2,9 +2,9 @@
 
 #include "app/MainWindow.h"
 #include "platform/Failure.h"
-#include "platform/FailureMessage.h"
+#include "platform/widgets/FailureMessage.h"
 #include "platform/Host.h"
-#include "platform/Look.h"
+#include "platform/widgets/Look.h"
 #include "setup/LocateDialog.h"
 #include "setup/SetupForms.h"
 

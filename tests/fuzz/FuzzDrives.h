@@ -4,7 +4,7 @@
 // with a few games and WADs, drive D in a folder whose name has a space,
 // and drive E pointing nowhere.
 
-#include "platform/DriveMap.h"
+#include "platform/dos/DriveMap.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // splitting the tail into arguments never crashes.
 
 #include "FuzzDrives.h"
-#include "platform/CommandLine.h"
+#include "platform/dos/CommandLine.h"
 
 #include <cstdint>
 

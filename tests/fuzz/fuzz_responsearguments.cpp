@@ -5,8 +5,8 @@
 
 #include "FuzzDrives.h"
 #include "platform/Failure.h"
-#include "platform/NetworkGame.h"
-#include "platform/ResponseArguments.h"
+#include "platform/engines/NetworkGame.h"
+#include "platform/engines/ResponseArguments.h"
 
 #include <cstdint>
 

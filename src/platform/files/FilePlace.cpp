@@ -1,4 +1,4 @@
-#include "platform/FilePlace.h"
+#include "platform/files/FilePlace.h"
 
 #include "platform/Failure.h"
 

@@ -1,4 +1,4 @@
-#include "platform/CommandLine.h"
+#include "platform/dos/CommandLine.h"
 
 namespace platform {
 

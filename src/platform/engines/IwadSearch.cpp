@@ -1,4 +1,4 @@
-#include "platform/IwadSearch.h"
+#include "platform/engines/IwadSearch.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
-#include "platform/WindowFrame.h"
+#include "platform/desktop/WindowFrame.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

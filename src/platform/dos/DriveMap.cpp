@@ -1,4 +1,4 @@
-#include "platform/DriveMap.h"
+#include "platform/dos/DriveMap.h"
 
 #include "platform/Failure.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DriveMap.h"
+#include "platform/dos/DriveMap.h"
 
 #include <filesystem>
 #include <set>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FileLists.h"
-#include "platform/Form.h"
+#include "platform/widgets/FileLists.h"
+#include "platform/widgets/Form.h"
 
 class QPushButton;
 

@@ -1,7 +1,7 @@
-#include "platform/ResponseArguments.h"
+#include "platform/engines/ResponseArguments.h"
 
-#include "platform/CommandLine.h"
-#include "platform/DriveMap.h"
+#include "platform/dos/CommandLine.h"
+#include "platform/dos/DriveMap.h"
 
 namespace platform {
 

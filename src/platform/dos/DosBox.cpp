@@ -1,4 +1,4 @@
-#include "platform/DosBox.h"
+#include "platform/dos/DosBox.h"
 
 #include "platform/Failure.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ProgramKind.h"
+#include "platform/dos/ProgramKind.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/NetworkGame.h"
+#include "platform/engines/NetworkGame.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

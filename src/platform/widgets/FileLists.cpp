@@ -1,8 +1,8 @@
-#include "platform/FileLists.h"
+#include "platform/widgets/FileLists.h"
 
 #include "platform/Failure.h"
-#include "platform/FailureMessage.h"
-#include "platform/WheelGuard.h"
+#include "platform/widgets/FailureMessage.h"
+#include "platform/widgets/WheelGuard.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
-#include "platform/BrowserForm.h"
+#include "platform/widgets/BrowserForm.h"
 
 #include "platform/Failure.h"
-#include "platform/FailureMessage.h"
+#include "platform/widgets/FailureMessage.h"
 #include "platform/Host.h"
-#include "platform/Look.h"
+#include "platform/widgets/Look.h"
 
 #include <QGridLayout>
 #include <QLabel>

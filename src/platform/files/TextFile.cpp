@@ -1,7 +1,7 @@
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 
 #include "platform/Failure.h"
-#include "platform/FilePlace.h"
+#include "platform/files/FilePlace.h"
 
 #include <cerrno>
 #include <cstring>

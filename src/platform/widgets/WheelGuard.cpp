@@ -1,4 +1,4 @@
-#include "platform/WheelGuard.h"
+#include "platform/widgets/WheelGuard.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/Look.h"
+#include "platform/widgets/Look.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/FailureMessage.h"
+#include "platform/widgets/FailureMessage.h"
 
 #include "platform/Failure.h"
 
