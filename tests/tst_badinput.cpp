@@ -185,7 +185,8 @@ const std::vector<Case>& cases() {
              pick(d->findChild<QComboBox*>("Combo1"), "Normal");
              click(d->findChild<QPushButton*>("Command2"));
              QVERIFY(!p.window->notFoundNotice().isLoaded());
-             QVERIFY(!p.window->launchForms().launch(GameId::Doom).isLoaded());
+             // The dialog stays, with its choices, for another try.
+             QVERIFY(p.window->launchForms().launch(GameId::Doom).isLoaded());
          },
          {"C:\\GAMES\\DOOM\\Bolt_Rig.cfg"}},
     };

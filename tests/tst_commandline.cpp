@@ -1,18 +1,23 @@
-#include "platform/dos/CommandLine.h"
 #include "platform/Failure.h"
-#include "platform/engines/NetworkGame.h"
+#include "platform/dos/CommandLine.h"
 #include "platform/dos/ProgramKind.h"
+#include "platform/engines/NetworkGame.h"
 #include "platform/engines/ResponseArguments.h"
 
 #include <QtTest>
 
-#include <set>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 class CommandLineTest : public QObject {
     Q_OBJECT
 private slots:
-    void findsTheProgram_data();
-    void findsTheProgram();
+    void examinesAProgramOnce_data();
+    void examinesAProgramOnce();
     void splitsArgumentsAsWindowsDoes_data();
     void splitsArgumentsAsWindowsDoes();
     void tellsProgramKinds_data();
@@ -21,67 +26,79 @@ private slots:
     void responseFileBecomesArguments();
 };
 
-void CommandLineTest::findsTheProgram_data() {
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("program"); // empty: no program found
-    QTest::addColumn<QString>("tail");
-    QTest::newRow("direct") << "C:\\DOOM\\DOOM.EXE @Bolt_Rig.cfg"
-                            << "C:\\DOOM\\DOOM.EXE"
-                            << " @Bolt_Rig.cfg";
-    QTest::newRow("serial driver") << "C:\\DOOM\\sersetup.exe @Bolt_Rig.cfg"
-                                   << "C:\\DOOM\\sersetup.exe"
-                                   << " @Bolt_Rig.cfg";
-    QTest::newRow("doubled backslash") << "C:\\\\sersetup.exe @Bolt_Rig.cfg"
-                                       << "C:\\\\sersetup.exe"
-                                       << " @Bolt_Rig.cfg";
-    QTest::newRow("spaces in path") << "C:\\My Games\\run game\\engine -warp 1"
-                                    << "C:\\My Games\\run game\\engine"
-                                    << " -warp 1";
-    QTest::newRow("shortest run wins") << "C:\\A B C"
-                                       << "C:\\A"
-                                       << " B C";
-    QTest::newRow("quoted") << "\"C:\\My Games\\x.exe\" -a"
-                            << "C:\\My Games\\x.exe"
-                            << " -a";
-    QTest::newRow("quoted, unclosed") << "\"C:\\My Games\\x.exe"
-                                      << "C:\\My Games\\x.exe"
-                                      << "";
-    QTest::newRow("no tail") << "C:\\DOOM\\DOOM.EXE"
-                             << "C:\\DOOM\\DOOM.EXE"
-                             << "";
-    QTest::newRow("names nothing") << " @Bolt_Rig.cfg"
-                                   << ""
-                                   << "";
-    QTest::newRow("single space") << " "
-                                  << ""
-                                  << "";
-    QTest::newRow("empty") << ""
-                           << ""
-                           << "";
+void CommandLineTest::examinesAProgramOnce_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("result"); // "missing", "refused: <words>", or the kind's number
+    QTest::addColumn<bool>("ownIwad");
+    QTest::newRow("an engine") << "engine" << QString::number(int(platform::ProgramKind::Native))
+                               << false;
+    QTest::newRow("a script that passes its own IWAD")
+        << "freedoom1" << QString::number(int(platform::ProgramKind::Native)) << true;
+    QTest::newRow("a DOS program")
+        << "DOOM.EXE" << QString::number(int(platform::ProgramKind::Dos)) << false;
+    QTest::newRow("a Windows program")
+        << "WIN.EXE" << QString::number(int(platform::ProgramKind::WindowsPe)) << false;
+    QTest::newRow("a link to an engine")
+        << "link" << QString::number(int(platform::ProgramKind::Native)) << false;
+    QTest::newRow("nothing") << "gone"
+                             << "missing" << false;
+    QTest::newRow("a link that leads nowhere") << "dangling"
+                                               << "missing" << false;
+    QTest::newRow("a named pipe") << "fifo"
+                                  << "refused: a named pipe (FIFO)" << false;
+    QTest::newRow("a link to a named pipe") << "fifolink"
+                                            << "refused: a named pipe (FIFO)" << false;
+    QTest::newRow("a folder") << "folder"
+                              << "refused: a folder" << false;
 }
 
-void CommandLineTest::findsTheProgram() {
-    QFETCH(QString, line);
-    QFETCH(QString, program);
-    QFETCH(QString, tail);
-    const std::set<std::string> files = {"C:\\DOOM\\DOOM.EXE",
-                                         "C:\\DOOM\\sersetup.exe",
-                                         "C:\\\\sersetup.exe",
-                                         "C:\\My Games\\run game\\engine",
-                                         "C:\\A",
-                                         "C:\\A B",
-                                         "C:\\My Games\\x.exe"};
-    const std::string text = line.toStdString();
-    const auto split = platform::splitCommandLine(
-        text, [&](const std::string& candidate) { return files.count(candidate) > 0; });
-    if (program.isEmpty()) {
-        QVERIFY(!split);
-        return;
+void CommandLineTest::examinesAProgramOnce() {
+    QFETCH(QString, what);
+    QFETCH(QString, result);
+    QFETCH(bool, ownIwad);
+    QTemporaryDir dir;
+    const std::filesystem::path root = dir.path().toStdString();
+    auto put = [&](const char* name, const std::string& bytes, bool executable) {
+        std::ofstream(root / name, std::ios::binary) << bytes;
+        if (executable)
+            std::filesystem::permissions(root / name, std::filesystem::perms::owner_all);
+    };
+    put("engine",
+        "\x7f"
+        "ELF\x02\x01",
+        true);
+    put("freedoom1", "#!/bin/sh\nexec /usr/games/doom -iwad freedoom1.wad \"$@\"\n", true);
+    put("DOOM.EXE", "MZ\x90", false);
+    std::string pe(0x44, '\0');
+    pe[0] = 'M';
+    pe[1] = 'Z';
+    pe[0x3C] = 0x40;
+    pe.replace(0x40, 4, std::string("PE\0\0", 4));
+    put("WIN.EXE", pe, false);
+    std::filesystem::create_symlink("engine", root / "link");
+    std::filesystem::create_symlink("nothing", root / "dangling");
+    QCOMPARE(::mkfifo((root / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("fifo", root / "fifolink");
+    std::filesystem::create_directory(root / "folder");
+
+    // A FIFO that blocked would hang here, so the answer is timed.
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        const auto program = platform::examineProgram(root / what.toStdString(), "C:\\X");
+        if (result == "missing") {
+            QVERIFY(!program);
+        } else {
+            QVERIFY(program);
+            QCOMPARE(QString::number(int(program->kind)), result);
+            QCOMPARE(program->passesItsOwnIwad, ownIwad);
+        }
+    } catch (const platform::Refusal& refusal) {
+        QVERIFY2(result.startsWith("refused: "), refusal.what());
+        QVERIFY2(QString(refusal.what()).contains(result.mid(9)), refusal.what());
+        QVERIFY2(QString(refusal.what()).startsWith("C:\\X is "), refusal.what());
     }
-    QVERIFY(split);
-    QCOMPARE(QString::fromStdString(split->program), program);
-    QCOMPARE(QString::fromStdString(split->tail), tail);
-    QCOMPARE(QString::fromStdString(text.substr(split->tailStart)), tail);
+    QVERIFY(timer.elapsed() < 2000);
 }
 
 void CommandLineTest::splitsArgumentsAsWindowsDoes_data() {
@@ -173,6 +190,9 @@ void CommandLineTest::responseFileBecomesArguments_data() {
         << false << QStringList{"-file", "/d d/A.WAD"};
     QTest::newRow("quoted path") << " -file \"D:\\A.WAD\"" << false
                                  << QStringList{"-file", "/d d/A.WAD"};
+    QTest::newRow("a DOS path with a space runs to the end of its line")
+        << z14 + " -file C:\\My Wads\\a b.wad  \r\n" + z14 + " -warp 1\r\n"
+        << false << QStringList{"-file", "/c/My Wads/a b.wad", "-warp", "1"};
     QTest::newRow("host path with a quote passes as it is")
         << " -file E:\\A.WAD" << false << QStringList{"-file", "/e\"e/A.WAD"};
     QTest::newRow("not at a word start") << " -x=C:\\A" << false << QStringList{"-x=C:\\A"};

@@ -2,9 +2,9 @@
 #include "launch/ConnectionDialogs.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
-#include "platform/dos/DosBox.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
+#include "platform/dos/DosBox.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 
@@ -91,8 +91,6 @@ private slots:
     void cleanup() { closeFailureMessages(); }
     void writesTheConfiguration();
     void refusesFoldersItCannotMount();
-    void refusesDosProgramsOnDriveZ();
-    void saysWhichPackageIsMissing();
     void launchesADosGameWithItsResponseFileAndWad();
     void launchesTheSerialDriver();
     void tellsWhichPathsDosBoxReaches_data();
@@ -150,28 +148,6 @@ void DosBoxTest::refusesFoldersItCannotMount() {
     });
     QVERIFY(message.contains("drive C:"));
     QVERIFY(message.contains("/home/a\"b"));
-}
-
-void DosBoxTest::refusesDosProgramsOnDriveZ() {
-    TestDrives drives;
-    const fs::path z = drives.addDrive('z', "root");
-    std::ofstream(z / "GAME.EXE") << recorder();
-    platform::Host host(drives.map());
-    const QString message = failureOf([&] { host.start("Z:\\GAME.EXE @Bolt_Rig.cfg"); });
-    QVERIFY2(message.contains("\"Z:\\GAME.EXE @Bolt_Rig.cfg\""), qPrintable(message));
-    QVERIFY2(message.contains("another drive"), qPrintable(message));
-}
-
-void DosBoxTest::saysWhichPackageIsMissing() {
-    TestDrives drives;
-    drives.put("DOOM/DOOM.EXE", recorder());
-    platform::Host host(drives.map());
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", drives.root().string().c_str());
-    const QString message = failureOf([&] { host.start("C:\\DOOM\\DOOM.EXE @Bolt_Rig.cfg"); });
-    qputenv("PATH", path);
-    QVERIFY2(message.contains("\"C:\\DOOM\\DOOM.EXE @Bolt_Rig.cfg\""), qPrintable(message));
-    QVERIFY2(message.contains("apt-get install dosbox"), qPrintable(message));
 }
 
 void DosBoxTest::launchesADosGameWithItsResponseFileAndWad() {

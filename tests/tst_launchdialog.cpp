@@ -225,7 +225,6 @@ void LaunchDialogTest::serialLinkWithANativeEngineHostsAfterTheMessage() {
     QVERIFY(program.serial());
     QVERIFY(program.serial()->isVisible());
     click(child<QPushButton>(d, "Command2"));
-    QCOMPARE(program.responseFile("Games/Doom"), responseOf({"", "", "", " -skill 2"}));
 
     // This machine waits: the player is told where the other one joins,
     // and the engine starts once they have read it.
@@ -233,6 +232,7 @@ void LaunchDialogTest::serialLinkWithANativeEngineHostsAfterTheMessage() {
     QTest::qWait(300);
     QVERIFY(!pathExists(program.record));
     const QString told = startFromWaitingMessage();
+    QCOMPARE(program.responseFile("Games/Doom"), responseOf({"", "", "", " -skill 2"}));
     QVERIFY2(told.contains(":2342") && told.contains("start it first"), qPrintable(told));
 
     // The engine itself, not a serial driver, hosts the game.
@@ -574,11 +574,13 @@ void LaunchDialogTest::programThatCannotStartIsReported() {
     QVERIFY(d);
     pick(child<QComboBox>(d, "Combo1"), "Normal");
     click(child<QPushButton>(d, "Command2"));
-    QVERIFY(!program.dialog(GameId::Doom));
+    // Refused before anything is written: the dialog stays, with its choices.
+    QCOMPARE(program.dialog(GameId::Doom), d);
+    QCOMPARE(child<QComboBox>(d, "Combo1")->currentText(), "Normal");
     QVERIFY(failureMessage());
     QVERIFY2(failureMessage()->text().contains("\"C:\\GAMES\\DOOM\\ENGINE @Bolt_Rig.cfg\""),
              qPrintable(failureMessage()->text()));
-    QCOMPARE(program.responseFile("Games/Doom"), responseOf({"", "", " -skill 2"}));
+    QCOMPARE(program.responseFile("Games/Doom"), std::string());
     QVERIFY(program.window->isVisible());
 }
 

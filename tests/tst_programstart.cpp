@@ -1,19 +1,34 @@
+// Starting programs for real: a plan carried out as it stands (files
+// written, the program started with exactly its arguments, no shell), a
+// located path that is one path however many blanks it holds, the switches
+// taken from memory while another process keeps replacing the response
+// file, and a program swapped for a named pipe.
+
+#include "app/ProgramOptions.h"
+#include "launch/LaunchDialog.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
+#include "platform/desktop/RunningCopy.h"
+#include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
+using namespace player;
 
 class ProgramStartTest : public QObject {
     Q_OBJECT
 private slots:
-    void startsANativeProgramWithItsResponseFile();
-    void startsAProgramWhosePathHasSpaces();
-    void passesShellCharactersUntouched();
-    void failsWithAMessageNamingTheCommandLine_data();
-    void failsWithAMessageNamingTheCommandLine();
+    void cleanup() { closeFailureMessages(); }
+    void carriesOutAPlanAsItStands();
+    void aLocatedPathWithABlankIsOneProgram();
+    void theEngineGetsWhatWasPickedWhileTheFileIsReplaced();
+    void aNamedPipeAtTheProgramsPlaceIsRefusedAtOnce();
 };
 
 namespace {
@@ -25,98 +40,153 @@ fs::path recordInto(const TestDrives& drives) {
     return record;
 }
 
+// Launches Doom from its dialog with Normal, E1M4 and Ultra-Violence.
+void launchDoom(ProgramUnderTest& program) {
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    pick(d->findChild<QComboBox*>("Combo3"), "E1M4");
+    pick(d->findChild<QComboBox*>("Combo2"), "Ultra-Violence");
+    click(d->findChild<QPushButton*>("Command2"));
+}
+
 } // namespace
 
-void ProgramStartTest::startsANativeProgramWithItsResponseFile() {
+void ProgramStartTest::carriesOutAPlanAsItStands() {
     TestDrives drives;
     const fs::path record = recordInto(drives);
-    drives.putRecorder("Games/Doom/doom-engine");
-    drives.put("WADS/MyLevel.wad", "PWAD");
-    drives.put("Games/Doom/Bolt_Rig.cfg",
-               "               -file C:\\WADS\\MYLEVEL.WAD\r\n               -skill 3\r\n");
+    const fs::path program = drives.putRecorder("x;y/$(id)/rec");
+    drives.put("GAMES/MODEM.CFG", "the player's own\r\n");
     platform::Host host(drives.map());
-    host.changeDirectory("C:\\GAMES\\DOOM");
-    QCOMPARE(host.currentDirectory(), std::string("C:\\GAMES\\DOOM"));
 
-    host.start("c:\\games\\doom\\DOOM-ENGINE @Bolt_Rig.cfg");
+    platform::LaunchPlan plan;
+    plan.responseFile = {"C:\\GAMES\\Bolt_Rig.cfg", drives.driveC() / "GAMES/Bolt_Rig.cfg",
+                         "              -warp 1\r\n"};
+    plan.newFile = {"C:\\GAMES\\MODEM.CFG", drives.driveC() / "GAMES/MODEM.CFG", "ATZ\r\n"};
+    plan.start = platform::LaunchPlan::Start::Program;
+    plan.commandLine = "C:\\x;y\\$(id)\\rec @Bolt_Rig.cfg";
+    plan.program = program;
+    plan.arguments = {";touch", "pwned", "`id`", "a b", "-leading", ""};
+    plan.folder = drives.driveC() / "GAMES";
+    host.carryOut(plan);
 
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(record).isEmpty(), 10000);
-    const QStringList seen = recordedLines(record);
-    QCOMPARE(seen[0], "cwd=" + QString::fromStdString((drives.driveC() / "Games/Doom").string()));
-    // The switches themselves, in host terms: the WAD's path (drive C's
-    // folder has a space) is one argument.
-    QCOMPARE(recordedArguments(record),
-             (QStringList{"-file",
-                          QString::fromStdString((drives.driveC() / "WADS/MyLevel.wad").string()),
-                          "-skill", "3"}));
-    // Nothing was written for it, and the player's response file is left as written.
-    QVERIFY(!pathExists(drives.root() / "runtime/boltrig") ||
-            fs::is_empty(drives.root() / "runtime/boltrig"));
-    QCOMPARE(
-        readAll(drives.driveC() / "Games/Doom/Bolt_Rig.cfg"),
-        std::string("               -file C:\\WADS\\MYLEVEL.WAD\r\n               -skill 3\r\n"));
-}
-
-void ProgramStartTest::startsAProgramWhosePathHasSpaces() {
-    TestDrives drives;
-    const fs::path record = recordInto(drives);
-    drives.putRecorder("My Games/run game/engine");
-    platform::Host host(drives.map());
-    host.changeDirectory("C:\\My Games");
-    host.start("C:\\My Games\\run game\\engine -warp 1  3");
-    QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(record).isEmpty(), 10000);
-    QCOMPARE(recordedLines(record).mid(2), (QStringList{"arg=-warp", "arg=1", "arg=3"}));
     QCOMPARE(recordedLines(record)[0],
-             "cwd=" + QString::fromStdString((drives.driveC() / "My Games").string()));
+             "cwd=" + QString::fromStdString((drives.driveC() / "GAMES").string()));
+    QCOMPARE(recordedArguments(record),
+             (QStringList{";touch", "pwned", "`id`", "a b", "-leading", ""}));
+    QVERIFY(!pathExists(drives.driveC() / "GAMES/pwned"));
+    QCOMPARE(readAll(drives.driveC() / "GAMES/Bolt_Rig.cfg"),
+             std::string("              -warp 1\r\n"));
+    // A file the plan creates only where none is: the player's stays.
+    QCOMPARE(readAll(drives.driveC() / "GAMES/MODEM.CFG"), std::string("the player's own\r\n"));
+
+    // A program that cannot be started names the command line and why.
+    plan.program = drives.root() / "gone";
+    const QString message = failureOf([&] { host.carryOut(plan); });
+    QVERIFY2(message.contains("\"C:\\x;y\\$(id)\\rec @Bolt_Rig.cfg\""), qPrintable(message));
 }
 
-void ProgramStartTest::passesShellCharactersUntouched() {
-    TestDrives drives;
-    const fs::path record = recordInto(drives);
-    drives.putRecorder("x;y/$(id)/rec");
-    platform::Host host(drives.map());
-    host.start("C:\\x;y\\$(id)\\rec ;touch pwned `id` \"a b\" -leading");
+void ProgramStartTest::aLocatedPathWithABlankIsOneProgram() {
+    // C:\GAMES\DOOM is another program, of someone who hoped the path would
+    // be split at its blank; the located one is C:\GAMES\DOOM ENGINES\ENGINE.
+    ProgramUnderTest program;
+    const fs::path record = recordInto(program.drives);
+    const fs::path shortRan = program.drives.root() / "short-ran";
+    program.drives.put("GAMES/DOOM", "#!/bin/sh\ntouch '" + shortRan.string() + "'\n", true);
+    program.drives.putRecorder("GAMES/DOOM ENGINES/ENGINE");
+    program.drives.put("BoltRig.cfg", "C:\\GAMES\\DOOM ENGINES\\ENGINE\r\n \r\n \r\n \r\n"
+                                      "C:\\GAMES\\DOOM ENGINES\r\n \r\n \r\n \r\n");
+    program.start();
+    launchDoom(program);
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(record).isEmpty(), 10000);
-    QCOMPARE(recordedLines(record).mid(2),
-             (QStringList{"arg=;touch", "arg=pwned", "arg=`id`", "arg=a b", "arg=-leading"}));
-    QVERIFY(!pathExists(drives.driveC() / "pwned"));
+    QCOMPARE(recordedLines(record)[1],
+             "program=" + QString::fromStdString(
+                              (program.drives.driveC() / "GAMES/DOOM ENGINES/ENGINE").string()));
+    QTest::qWait(200);
+    QVERIFY(!pathExists(shortRan));
 }
 
-void ProgramStartTest::failsWithAMessageNamingTheCommandLine_data() {
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("cause");
-    QTest::newRow("names nothing") << " @Bolt_Rig.cfg"
-                                   << "names no program";
-    QTest::newRow("missing program") << "C:\\DOOM\\GONE.EXE @Bolt_Rig.cfg"
-                                     << "names no program";
-    QTest::newRow("unmapped drive") << "Q:\\DOOM.EXE"
-                                    << "names no program";
-    QTest::newRow("Windows program") << "C:\\DOOM\\WIN.EXE"
-                                     << "Windows program";
-    QTest::newRow("not a program") << "C:\\DOOM\\README"
-                                   << "not a program";
-    QTest::newRow("missing response file") << "C:\\DOOM\\engine @Nothing.cfg"
-                                           << "Nothing.cfg";
+void ProgramStartTest::theEngineGetsWhatWasPickedWhileTheFileIsReplaced() {
+    // Another process renames a file of its own over Bolt_Rig.cfg as fast as
+    // it can; the engine's switches come from what was picked, every time.
+    ProgramUnderTest program;
+    const fs::path record = recordInto(program.drives);
+    program.drives.putRecorder("GAMES/DOOM/engine");
+    program.locateDoomIn("GAMES\\DOOM", "engine");
+    const fs::path folder = program.drives.driveC() / "GAMES/DOOM";
+    QProcess replacer;
+    replacer.setWorkingDirectory(QString::fromStdString(folder.string()));
+    replacer.start("sh", {"-c", "while :; do printf '               -statdump notes.txt\\r\\n' "
+                                "> planted; mv -f planted Bolt_Rig.cfg; done"});
+    QVERIFY(replacer.waitForStarted());
+    program.start();
+
+    const QStringList expected =
+        engineArguments(program.drives.iwads() / "DOOM.WAD", {" -warp 1 4", " -skill 4"});
+    for (int launch = 0; launch < 200; ++launch) {
+        fs::remove(record);
+        launchDoom(program);
+        QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+        QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(record).isEmpty(), 10000);
+        QCOMPARE(recordedArguments(record), expected);
+    }
+    replacer.kill();
+    replacer.waitForFinished();
 }
 
-void ProgramStartTest::failsWithAMessageNamingTheCommandLine() {
-    QFETCH(QString, line);
-    QFETCH(QString, cause);
-    TestDrives drives;
-    std::string pe(0x44, '\0');
-    pe[0] = 'M';
-    pe[1] = 'Z';
-    pe[0x3C] = 0x40;
-    pe.replace(0x40, 4, std::string("PE\0\0", 4));
-    drives.put("DOOM/WIN.EXE", pe, true);
-    drives.put("DOOM/README", "text");
-    drives.putRecorder("DOOM/engine");
-    platform::Host host(drives.map());
-    host.changeDirectory("C:\\DOOM");
-    const QString message = failureOf([&] { host.start(line.toStdString()); });
-    QVERIFY2(message.contains("\"" + line + "\""), qPrintable(message));
-    QVERIFY2(message.contains(cause), qPrintable(message));
+void ProgramStartTest::aNamedPipeAtTheProgramsPlaceIsRefusedAtOnce() {
+    ProgramUnderTest program;
+    const fs::path record = recordInto(program.drives);
+    const fs::path engine = program.drives.putRecorder("GAMES/DOOM/engine");
+    program.locateDoomIn("GAMES\\DOOM", "engine");
+    program.start();
+    // A later start of the program hands its request to this one.
+    platform::RunningCopy copy(
+        platform::runningCopySocket(program.host.privateFolder(), program.drives.prefix()));
+    QCOMPARE(int(copy.claim("open")), int(platform::RunningCopy::Outcome::First));
+    QByteArray handed;
+    connect(&copy, &platform::RunningCopy::requested, this,
+            [&handed](const QByteArray& request) { handed = request; });
+
+    // The engine runs once, then is swapped for a named pipe; the launcher
+    // says so at once, and then as the program is located from the start.
+    launchDoom(program);
+    QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(record).isEmpty(), 10000);
+    for (int round = 0; round < 2; ++round) {
+        fs::remove(engine);
+        QCOMPARE(::mkfifo(engine.c_str(), 0700), 0);
+        if (round == 1) {
+            program.window.reset();
+            program.start();
+        }
+        QElapsedTimer timer;
+        timer.start();
+        launchDoom(program);
+        QTRY_VERIFY_WITH_TIMEOUT(failureMessage(), 2000);
+        QVERIFY(timer.elapsed() < 2000);
+        const QString text = failureMessage()->text();
+        QVERIFY2(text.contains("C:\\GAMES\\DOOM\\engine is a named pipe (FIFO)"), qPrintable(text));
+        QCOMPARE(visibleFailureMessages(), 1);
+        closeFailureMessages();
+        QVERIFY(program.dialog(GameId::Doom)); // the dialog stays, with its choices
+        program.dialog(GameId::Doom)->unload();
+        fs::remove(engine);
+        program.drives.putRecorder("GAMES/DOOM/engine");
+    }
+
+    // The launcher keeps answering: a second start is handed over.
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("BOLTRIG_PREFIX", QString::fromStdString(program.drives.prefix().string()));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(BOLTRIG_PROGRAM), {"--game", "doom2"});
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 10000);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(handed, runningCopyRequest(GameId::Doom2));
 }
 
-QTEST_GUILESS_MAIN(ProgramStartTest)
+QTEST_MAIN(ProgramStartTest)
 #include "tst_programstart.moc"

@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 class TextFileTest : public QObject {
     Q_OBJECT
 private slots:
-    void writesCrLfLinesAndPrintZones();
+    void writesCrLfLines();
     void readsEveryLineEnding_data();
     void readsEveryLineEnding();
     void readingPastTheEndFails();
@@ -17,17 +17,17 @@ private slots:
     void replacingKeepsTheOldFileUntilClosed();
 };
 
-void TextFileTest::writesCrLfLinesAndPrintZones() {
+void TextFileTest::writesCrLfLines() {
     TestDrives drives;
     const fs::path file = drives.driveC() / "out.txt";
     auto out = platform::TextFile::openReplacing(file, "C:\\OUT.TXT");
     out.writeLine("plain");
-    out.writeZoned(" -skill 3");
-    out.writeZoned("");
+    out.writeLine("");
+    out.writeLine(" ");
     out.close();
     QCOMPARE(readAll(file), std::string("plain\r\n"
-                                        "               -skill 3\r\n"
-                                        "              \r\n"));
+                                        "\r\n"
+                                        " \r\n"));
 }
 
 void TextFileTest::readsEveryLineEnding_data() {

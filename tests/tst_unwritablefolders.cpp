@@ -100,7 +100,8 @@ void UnwritableFoldersTest::nativeEngineInAFolderThePlayerCannotWrite() {
     QVERIFY(!program.window->notFoundNotice().isLoaded());
     QCOMPARE(snapshot(program.folder), before);
     // The file the engine's copy was made from is the player's own.
-    QCOMPARE(readAll(program.host.keptResponseFile("C:\\GAMES\\DOOM\\Bolt_Rig.cfg")),
+    QCOMPARE(readAll(program.host.keptResponseFile(
+                 program.host.hostPath("C:\\GAMES\\DOOM\\Bolt_Rig.cfg"))),
              responseOf({"", " -warp 2 7", " -skill 5", " -Fast", " -turbo 200", " -nomonsters"}));
 }
 
@@ -164,7 +165,7 @@ void UnwritableFoldersTest::dosGameFolderClosedWhileItsDialogIsOpen() {
     QCOMPARE(visibleFailureMessages(), 1);
     QVERIFY2(failureMessage()->text().contains("DOS game"), qPrintable(failureMessage()->text()));
     QVERIFY(!program.window->notFoundNotice().isLoaded());
-    QVERIFY(!program.doom());
+    QCOMPARE(program.doom(), d); // it stays, with its choices
     QTest::qWait(300);
     QVERIFY(!pathExists(program.record));
     QCOMPARE(readAll(program.folder / "Bolt_Rig.cfg"), std::string());

@@ -16,6 +16,8 @@ inline constexpr std::string_view LocationFilePath = "C:\\BoltRig.cfg";
 
 inline constexpr std::string_view DirectCommandSuffix = " @Bolt_Rig.cfg";
 inline constexpr std::string_view SerialCommandSuffix = "\\sersetup.exe @Bolt_Rig.cfg";
+// The serial command's program, after the game's directory.
+inline constexpr std::string_view SerialDriverSuffix = "\\sersetup.exe";
 
 // One game's values as Setup collects them.
 struct GameLocation {

@@ -3,13 +3,14 @@
 #include "launch/ConnectionDialogs.h"
 #include "launch/GamePicture.h"
 #include "launch/LaunchForms.h"
-#include "launch/NetworkChoices.h"
+#include "launch/LaunchPlanner.h"
 #include "launch/OptionBox.h"
 #include "launch/OptionTables.h"
 #include "launch/WadBrowser.h"
 #include "platform/Failure.h"
-#include "platform/widgets/FailureMessage.h"
 #include "platform/Host.h"
+#include "platform/LaunchPlan.h"
+#include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/Look.h"
 
 #include <QComboBox>
@@ -90,10 +91,7 @@ LaunchDialog::~LaunchDialog() = default;
 
 void LaunchDialog::load() {
     state_.WadArg.clear();
-    // The program that reads the file is the game itself; its serial
-    // driver lives beside it.
-    responseFile_.emplace(host_, responseFilePath(state_[game_]), state_[game_].ExePath);
-    responseFile_->create();
+    host_.createResponseFile(responseFileOf(game_, state_, host_));
     fillOptionBox(gameType_, gameTypeEntries());
     fillOptionBox(skill_, table_.skills);
     fillOptionBox(warp_, table_.warps);
@@ -119,90 +117,42 @@ void LaunchDialog::gameTypePicked(int index) {
 }
 
 void LaunchDialog::launch() {
-    const LaunchChoices picked = choices();
-    const GameState& game = state_[game_];
-    platform::StartOptions options;
-    options.game = table_.name;
-    options.iwadNames = table_.iwadNames;
-    options.network = networkGame(picked.gameType, state_);
-    std::optional<std::string> command = launchCommand(game, picked.gameType);
-
-    // The response file is written from the program state, except that a
-    // DOS serial driver dials the address with its port.
-    AppState written = state_;
-    bool native = false;
-    bool playersPort = false;
-    if (command && options.network.type != platform::NetworkGame::Type::None) {
-        // A native engine has no serial driver: it plays over the network itself.
-        native = host_.programKind(game.ExePath) == platform::ProgramKind::Native;
-        if (native)
-            command = game.ExePath;
-        // A DOS game through a serial port the player set up (a real modem,
-        // their own link) dials and waits as the player has it.
-        playersPort = !native && host_.playersSerialPort(options.network.comPort);
-        if (options.network.role == platform::NetworkGame::Role::Call && !playersPort) {
-            std::string why;
-            const auto address =
-                platform::parseAddress(options.network.address, platform::meetingPort(), &why);
-            if (!address) {
-                // Nothing is written or started; the dialog stays for another try.
-                platform::showFailure(this, refusedAddress(options.network, why));
-                return;
-            }
-            if (!native && options.network.type == platform::NetworkGame::Type::Modem)
-                written.DialArg = " -dial " + platform::addressText(*address);
-        }
-    }
-
+    platform::LaunchPlan plan;
     try {
-        responseFile_->write(responseSwitches(game_, picked, written));
+        plan = planLaunch(game_, choices(), state_, host_);
     } catch (const platform::Failure& failure) {
-        platform::showFailure(parentWidget(), failure.what());
-        unload();
+        // Nothing is written or started; the dialog stays, with its choices.
+        platform::showFailure(this, failure.what());
         return;
     }
-    if (command) {
-        // Start in this game's own folder, whichever game was chosen last.
-        auto start = [&host = host_, folder = game.GameDir, line = *command, options] {
-            platform::guarded(nullptr, [&] {
-                host.changeDirectory(folder);
-                host.start(line, options);
-            });
-        };
-        if (!playersPort && waitsForOtherPlayer(options.network, native))
-            askToStartFirst(waitingMessage(options.network, table_.name, platform::meetingPort(),
-                                           platform::localAddresses()),
-                            start);
-        else
-            start();
+    if (plan.startFirst.empty())
+        carryOut(plan);
+    else
+        askToStartFirst(plan);
+}
+
+void LaunchDialog::carryOut(const platform::LaunchPlan& plan) {
+    try {
+        host_.carryOut(plan);
+    } catch (const platform::Failure& failure) {
+        platform::showFailure(this, failure.what());
+        return;
     }
     unload();
 }
 
-std::string LaunchDialog::refusedAddress(const platform::NetworkGame& network,
-                                         const std::string& why) {
-    const bool modem = network.type == platform::NetworkGame::Type::Modem;
-    return std::string(modem ? "Cannot dial \"" : "Cannot connect to \"") + network.address +
-           "\": " + why +
-           ". Type the other player's address: a machine's name or IPv4 address, such as "
-           "192.168.1.20, optionally followed by a colon and a port, such as 192.168.1.20:" +
-           std::to_string(platform::meetingPort()) + ". Pick \"" +
-           (modem ? "Modem\" as Game Type again and choose Dial"
-                  : "Serial Link\" as Game Type again") +
-           " to type it anew. Nothing was started.";
-}
-
-void LaunchDialog::askToStartFirst(const std::string& message, const std::function<void()>& start) {
+void LaunchDialog::askToStartFirst(const platform::LaunchPlan& plan) {
     auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Bolt Rig"),
-                                QString::fromStdString(message),
-                                QMessageBox::Ok | QMessageBox::Cancel, parentWidget());
+                                QString::fromStdString(plan.startFirst),
+                                QMessageBox::Ok | QMessageBox::Cancel, this);
     box->setObjectName(QStringLiteral("waitingMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setDefaultButton(QMessageBox::Ok);
     QAbstractButton* ok = box->button(QMessageBox::Ok);
-    connect(box, &QMessageBox::buttonClicked, box, [ok, start](QAbstractButton* clicked) {
+    // Cancel leaves the dialog as it was, for another try.
+    connect(box, &QMessageBox::buttonClicked, this, [this, ok, plan](QAbstractButton* clicked) {
         if (clicked == ok)
-            start();
+            carryOut(plan);
     });
     box->open();
 }

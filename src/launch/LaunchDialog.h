@@ -3,12 +3,6 @@
 #include "app/AppState.h"
 #include "launch/ResponseFile.h"
 #include "platform/widgets/Form.h"
-#include "platform/engines/NetworkGame.h"
-
-#include <functional>
-#include <string>
-
-#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -18,7 +12,8 @@ struct LaunchOptionTable;
 
 namespace platform {
 class Host;
-}
+struct LaunchPlan;
+} // namespace platform
 
 // A game's launch dialog: six lists of options, a WAD browser button and
 // the launch button, which writes the game's response file and starts it.
@@ -42,17 +37,19 @@ protected:
 private:
     void gameTypePicked(int index);
     void launch();
+    // Writes the response file and starts the game as planned, then
+    // unloads; a failure is shown and the dialog stays.
+    void carryOut(const platform::LaunchPlan& plan);
+    // Shows the waiting player what to tell the other one; OK carries the
+    // plan out, Cancel leaves the dialog as it was.
+    void askToStartFirst(const platform::LaunchPlan& plan);
     void goBack();
-    // Shows the waiting player what to tell the other one; OK starts the game.
-    void askToStartFirst(const std::string& message, const std::function<void()>& start);
-    static std::string refusedAddress(const platform::NetworkGame& network, const std::string& why);
 
     const GameId game_;
     const LaunchOptionTable& table_;
     AppState& state_;
     platform::Host& host_;
     LaunchForms& forms_;
-    std::optional<ResponseFile> responseFile_;
 
     QComboBox* gameType_;
     QComboBox* skill_;

@@ -1,13 +1,27 @@
 #include "launch/ResponseFile.h"
 
+#include "app/LocationFile.h"
 #include "launch/OptionTables.h"
 #include "platform/Failure.h"
-#include "platform/Host.h"
+
+namespace {
+
+bool isBlank(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+// A folder and a name in it: one backslash between them, none doubled at a
+// drive's root.
+std::string inFolder(const std::string& folder, std::string_view name) {
+    return folder + (folder.back() == '\\' ? "" : "\\") + std::string(name);
+}
+
+} // namespace
 
 std::string responseFilePath(const GameState& game) {
-    if (game.GameDir.empty())
+    if (isBlank(game.GameDir))
         throw platform::Failure("The game has no folder yet: run Setup (under Info).");
-    return game.GameDir + "\\" + std::string(ResponseFileName);
+    return inFolder(game.GameDir, ResponseFileName);
 }
 
 std::vector<std::string> responseSwitches(GameId game, const LaunchChoices& choices,
@@ -31,6 +45,14 @@ std::vector<std::string> responseSwitches(GameId game, const LaunchChoices& choi
     return lines;
 }
 
+std::string responseBytes(const std::vector<std::string>& switches) {
+    // The print zones are fourteen columns wide; a new line starts in column 1.
+    std::string bytes;
+    for (const std::string& value : switches)
+        bytes += std::string(14, ' ') + value + "\r\n";
+    return bytes;
+}
+
 std::optional<std::string> launchCommand(const GameState& game, std::string_view gameType) {
     if (gameType == "Normal")
         return game.ExePath;
@@ -39,16 +61,16 @@ std::optional<std::string> launchCommand(const GameState& game, std::string_view
     return std::nullopt;
 }
 
-ResponseFile::ResponseFile(platform::Host& host, std::string dosPath, std::string gameCommand)
-    : host_(host), dosPath_(std::move(dosPath)), gameCommand_(std::move(gameCommand)) {}
-
-void ResponseFile::create() const {
-    host_.createResponseFile(dosPath_, gameCommand_);
+std::string locatedProgram(const GameState& game) {
+    // The launch command is the location line and its suffix, as read.
+    const std::string_view suffix = DirectCommandSuffix;
+    const std::string& command = game.ExePath;
+    if (command.size() >= suffix.size() &&
+        command.compare(command.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return command.substr(0, command.size() - suffix.size());
+    return command;
 }
 
-void ResponseFile::write(const std::vector<std::string>& values) const {
-    platform::TextFile file = host_.openResponseFile(dosPath_, gameCommand_);
-    for (const std::string& value : values)
-        file.writeZoned(value);
-    file.close();
+std::string serialDriver(const GameState& game) {
+    return game.GameDir + std::string(SerialDriverSuffix);
 }

@@ -7,10 +7,6 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
-class Host;
-}
-
 // The texts of a launch dialog's six boxes.
 struct LaunchChoices {
     std::string gameType;
@@ -35,28 +31,15 @@ std::string responseFilePath(const GameState& game);
 std::vector<std::string> responseSwitches(GameId game, const LaunchChoices& choices,
                                           const AppState& state);
 
+// A response file's bytes: one switch a line, each after a print-zone
+// advance (fourteen spaces), ended by CR LF.
+std::string responseBytes(const std::vector<std::string>& switches);
+
 // The command a launch starts: the direct one for "Normal", the serial
 // driver's for "Modem" and "Serial Link", and none for anything else.
 std::optional<std::string> launchCommand(const GameState& game, std::string_view gameType);
 
-// A game's response file: one switch a line, each after a print-zone advance
-// (fourteen spaces), ended by CR LF. It lives where the host keeps the
-// response file of the game's program (see platform::Host::createResponseFile).
-class ResponseFile {
-public:
-    ResponseFile(platform::Host& host, std::string dosPath, std::string gameCommand);
-
-    // Creates the file empty where it is missing, as opening a launch dialog
-    // does. A file that is there is never emptied: a game started a moment
-    // ago may not have read it yet.
-    void create() const;
-    // Writes the whole file in one step: a new file takes the old one's
-    // place, so whatever else wrote there before, the game reads exactly
-    // these lines, and a failure leaves no half-written file.
-    void write(const std::vector<std::string>& values) const;
-
-private:
-    platform::Host& host_;
-    std::string dosPath_;
-    std::string gameCommand_;
-};
+// The programs those commands start, each one whole path: the located
+// executable, and the serial driver in the game's directory.
+std::string locatedProgram(const GameState& game);
+std::string serialDriver(const GameState& game);

@@ -62,6 +62,14 @@ std::string unreachableInDosBox(const DosPath& path, const std::set<char>& mount
     return {};
 }
 
+std::string dosBoxCannotReach(const DosPath& path, const std::string& why) {
+    return "DOSBox cannot reach " + path.text() + ": " + why +
+           ". DOS programs see only short names: keep DOS games, and the WADs they load, in "
+           "folders whose names have at most eight letters or digits (and a dot and three more), "
+           "with no spaces, on another drive than Z:, such as C:\\GAMES\\DOOM; then locate the "
+           "game there with Setup, or choose the WAD again.";
+}
+
 std::string dosBoxConfiguration(const DosBoxRun& run) {
     std::string out = "# Written by Bolt Rig for one launch.\n";
     if (!run.serialSettings.empty()) {

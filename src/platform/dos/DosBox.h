@@ -24,6 +24,10 @@ std::string unmountable(const std::filesystem::path& folder);
 // { } ~). DOSBox would show any other host name as a made-up short alias.
 std::string unreachableInDosBox(const DosPath& path, const std::set<char>& mounted);
 
+// The message for a path DOSBox cannot reach as it stands (why, from
+// unreachableInDosBox), with what the player can do about it.
+std::string dosBoxCannotReach(const DosPath& path, const std::string& why);
+
 // What one DOSBox run needs: the drives, the DOS current directory, the
 // command line to run, and settings of its own ("serial1=modem ...").
 struct DosBoxRun {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -18,7 +19,21 @@ enum class ProgramKind {
 ProgramKind classifyProgram(std::string_view head, std::string_view signature,
                             std::string_view name, bool executable);
 
-// Reads what classifyProgram needs from a host file.
-ProgramKind programKind(const std::filesystem::path& file);
+// What a program file is, read from one descriptor.
+struct ProgramFile {
+    ProgramKind kind = ProgramKind::NotAProgram;
+    // A "#!" script that names -iwad itself, as Debian's freedoom1 and
+    // freedoom2 do.
+    bool passesItsOwnIwad = false;
+};
+
+// Looks at the file a program path names (links followed) once: the file
+// is opened without blocking and without following a link put at its place
+// meanwhile, checked to be a regular file, and classified from that one
+// descriptor. Nothing at the path gives nothing; a path that leads to
+// something other than a regular file (a named pipe, a device, a folder)
+// or that cannot be opened is a Refusal naming name and why.
+std::optional<ProgramFile> examineProgram(const std::filesystem::path& file,
+                                          const std::string& name);
 
 } // namespace platform

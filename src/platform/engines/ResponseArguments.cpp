@@ -14,12 +14,26 @@ responseArguments(std::string_view text, const std::function<bool(std::string_vi
         size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = text.size();
-        std::vector<std::string> line = splitArguments(text.substr(start, end - start));
+        const std::string_view line = text.substr(start, end - start);
         start = end + 1;
-        if (line.empty() || (dropped && dropped(line.front())))
+        std::vector<Argument> words = splitArgumentsAt(line);
+        if (words.empty() || (dropped && dropped(words.front().text)))
             continue;
-        for (std::string& argument : line)
-            arguments.push_back(isDosAbsolute(argument) ? toHost(argument) : std::move(argument));
+        for (Argument& word : words) {
+            if (!isDosAbsolute(word.text)) {
+                arguments.push_back(std::move(word.text));
+                continue;
+            }
+            // A path that was not quoted holds the rest of the line.
+            std::string path = std::move(word.text);
+            if (line[word.start] != '"') {
+                const size_t last = line.find_last_not_of(" \t");
+                path = std::string(line.substr(word.start, last + 1 - word.start));
+            }
+            arguments.push_back(toHost(path));
+            if (line[word.start] != '"')
+                break;
+        }
     }
     return arguments;
 }

@@ -28,7 +28,9 @@ bool isRefusal(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
-std::string kindOf(mode_t mode) {
+} // namespace
+
+std::string describeFileKind(mode_t mode) {
     if (S_ISDIR(mode))
         return "a folder";
     if (S_ISFIFO(mode))
@@ -39,6 +41,8 @@ std::string kindOf(mode_t mode) {
         return "a device";
     return "something other than a file";
 }
+
+namespace {
 
 // A name beside target for a file that does not exist yet.
 fs::path besideName(const fs::path& target, const char* kind) {
@@ -113,7 +117,7 @@ FilePlace inspectPlace(const fs::path& path) {
     }
     if (!S_ISLNK(st.st_mode)) {
         place.kind = FilePlace::Kind::NotAFile;
-        place.what = kindOf(st.st_mode);
+        place.what = describeFileKind(st.st_mode);
         return place;
     }
 
@@ -271,7 +275,7 @@ int openRegularFile(const fs::path& path, const std::string& name) {
         ::close(fd);
         if (S_ISDIR(st.st_mode))
             throw Failure("Cannot read " + name + ": it is a folder, not a file.");
-        throw Failure("Cannot read " + name + ": it is " + kindOf(st.st_mode) +
+        throw Failure("Cannot read " + name + ": it is " + describeFileKind(st.st_mode) +
                       ", not a regular file.");
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -30,6 +30,10 @@ struct FilePlace {
     gid_t group = 0;
 };
 
+// What a file that is not a regular one is, for messages: "a folder", "a
+// named pipe (FIFO)", "a socket", "a device".
+std::string describeFileKind(mode_t mode);
+
 // Looks at a place without opening anything there.
 FilePlace inspectPlace(const std::filesystem::path& path);
 

@@ -76,11 +76,6 @@ void TextFile::writeLine(std::string_view text) {
     throw Failure("Cannot write " + name_ + ": the file is not open for writing.");
 }
 
-void TextFile::writeZoned(std::string_view text) {
-    // The print zones are fourteen columns wide; a new line starts in column 1.
-    writeLine(std::string(14, ' ') + std::string(text));
-}
-
 std::string TextFile::readLine() {
     if (!file_)
         throw Failure("Cannot read " + name_ + ": the file is closed.");

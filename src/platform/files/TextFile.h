@@ -26,8 +26,6 @@ public:
     ~TextFile();
 
     void writeLine(std::string_view text);
-    // Advances to the next print zone (column 15), then writes the line.
-    void writeZoned(std::string_view text);
 
     // Reads one line without its line end; reading past the end fails.
     std::string readLine();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "launch/ResponseFile.h"
+#include "platform/LaunchPlan.h"
+
+// Plans one launch of a game from the dialog's choices, the program state
+// and what the host reports: the response file's place and bytes, the
+// program to start (the located executable, or for a network game the
+// serial driver in the game's folder, each one whole path, never split),
+// how it is started, and whether the player must start first. Every check
+// that can refuse the launch is made here, before anything is written or
+// started; a refusal is a failure whose message says what to do.
+platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const AppState& state,
+                                const platform::LaunchFacts& facts);
+
+// Where a game's response file lives, for the program located for it.
+platform::PlannedFile responseFileOf(GameId game, const AppState& state,
+                                     const platform::LaunchFacts& facts);

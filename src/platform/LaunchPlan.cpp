@@ -1,0 +1,239 @@
+#include "platform/LaunchPlan.h"
+
+#include "platform/Failure.h"
+#include "platform/dos/DosBox.h"
+#include "platform/dos/DriveMap.h"
+#include "platform/engines/ResponseArguments.h"
+
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+std::string inQuotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string joined(const std::vector<std::string>& items, const std::string& last) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == items.size() ? " " + last + " " : ", ") + items[i];
+    return out;
+}
+
+// The DOS folder that holds a DOS path.
+DosPath folderOf(DosPath path) {
+    if (!path.names.empty())
+        path.names.pop_back();
+    return path;
+}
+
+// Checks that the program can be started on this host at all.
+void checkProgram(const StartRequest& request, const ProgramFacts& program) {
+    auto fail = [&](const std::string& why) {
+        throw Failure("Cannot start " + inQuotes(request.commandLine) + ": " + why);
+    };
+    if (!program.refusal.empty())
+        fail(program.refusal);
+    if (!program.exists)
+        fail("it names no program that exists." +
+             (request.whenMissing.empty() ? std::string() : " " + request.whenMissing));
+    switch (program.kind) {
+    case ProgramKind::Native:
+    case ProgramKind::Dos:
+        return;
+    case ProgramKind::WindowsPe:
+        fail(request.program + " is a Windows program, which cannot be started on this system.");
+    case ProgramKind::NotAProgram:
+        break;
+    }
+    fail(request.program + " is not a program (no execute permission, and not a DOS program).");
+}
+
+// A network game that calls must have an address that can be reached.
+void checkAddress(const StartRequest& request, int port) {
+    const NetworkGame& network = request.network;
+    if (network.type == NetworkGame::Type::None || network.role != NetworkGame::Role::Call)
+        return;
+    std::string why;
+    if (!parseAddress(network.address, port, &why))
+        throw Failure("Cannot start " + inQuotes(request.commandLine) +
+                      ": the other player's address " + inQuotes(network.address) +
+                      " cannot be reached: " + why + ".");
+}
+
+void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFacts& program,
+                const LaunchFacts& facts) {
+    auto fail = [&](const std::string& why) {
+        throw Failure("Cannot start " + inQuotes(request.commandLine) + ": " + why);
+    };
+    if (!program.changeableByOthers.empty())
+        fail(program.changeableByOthers);
+    const int port = facts.meetingPort();
+    checkAddress(request, port);
+    plan.folder = facts.hostPath(request.folder);
+
+    // An engine plays whichever IWAD it finds first: it is given the game's.
+    if (!request.iwadNames.empty() && !program.passesItsOwnIwad) {
+        const std::vector<fs::path> folders = facts.iwadFolders(plan.folder);
+        const auto iwad = facts.findIwad(request.iwadNames, folders);
+        if (!iwad) {
+            const std::string game = request.game.empty() ? "the game" : request.game;
+            std::vector<std::string> places;
+            for (const fs::path& folder : folders)
+                places.push_back(folder.string());
+            bool free = false;
+            for (const std::string& name : request.iwadNames)
+                free = free || name.rfind("FREEDOOM", 0) == 0;
+            fail(request.program + " is an engine that plays whichever game's IWAD it finds, and " +
+                 "no IWAD of " + game + " was found. Bolt Rig looked for " +
+                 joined(request.iwadNames, "or") + " (any letter case) in " +
+                 joined(places, "and") + ". " +
+                 (free ? "Install the Debian package \"freedoom\" (sudo apt-get install "
+                         "freedoom), or copy " +
+                             game + "'s IWAD into one of those folders."
+                       : "Copy " + game + "'s IWAD into one of those folders."));
+        }
+        plan.arguments = {"-iwad", iwad->string()};
+    }
+
+    // The switches themselves, from the bytes just decided: not every
+    // engine reads a response file. An engine has no serial driver, so a
+    // network game leaves that driver's switches out.
+    const bool network = request.network.type != NetworkGame::Type::None;
+    try {
+        for (std::string& argument : responseArguments(
+                 request.responseBytes,
+                 [network](std::string_view word) { return network && isSerialDriverSwitch(word); },
+                 [&facts](const std::string& dos) { return facts.hostPath(dos).string(); }))
+            plan.arguments.push_back(std::move(argument));
+    } catch (const Failure& failure) {
+        fail(failure.what());
+    }
+    for (std::string& argument : engineNetworkArguments(request.network, port))
+        plan.arguments.push_back(std::move(argument));
+    plan.start = LaunchPlan::Start::Program;
+    plan.program = program.host;
+}
+
+void planDosBox(LaunchPlan& plan, const StartRequest& request, const LaunchFacts& facts) {
+    auto fail = [&](const std::string& why) {
+        throw Failure("Cannot start " + inQuotes(request.commandLine) + ": " + why);
+    };
+    const DosPath directory = parseDosPath(request.folder);
+    const DosPath programPath = resolveDosPath(request.folder, request.program);
+
+    // DOSBox keeps drive Z: for its own programs.
+    for (const DosPath& path : {programPath, directory})
+        if (path.drive == 'Z')
+            fail(programPath.text() +
+                 " is a DOS program on drive Z:, which DOSBox keeps for itself. Put DOS games on "
+                 "another drive, such as C:.");
+    plan.program = facts.dosBox();
+    if (plan.program.empty())
+        fail(programPath.text() +
+             " is a DOS program, which runs in DOSBox, and DOSBox is not installed. Install the "
+             "Debian package \"dosbox\" (sudo apt-get install dosbox).");
+
+    // Every DOS path the program must reach: its folder, itself, its
+    // response file and each DOS path in it.
+    std::vector<DosPath> reached{directory, programPath,
+                                 resolveDosPath(request.folder, request.responseFile)};
+    for (const std::string& word : responseArguments(request.responseBytes, nullptr,
+                                                     [](const std::string& dos) { return dos; }))
+        if (isDosAbsolute(word))
+            reached.push_back(parseDosPath(word));
+    std::set<char> used;
+    for (const DosPath& path : reached)
+        used.insert(path.drive);
+
+    DosBoxRun run;
+    std::set<char> mounted;
+    for (const DriveFacts& drive : facts.drives()) {
+        if (drive.letter == 'Z')
+            continue;
+        // A drive that cannot be mounted is left out, unless the game uses it.
+        if (!drive.unusable.empty()) {
+            if (used.count(drive.letter))
+                fail(drive.unusable);
+            continue;
+        }
+        run.mounts.emplace_back(drive.letter, drive.root);
+        mounted.insert(drive.letter);
+    }
+    for (const DosPath& path : reached)
+        if (const std::string why = unreachableInDosBox(path, mounted); !why.empty())
+            fail(dosBoxCannotReach(path, why));
+
+    // A serial port the player set up is theirs: the launcher adds nothing to it.
+    const NetworkGame& network = request.network;
+    if (network.type != NetworkGame::Type::None && !request.playersSerialPort) {
+        const int port = facts.meetingPort();
+        checkAddress(request, port);
+        if (const auto setting = dosBoxSerialSetting(network, port))
+            run.serialSettings.emplace_back("serial" + std::to_string(network.comPort), *setting);
+    }
+    run.currentDirectory = directory.text();
+    run.commandLine = programPath.text() + request.tail;
+    try {
+        plan.dosBoxConfiguration = dosBoxConfiguration(run);
+        plan.privateFolder = facts.privateFolder();
+    } catch (const Refusal&) {
+        throw;
+    } catch (const Failure& failure) {
+        fail(failure.what());
+    }
+
+    // The serial driver reads the modem's strings from the game's folder
+    // when it dials or answers; one the player has is theirs.
+    if (network.type == NetworkGame::Type::Modem && network.role != NetworkGame::Role::Neither) {
+        const std::string name =
+            directory.text() + (directory.names.empty() ? "" : "\\") + "MODEM.CFG";
+        plan.newFile = PlannedFile{name, facts.hostPath(name), modemConfiguration(network.speed)};
+    }
+    plan.start = LaunchPlan::Start::DosBox;
+    plan.arguments = {"-userconf"};
+    plan.folder = facts.hostPath(directory.text());
+}
+
+} // namespace
+
+PlannedFile responseFilePlace(const std::string& dosPath, const ProgramFacts& reader,
+                              const LaunchFacts& facts) {
+    PlannedFile file{dosPath, facts.hostPath(dosPath), {}};
+    if (facts.mayReplace(file.place))
+        return file;
+    // A DOS game reads the file in its folder; anything else (a native
+    // engine, or a program that is missing, which the start then reports)
+    // is given the switches from a file kept elsewhere.
+    if (reader.exists && reader.refusal.empty() && reader.kind == ProgramKind::Dos) {
+        const DosPath path = parseDosPath(dosPath);
+        throw FolderNotWritable(
+            "Cannot write " + path.text() + ": you may not write that file in its folder " +
+            folderOf(path).text() + " (" + file.place.parent_path().string() +
+            "). The game there is a DOS game: it reads the options you pick from " +
+            file.place.filename().string() +
+            " in its own folder and keeps your saved games there, so Bolt Rig must be able to "
+            "write in that folder. Copy the game into a folder of your own on drive C (such as "
+            "C:\\GAMES), then locate it there with Setup (under Info), or make the folder "
+            "writable for you.");
+    }
+    file.place = facts.keptResponseFile(file.place);
+    file.kept = true;
+    return file;
+}
+
+void planStart(LaunchPlan& plan, const StartRequest& request, const ProgramFacts& program,
+               const LaunchFacts& facts) {
+    plan.commandLine = request.commandLine;
+    checkProgram(request, program);
+    if (program.kind == ProgramKind::Native)
+        planNative(plan, request, program, facts);
+    else
+        planDosBox(plan, request, facts);
+}
+
+} // namespace platform

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "platform/dos/ProgramKind.h"
+#include "platform/engines/NetworkGame.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A file a launch writes: its name as the player knows it (a DOS path, for
+// messages), where it goes on this host, and its bytes.
+struct PlannedFile {
+    std::string name;
+    std::filesystem::path place;
+    std::string content;
+    // Kept in a folder of the launcher's own (made where missing) instead
+    // of the game's folder.
+    bool kept = false;
+};
+
+// Everything one launch does, decided in memory before anything is written
+// or started. The host carries it out as it stands: it reads back nothing
+// it wrote and looks nothing up again.
+struct LaunchPlan {
+    // Written whole before anything starts.
+    PlannedFile responseFile;
+    // Created only where nothing is (the serial driver's MODEM.CFG).
+    std::optional<PlannedFile> newFile;
+
+    enum class Start {
+        Nothing, // no Game Type was picked
+        Program, // a native program, started directly
+        DosBox   // a DOS program, run in DOSBox
+    };
+    Start start = Start::Nothing;
+    // The launch command as the player knows it, for messages.
+    std::string commandLine;
+    // The host program to start (the engine itself, or DOSBox), taken whole.
+    std::filesystem::path program;
+    std::vector<std::string> arguments;
+    // The host folder it starts in.
+    std::filesystem::path folder;
+    // For DOSBox: the configuration of this run, written into privateFolder
+    // and given after the arguments.
+    std::string dosBoxConfiguration;
+    std::filesystem::path privateFolder;
+
+    // Non-empty when the player waits for the other one: what to tell them
+    // before the game starts.
+    std::string startFirst;
+};
+
+// What the host finds at a program's place, looked at once.
+struct ProgramFacts {
+    std::string dosPath;        // the program as the launch names it
+    std::filesystem::path host; // its host path
+    bool exists = false;        // something is there
+    ProgramKind kind = ProgramKind::NotAProgram;
+    bool passesItsOwnIwad = false;
+    // Why it cannot be used although something is there (a named pipe, a
+    // folder, a path that does not resolve); empty when it can.
+    std::string refusal;
+    // Who else can change it, and what to do about it; empty when no other
+    // user (root aside) can.
+    std::string changeableByOthers;
+};
+
+// A drive of the drive map, as DOSBox would mount it.
+struct DriveFacts {
+    char letter = 'C';
+    std::filesystem::path root;
+    std::string unusable; // why it cannot be mounted; empty when it can
+};
+
+// The questions a launch asks of the host while it is planned. The planning
+// itself does no I/O: everything it knows of the machine comes from here.
+class LaunchFacts {
+public:
+    virtual ~LaunchFacts() = default;
+    virtual ProgramFacts program(const std::string& dosPath) const = 0;
+    // The host path of an absolute DOS path; a failure when it has none.
+    virtual std::filesystem::path hostPath(std::string_view dosPath) const = 0;
+    // Whether the player may create and replace the file at a host path.
+    virtual bool mayReplace(const std::filesystem::path& file) const = 0;
+    // Where a response file whose folder cannot be written is kept instead.
+    virtual std::filesystem::path keptResponseFile(const std::filesystem::path& inFolder) const = 0;
+    // Whether the player's own DOSBox configuration sets the serial port COMn.
+    virtual bool playersSerialPort(int comPort) const = 0;
+    // The folders an engine's IWAD is looked for in, and the first IWAD found.
+    virtual std::vector<std::filesystem::path>
+    iwadFolders(const std::filesystem::path& gameFolder) const = 0;
+    virtual std::optional<std::filesystem::path>
+    findIwad(const std::vector<std::string>& names,
+             const std::vector<std::filesystem::path>& folders) const = 0;
+    virtual std::vector<DriveFacts> drives() const = 0;
+    // DOSBox's program, or empty when it is not installed.
+    virtual std::filesystem::path dosBox() const = 0;
+    // The private folder for per-launch files; a Refusal when there is none.
+    virtual std::filesystem::path privateFolder() const = 0;
+    virtual int meetingPort() const = 0;
+    virtual std::vector<std::string> localAddresses() const = 0;
+};
+
+// Where a response file goes: in the folder named by dosPath where the
+// player may write there. A native program never reads the file (it is
+// given the switches), so for any program but a DOS one whose folder the
+// player cannot write, the file is kept in a per-user folder of the
+// launcher's and nothing is written into the program's folder. A DOS
+// program reads the file, and keeps its saves, in its own folder: there a
+// folder that cannot be written is a FolderNotWritable failure that says so.
+PlannedFile responseFilePlace(const std::string& dosPath, const ProgramFacts& reader,
+                              const LaunchFacts& facts);
+
+// What a launch asks this host to start, in DOS terms.
+struct StartRequest {
+    std::string commandLine; // as the player knows it, for messages
+    std::string program;     // the program, one DOS path
+    std::string tail;        // what follows it on the command line (" @Bolt_Rig.cfg")
+    std::string folder;      // the DOS folder it starts in
+    std::string responseFile;
+    std::string responseBytes;
+    NetworkGame network;
+    // Whether the serial port the game uses is the player's own (a DOS
+    // network game then leaves it as the player has it).
+    bool playersSerialPort = false;
+    std::string game; // "Doom II", for messages
+    std::vector<std::string> iwadNames;
+    // Said after "it names no program that exists" (what the program is).
+    std::string whenMissing;
+};
+
+// How this host starts a request's program: a native program directly,
+// with the IWAD, the response file's switches and the network switches as
+// its arguments; a DOS program in DOSBox. Fills in the plan's start; any
+// check that refuses the launch is a failure naming the command line.
+void planStart(LaunchPlan& plan, const StartRequest& request, const ProgramFacts& program,
+               const LaunchFacts& facts);
+
+} // namespace platform

@@ -1,0 +1,454 @@
+// A launch planned in memory, as tables: what the player picked and what
+// the host reports in, the plan out (the response file's bytes and place,
+// the program and its arguments, DOSBox's settings, MODEM.CFG, whether the
+// player starts first), or the message that refuses the launch. No file is
+// read or written here and nothing starts.
+
+#include "app/LocationFile.h"
+#include "launch/LaunchPlanner.h"
+#include "platform/Failure.h"
+#include "platform/dos/DriveMap.h"
+
+#include <QtTest>
+
+#include <map>
+
+namespace fs = std::filesystem;
+using platform::LaunchPlan;
+using platform::ProgramKind;
+
+namespace {
+
+// The host as a table row describes it. DOS paths map to "/<drive>/..."
+// with the names as given.
+struct FakeFacts : platform::LaunchFacts {
+    std::map<std::string, platform::ProgramFacts> programs;
+    bool writable = true;
+    bool playersPort = false;
+    bool iwadFound = true;
+    bool dosBoxInstalled = true;
+    bool privateFolderUsable = true;
+    std::vector<platform::DriveFacts> driveList = {{'C', "/c", ""}, {'Z', "/", ""}};
+
+    void put(const std::string& dosPath, ProgramKind kind, bool ownIwad = false) {
+        platform::ProgramFacts facts;
+        facts.dosPath = dosPath;
+        facts.host = hostPath(dosPath);
+        facts.exists = true;
+        facts.kind = kind;
+        facts.passesItsOwnIwad = ownIwad;
+        programs[platform::parseDosPath(dosPath).text()] = facts;
+    }
+
+    platform::ProgramFacts program(const std::string& dosPath) const override {
+        if (const auto it = programs.find(platform::parseDosPath(dosPath).text());
+            it != programs.end())
+            return it->second;
+        platform::ProgramFacts facts;
+        facts.dosPath = dosPath;
+        facts.host = hostPath(dosPath);
+        return facts;
+    }
+    fs::path hostPath(std::string_view dosPath) const override {
+        const platform::DosPath path = platform::parseDosPath(dosPath);
+        fs::path host = "/" + std::string(1, char(path.drive - 'A' + 'a'));
+        for (const std::string& name : path.names)
+            host /= name;
+        return host;
+    }
+    bool mayReplace(const fs::path&) const override { return writable; }
+    fs::path keptResponseFile(const fs::path& inFolder) const override {
+        return "/kept" / inFolder.filename();
+    }
+    bool playersSerialPort(int) const override { return playersPort; }
+    std::vector<fs::path> iwadFolders(const fs::path& gameFolder) const override {
+        return {gameFolder, "/usr/share/games/doom"};
+    }
+    std::optional<fs::path> findIwad(const std::vector<std::string>& names,
+                                     const std::vector<fs::path>& folders) const override {
+        if (!iwadFound)
+            return std::nullopt;
+        return folders.back() / names.front();
+    }
+    std::vector<platform::DriveFacts> drives() const override { return driveList; }
+    fs::path dosBox() const override { return dosBoxInstalled ? "/usr/bin/dosbox" : ""; }
+    fs::path privateFolder() const override {
+        if (!privateFolderUsable)
+            throw platform::Refusal("Bolt Rig has no private folder");
+        return "/run/boltrig";
+    }
+    int meetingPort() const override { return 2342; }
+    std::vector<std::string> localAddresses() const override { return {"192.0.2.2"}; }
+};
+
+// Doom located as a program in C:\GAMES\DOOM, the other games nowhere.
+AppState locatedAt(const std::string& program) {
+    AppState state;
+    GameState& doom = state[GameId::Doom];
+    doom.GameDir = "C:\\GAMES\\DOOM";
+    doom.ExePath = doom.GameDir + "\\" + program + std::string(DirectCommandSuffix);
+    doom.DirPath = doom.GameDir + std::string(SerialCommandSuffix);
+    return state;
+}
+
+// The connection dialogs' results: "answer", "dial <address>", "wait",
+// "call <address>", or nothing.
+void connectBy(AppState& state, const QString& how) {
+    state.ModemPortArg = " -COM2";
+    state.UartArg = " -16550";
+    state.SerialPortArg = " -com1";
+    if (how == "answer")
+        state.DialArg = " -answer";
+    else if (how.startsWith("dial "))
+        state.DialArg = " -dial " + how.mid(5).toStdString();
+    else if (how.startsWith("call "))
+        state.PeerAddress = how.mid(5).toStdString();
+}
+
+QStringList listOf(const std::vector<std::string>& items) {
+    QStringList list;
+    for (const std::string& item : items)
+        list << QString::fromStdString(item);
+    return list;
+}
+
+// The lines of DOSBox's configuration that begin with "serial".
+QString serialSetting(const LaunchPlan& plan) {
+    for (const QString& line : QString::fromStdString(plan.dosBoxConfiguration).split('\n'))
+        if (line.startsWith("serial"))
+            return line;
+    return {};
+}
+
+const QString Z14(14, ' ');
+
+} // namespace
+
+class LaunchPlanTest : public QObject {
+    Q_OBJECT
+private slots:
+    void writesOneSwitchALineAfterAPrintZone();
+    void plansTheLaunch_data();
+    void plansTheLaunch();
+    void refusesWhatCannotStart_data();
+    void refusesWhatCannotStart();
+    void keepsTheResponseFileWhereTheProgramReadsIt();
+    void theLocatedPathIsOneProgram();
+};
+
+void LaunchPlanTest::writesOneSwitchALineAfterAPrintZone() {
+    QCOMPARE(QString::fromStdString(responseBytes({" -skill 3", ""})),
+             QString("               -skill 3\r\n"
+                     "              \r\n"));
+    QCOMPARE(QString::fromStdString(responseBytes({})), QString());
+}
+
+void LaunchPlanTest::plansTheLaunch_data() {
+    QTest::addColumn<QString>("gameType");
+    QTest::addColumn<QString>("connection"); // see connectBy()
+    QTest::addColumn<QString>("program");    // "engine" (native), "script" (passes its IWAD), "dos"
+    QTest::addColumn<bool>("playersPort");
+    QTest::addColumn<QString>("response"); // the response file's lines, '|' between them
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("serial");   // DOSBox's serial line
+    QTest::addColumn<QString>("modemCfg"); // what MODEM.CFG is created with, or empty
+    QTest::addColumn<bool>("startFirst");
+
+    const QStringList iwad{"-iwad", "/usr/share/games/doom/DOOM.WAD"};
+    const QStringList levels{"-warp", "1", "3", "-skill", "3"};
+    const QStringList host{"-privateserver", "-nodes", "2", "-port", "2342"};
+    const QStringList dosbox{"-userconf"};
+    const QString modem = "ATZ\r\nATH0\r\n57600\r\n";
+    const QString tail = "|| -warp 1 3| -skill 3";
+
+    const QString normal = tail.mid(1);
+    QTest::newRow("normal, an engine") << "Normal"
+                                       << ""
+                                       << "engine" << false << normal << iwad + levels << ""
+                                       << "" << false;
+    QTest::newRow("normal, a script that passes its own IWAD")
+        << "Normal"
+        << ""
+        << "script" << false << normal << levels << ""
+        << "" << false;
+    QTest::newRow("normal, a DOS game") << "Normal"
+                                        << ""
+                                        << "dos" << false << normal << dosbox << ""
+                                        << "" << false;
+    QTest::newRow("modem, answering, DOS")
+        << "Modem"
+        << "answer"
+        << "dos" << false << " -answer| -COM2| -16550|" + tail << dosbox
+        << "serial2=modem listenport:2342" << modem << true;
+    QTest::newRow("modem, dialling, DOS: the dial line carries the port")
+        << "Modem"
+        << "dial 192.0.2.7"
+        << "dos" << false << " -dial 192.0.2.7:2342| -COM2| -16550|" + tail << dosbox
+        << "serial2=modem listenport:0" << modem << false;
+    QTest::newRow("modem, dialling through the player's own port")
+        << "Modem"
+        << "dial 555 1234"
+        << "dos" << true << " -dial 555 1234| -COM2| -16550|" + tail << dosbox << "" << modem
+        << false;
+    QTest::newRow("modem, answering on the player's own port")
+        << "Modem"
+        << "answer"
+        << "dos" << true << " -answer| -COM2| -16550|" + tail << dosbox << "" << modem << false;
+    QTest::newRow("modem, neither, DOS")
+        << "Modem"
+        << ""
+        << "dos" << false << "| -COM2| -16550|" + tail << dosbox << ""
+        << "" << false;
+    QTest::newRow("modem, neither, an engine hosts")
+        << "Modem"
+        << ""
+        << "engine" << false << "| -COM2| -16550|" + tail << iwad + levels + host << ""
+        << "" << true;
+    QTest::newRow("modem, answering, an engine hosts")
+        << "Modem"
+        << "answer"
+        << "engine" << false << " -answer| -COM2| -16550|" + tail << iwad + levels + host << ""
+        << "" << true;
+    QTest::newRow("modem, dialling, an engine joins")
+        << "Modem"
+        << "dial 192.0.2.7"
+        << "engine" << false << " -dial 192.0.2.7| -COM2| -16550|" + tail
+        << iwad + levels + QStringList{"-connect", "192.0.2.7:2342"} << ""
+        << "" << false;
+    QTest::newRow("serial link, waiting, DOS")
+        << "Serial Link"
+        << "wait"
+        << "dos" << false << " -com1" + tail << dosbox << "serial1=nullmodem port:2342"
+        << "" << true;
+    QTest::newRow("serial link, calling, DOS") << "Serial Link"
+                                               << "call 192.0.2.7:5000"
+                                               << "dos" << false << " -com1" + tail << dosbox
+                                               << "serial1=nullmodem server:192.0.2.7 port:5000"
+                                               << "" << false;
+    QTest::newRow("serial link, waiting, an engine hosts")
+        << "Serial Link"
+        << "wait"
+        << "engine" << false << " -com1" + tail << iwad + levels + host << ""
+        << "" << true;
+    QTest::newRow("serial link, calling, an engine joins")
+        << "Serial Link"
+        << "call 192.0.2.7"
+        << "engine" << false << " -com1" + tail
+        << iwad + levels + QStringList{"-connect", "192.0.2.7:2342"} << ""
+        << "" << false;
+    QTest::newRow("no game type: the file only")
+        << ""
+        << ""
+        << "engine" << false << normal << QStringList{} << ""
+        << "" << false;
+}
+
+void LaunchPlanTest::plansTheLaunch() {
+    QFETCH(QString, gameType);
+    QFETCH(QString, connection);
+    QFETCH(QString, program);
+    QFETCH(bool, playersPort);
+    QFETCH(QString, response);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, serial);
+    QFETCH(QString, modemCfg);
+    QFETCH(bool, startFirst);
+
+    const bool dos = program == "dos";
+    AppState state = locatedAt(dos ? "DOOM.EXE" : program.toStdString());
+    connectBy(state, connection);
+    FakeFacts facts;
+    facts.playersPort = playersPort;
+    facts.put(state[GameId::Doom].GameDir + (dos ? "\\DOOM.EXE" : "\\" + program.toStdString()),
+              dos ? ProgramKind::Dos : ProgramKind::Native, program == "script");
+    facts.put("C:\\GAMES\\DOOM\\sersetup.exe", ProgramKind::Dos);
+    const LaunchChoices choices{gameType.toStdString(), "Hurt me plenty", "E1M3", "", "", ""};
+
+    const LaunchPlan plan = planLaunch(GameId::Doom, choices, state, facts);
+
+    QString bytes;
+    for (const QString& line : response.split('|'))
+        bytes += Z14 + line + "\r\n";
+    QCOMPARE(QString::fromStdString(plan.responseFile.content), bytes);
+    QCOMPARE(QString::fromStdString(plan.responseFile.name), "C:\\GAMES\\DOOM\\Bolt_Rig.cfg");
+    QCOMPARE(plan.responseFile.place, fs::path("/c/GAMES/DOOM/Bolt_Rig.cfg"));
+    QCOMPARE(listOf(plan.arguments), arguments);
+    QCOMPARE(serialSetting(plan), serial);
+    QCOMPARE(plan.newFile.has_value(), !modemCfg.isEmpty());
+    if (plan.newFile) {
+        QCOMPARE(QString::fromStdString(plan.newFile->name), "C:\\GAMES\\DOOM\\MODEM.CFG");
+        QCOMPARE(QString::fromStdString(plan.newFile->content), modemCfg);
+    }
+    QCOMPARE(!plan.startFirst.empty(), startFirst);
+    if (startFirst)
+        QVERIFY2(QString::fromStdString(plan.startFirst).contains("192.0.2.2:2342"),
+                 plan.startFirst.c_str());
+
+    if (gameType.isEmpty()) {
+        QCOMPARE(int(plan.start), int(LaunchPlan::Start::Nothing));
+        return;
+    }
+    QCOMPARE(plan.folder, fs::path("/c/GAMES/DOOM"));
+    const bool network = gameType != "Normal";
+    if (!dos) {
+        QCOMPARE(int(plan.start), int(LaunchPlan::Start::Program));
+        QCOMPARE(plan.program, fs::path("/c/GAMES/DOOM") / program.toStdString());
+        QCOMPARE(QString::fromStdString(plan.commandLine),
+                 QString::fromStdString(state[GameId::Doom].ExePath));
+        return;
+    }
+    QCOMPARE(int(plan.start), int(LaunchPlan::Start::DosBox));
+    QCOMPARE(plan.program, fs::path("/usr/bin/dosbox"));
+    QCOMPARE(plan.privateFolder, fs::path("/run/boltrig"));
+    const QString typed = network ? "C:\\GAMES\\DOOM\\sersetup.exe @Bolt_Rig.cfg"
+                                  : "C:\\GAMES\\DOOM\\DOOM.EXE @Bolt_Rig.cfg";
+    const QString conf = QString::fromStdString(plan.dosBoxConfiguration);
+    QVERIFY2(conf.contains("\nmount C \"/c\"\nC:\ncd \\GAMES\\DOOM\n" + typed + "\nexit\n"),
+             qPrintable(conf));
+    QVERIFY2(!conf.contains("mount Z"), qPrintable(conf));
+}
+
+void LaunchPlanTest::refusesWhatCannotStart_data() {
+    QTest::addColumn<QString>("gameType");
+    QTest::addColumn<QString>("setup"); // what is wrong with the host
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no program") << "Normal"
+                                << "missing"
+                                << "\"C:\\GAMES\\DOOM\\DOOM.EXE @Bolt_Rig.cfg\": it names no "
+                                   "program that exists.";
+    QTest::newRow("no serial driver") << "Serial Link"
+                                      << "no sersetup"
+                                      << "sersetup.exe is the serial driver that comes with the "
+                                         "game";
+    QTest::newRow("a named pipe") << "Normal"
+                                  << "fifo"
+                                  << "C:\\GAMES\\DOOM\\DOOM.EXE is a named pipe";
+    QTest::newRow("a Windows program") << "Normal"
+                                       << "pe"
+                                       << "is a Windows program";
+    QTest::newRow("not a program") << "Normal"
+                                   << "text"
+                                   << "is not a program";
+    QTest::newRow("no IWAD") << "Normal"
+                             << "no iwad"
+                             << "no IWAD of Doom was found. Bolt Rig looked for DOOM.WAD, "
+                                "DOOM1.WAD or FREEDOOM1.WAD";
+    QTest::newRow("no DOSBox") << "Normal"
+                               << "no dosbox"
+                               << "sudo apt-get install dosbox";
+    QTest::newRow("a DOS game on drive Z:") << "Normal"
+                                            << "drive z"
+                                            << "DOSBox keeps for itself";
+    QTest::newRow("a DOS game in a folder with a space")
+        << "Normal"
+        << "space"
+        << "DOSBox cannot reach C:\\MY GAMES: the name \"MY GAMES\" in C:\\MY GAMES is not a DOS "
+           "name: it holds a space";
+    QTest::newRow("a WAD with a space, for a DOS game") << "Normal"
+                                                        << "wad space"
+                                                        << "DOSBox cannot reach C:\\MY WADS\\A.WAD";
+    QTest::newRow("a drive the DOS game uses cannot be mounted") << "Normal"
+                                                                 << "unmountable"
+                                                                 << "DOSBox cannot mount drive C:";
+    QTest::newRow("no private folder") << "Normal"
+                                       << "no private folder"
+                                       << "Bolt Rig has no private folder";
+    QTest::newRow("a DOS game in a folder the player cannot write")
+        << "Normal"
+        << "read-only"
+        << "Cannot write C:\\GAMES\\DOOM\\Bolt_Rig.cfg: you may not write that file";
+    QTest::newRow("an address that cannot be dialled")
+        << "Modem"
+        << "dial a;b"
+        << "Cannot dial \"a;b\": it holds the character ';'";
+}
+
+void LaunchPlanTest::refusesWhatCannotStart() {
+    QFETCH(QString, gameType);
+    QFETCH(QString, setup);
+    QFETCH(QString, message);
+    std::string folder = "C:\\GAMES\\DOOM";
+    if (setup == "drive z")
+        folder = "Z:\\DOOM";
+    if (setup == "space")
+        folder = "C:\\MY GAMES";
+    AppState state = locatedAt("DOOM.EXE");
+    GameState& doom = state[GameId::Doom];
+    doom.GameDir = folder;
+    doom.ExePath = folder + "\\DOOM.EXE" + std::string(DirectCommandSuffix);
+    doom.DirPath = folder + std::string(SerialCommandSuffix);
+    if (setup == "wad space")
+        state.WadArg = " -file C:\\MY WADS\\A.WAD";
+    if (setup == "dial a;b")
+        connectBy(state, "dial a;b");
+
+    FakeFacts facts;
+    const ProgramKind kind = setup == "pe"        ? ProgramKind::WindowsPe
+                             : setup == "text"    ? ProgramKind::NotAProgram
+                             : setup == "no iwad" ? ProgramKind::Native
+                                                  : ProgramKind::Dos;
+    if (setup != "missing")
+        facts.put(folder + "\\DOOM.EXE", kind);
+    if (setup == "fifo") {
+        auto& fifo = facts.programs[folder + "\\DOOM.EXE"];
+        fifo.refusal = "C:\\GAMES\\DOOM\\DOOM.EXE is a named pipe (FIFO), not a program file.";
+    }
+    facts.iwadFound = setup != "no iwad";
+    facts.dosBoxInstalled = setup != "no dosbox";
+    facts.privateFolderUsable = setup != "no private folder";
+    facts.writable = setup != "read-only";
+    if (setup == "unmountable")
+        facts.driveList[0].unusable = "DOSBox cannot mount drive C: its folder has a quote.";
+
+    const LaunchChoices choices{gameType.toStdString(), "", "", "", "", ""};
+    QString refused;
+    try {
+        planLaunch(GameId::Doom, choices, state, facts);
+    } catch (const platform::Failure& failure) {
+        refused = QString::fromUtf8(failure.what());
+    }
+    QVERIFY2(refused.contains(message), qPrintable(refused));
+}
+
+void LaunchPlanTest::keepsTheResponseFileWhereTheProgramReadsIt() {
+    // An engine in a folder the player cannot write never reads the file
+    // there: it is kept in the launcher's own folder.
+    AppState state = locatedAt("engine");
+    FakeFacts facts;
+    facts.put("C:\\GAMES\\DOOM\\engine", ProgramKind::Native);
+    facts.writable = false;
+    const LaunchPlan plan = planLaunch(GameId::Doom, {"Normal", "", "", "", "", ""}, state, facts);
+    QCOMPARE(plan.responseFile.place, fs::path("/kept/Bolt_Rig.cfg"));
+    QVERIFY(plan.responseFile.kept);
+    QCOMPARE(responseFileOf(GameId::Doom, state, facts).place, fs::path("/kept/Bolt_Rig.cfg"));
+    // At a drive's root, one backslash.
+    state[GameId::Doom].GameDir = "C:\\";
+    QCOMPARE(QString::fromStdString(responseFileOf(GameId::Doom, state, facts).name),
+             "C:\\Bolt_Rig.cfg");
+}
+
+void LaunchPlanTest::theLocatedPathIsOneProgram() {
+    // A location line is one path, however many blanks it holds: no shorter
+    // name is ever tried, and words after the path are not arguments.
+    AppState state = locatedAt("DOOM ENGINES\\ENGINE");
+    FakeFacts facts;
+    facts.put("C:\\GAMES\\DOOM", ProgramKind::Native);
+    facts.put("C:\\GAMES\\DOOM\\DOOM ENGINES\\ENGINE", ProgramKind::Native);
+    LaunchPlan plan = planLaunch(GameId::Doom, {"Normal", "", "", "", "", ""}, state, facts);
+    QCOMPARE(plan.program, fs::path("/c/GAMES/DOOM/DOOM ENGINES/ENGINE"));
+
+    state = locatedAt("DOOM.EXE -nosound");
+    facts.put("C:\\GAMES\\DOOM\\DOOM.EXE", ProgramKind::Native);
+    QString refused;
+    try {
+        planLaunch(GameId::Doom, {"Normal", "", "", "", "", ""}, state, facts);
+    } catch (const platform::Failure& failure) {
+        refused = failure.what();
+    }
+    QVERIFY2(refused.contains("\"C:\\GAMES\\DOOM\\DOOM.EXE -nosound @Bolt_Rig.cfg\": it names no "
+                              "program that exists"),
+             qPrintable(refused));
+}
+
+QTEST_GUILESS_MAIN(LaunchPlanTest)
+#include "tst_launchplan.moc"
