@@ -95,7 +95,7 @@ const std::vector<Case>& cases() {
         {"location file of one 50 MB line",
          [](Program& p) { p.drives.put("BoltRig.cfg", std::string(50 * 1024 * 1024, 'x')); },
          startOnly,
-         {"C:\\BoltRig.cfg", "longer than"}},
+         {"C:\\BoltRig.cfg", "larger than 65536 bytes", "Setup"}},
         {"location file that is a folder",
          [](Program& p) { fs::create_directories(p.drives.driveC() / "BoltRig.cfg"); },
          startOnly,
@@ -201,7 +201,7 @@ private slots:
     void cleanup() { closeFailureMessages(); }
     void reportsAndKeepsRunning_data();
     void reportsAndKeepsRunning();
-    void aLargeValidLocationFileReadsInBoundedTime();
+    void aLargeLocationFileIsRefusedUnread();
     void aPrefixThatCannotBeCreatedIsReported();
     void oddFolderNamesAreStartedExactly_data();
     void oddFolderNamesAreStartedExactly();
@@ -244,19 +244,34 @@ void BadInputTest::reportsAndKeepsRunning() {
     }
 }
 
-void BadInputTest::aLargeValidLocationFileReadsInBoundedTime() {
+void BadInputTest::aLargeLocationFileIsRefusedUnread() {
+    // Passes of eight valid lines, far more than any location file holds:
+    // refused as a broken one, without reading it.
     Program program;
     std::string big;
-    big.reserve(50 * 1024 * 1024);
-    while (big.size() < 50 * 1024 * 1024)
+    big.reserve(160 * 1024 * 1024);
+    while (big.size() < 160 * 1024 * 1024)
         big += eightLines;
     program.drives.put("BoltRig.cfg", big);
     QElapsedTimer timer;
     timer.start();
     program.start();
+    QVERIFY(failureMessage());
+    QVERIFY2(failureMessage()->text().contains("C:\\BoltRig.cfg: it is larger than 65536 bytes"),
+             qPrintable(failureMessage()->text()));
+    QCOMPARE(program.state[GameId::Doom].GameDir, std::string());
+    QCOMPARE(fs::file_size(program.drives.driveC() / "BoltRig.cfg"), big.size());
+    qInfo("refused a %zu-byte location file in %lld ms", big.size(), timer.elapsed());
+    // One pass short of the limit is read.
+    std::string fits;
+    while (fits.size() + eightLines.size() <= 64 * 1024)
+        fits += eightLines;
+    closeFailureMessages();
+    Program again;
+    again.drives.put("BoltRig.cfg", fits);
+    again.start();
     QVERIFY(!failureMessage());
-    QCOMPARE(program.state[GameId::Doom].GameDir, std::string("C:\\GAMES\\DOOM"));
-    qInfo("read a %zu-byte location file in %lld ms", big.size(), timer.elapsed());
+    QCOMPARE(again.state[GameId::Doom].GameDir, std::string("C:\\GAMES\\DOOM"));
 }
 
 void BadInputTest::aPrefixThatCannotBeCreatedIsReported() {

@@ -118,8 +118,9 @@ void act(Program& p, Where where) {
 }
 
 enum class Outcome {
-    Written,     // the place is a regular file holding what was written
-    WrittenThere // the place is still the player's link; the file it leads to was written
+    Written,       // the place is a regular file holding what was written
+    WrittenAfresh, // the same, as a new file of the player's: 0666 less the umask
+    WrittenThere   // the place is still the player's link; the file it leads to was written
 };
 
 struct PlaceCase {
@@ -142,6 +143,14 @@ const std::vector<PlaceCase>& placeCases() {
                  QVERIFY(::chown(place.c_str(), uid_t(-1), otherGroup) == 0);
          },
          Outcome::Written, nullptr},
+        {"a file of another user's, mode 0666", true,
+         [](Program&, const fs::path& place) {
+             fs::create_directories(place.parent_path());
+             std::ofstream(place) << "theirs\r\n";
+             QVERIFY(::chown(place.c_str(), otherUser, otherGroup) == 0);
+             ::chmod(place.c_str(), 0666);
+         },
+         Outcome::WrittenAfresh, nullptr},
         {"the player's link to the player's file", false,
          [](Program& p, const fs::path& place) {
              fs::create_directories(place.parent_path());
@@ -262,7 +271,14 @@ void FilePlacesTest::placesAreWrittenReplacedOrRefused() {
     } else {
         QVERIFY2(S_ISREG(after.st_mode), "the place is not a regular file");
         QCOMPARE(readAll(place), expectedContent(at));
-        if (S_ISREG(before.st_mode)) {
+        QCOMPARE(after.st_uid, ::geteuid());
+        if (c.outcome == Outcome::WrittenAfresh) {
+            // Nothing of another user's file is kept: not its mode, not its group.
+            const mode_t mask = ::umask(022);
+            ::umask(mask);
+            QCOMPARE(after.st_mode & 07777, mode_t(0666 & ~mask));
+            QVERIFY(after.st_gid != otherGroup);
+        } else if (S_ISREG(before.st_mode)) {
             // A replaced file keeps its permission bits and its group.
             QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
             QCOMPARE(after.st_gid, before.st_gid);
@@ -425,8 +441,12 @@ struct DosProgram : ProgramUnderTest {
 
 void FilePlacesTest::aLaunchWithoutAPrivateFolderStartsNothing() {
     DosProgram program;
+    // Both candidates are open to others: the runtime folder, and the
+    // prefix's own "run" folder (a prefix open to others would not be used
+    // at all, drive map and all).
     ::chmod((program.drives.root() / "runtime").c_str(), 0777);
-    ::chmod(program.drives.prefix().c_str(), 0777);
+    fs::create_directories(program.drives.prefix() / "run");
+    ::chmod((program.drives.prefix() / "run").c_str(), 0777);
     program.launchDoom();
     QCOMPARE(visibleFailureMessages(), 1);
     QVERIFY2(failureMessage()->text().contains("private folder"),

@@ -132,6 +132,8 @@ private slots:
     void plansTheLaunch();
     void refusesWhatCannotStart_data();
     void refusesWhatCannotStart();
+    void typedTextIsShownEscaped_data();
+    void typedTextIsShownEscaped();
     void keepsTheResponseFileWhereTheProgramReadsIt();
     void theLocatedPathIsOneProgram();
 };
@@ -408,6 +410,39 @@ void LaunchPlanTest::refusesWhatCannotStart() {
         refused = QString::fromUtf8(failure.what());
     }
     QVERIFY2(refused.contains(message), qPrintable(refused));
+}
+
+void LaunchPlanTest::typedTextIsShownEscaped_data() {
+    // Typed text is shown as it was, with its control characters and broken
+    // characters escaped: the message stays one readable text.
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a line break") << QByteArray("a\nb")
+                                  << "Cannot dial \"a\\x0ab\": it holds the character '\\x0a'";
+    QTest::newRow("a cut character") << QByteArray("\xc3") << "Cannot dial \"\\xc3\"";
+    QTest::newRow("a whole character")
+        << QByteArray("\xc3\xa9t\xc3\xa9") << QString::fromUtf8("Cannot dial \"\u00e9t\u00e9\"");
+    QTest::newRow("a control character of the second set")
+        << QByteArray("a\xc2\x85") << "Cannot dial \"a\\xc2\\x85\"";
+    QTest::newRow("DEL") << QByteArray("\x7f") << "Cannot dial \"\\x7f\"";
+}
+
+void LaunchPlanTest::typedTextIsShownEscaped() {
+    QFETCH(QByteArray, typed);
+    QFETCH(QString, shown);
+    AppState state = locatedAt("DOOM.EXE");
+    state.DialArg = " -dial " + typed.toStdString();
+    FakeFacts facts;
+    facts.put("C:\\GAMES\\DOOM\\sersetup.exe", ProgramKind::Dos);
+    QString refused;
+    try {
+        planLaunch(GameId::Doom, {"Modem", "", "", "", "", ""}, state, facts);
+    } catch (const platform::Failure& failure) {
+        refused = QString::fromUtf8(failure.what());
+    }
+    QVERIFY2(refused.startsWith(shown), qPrintable(refused));
+    QVERIFY(!refused.contains('\n'));
+    QVERIFY(!refused.contains(QChar::ReplacementCharacter));
 }
 
 void LaunchPlanTest::keepsTheResponseFileWhereTheProgramReadsIt() {

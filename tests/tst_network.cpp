@@ -204,6 +204,32 @@ void NetworkTest::addressesBecomeDialLines_data() {
     QTest::newRow("no machine") << ":2342"
                                 << ""
                                 << "no machine";
+    QTest::newRow("a dash alone") << "-"
+                                  << ""
+                                  << "dash";
+    QTest::newRow("two dots") << ".."
+                              << ""
+                              << "empty part";
+    QTest::newRow("dashes around a name") << "-x.-"
+                                          << ""
+                                          << "dash";
+    QTest::newRow("a name ending in a dot") << "doom-box.example."
+                                            << ""
+                                            << "empty part";
+    QTest::newRow("IPv4 parts above 255") << "999.999.999.999"
+                                          << ""
+                                          << "\"999\" is not a number from 0 to 255";
+    QTest::newRow("IPv4 with three parts") << "192.0.2"
+                                           << ""
+                                           << "four numbers";
+    QTest::newRow("IPv4 part 256") << "192.0.2.256:5000"
+                                   << ""
+                                   << "\"256\"";
+    QTest::newRow("IPv4 at its edges") << "0.0.0.255"
+                                       << "0.0.0.255:2342"
+                                       << "";
+    QTest::newRow("a label of 63 characters") << QString(63, 'a') << QString(63, 'a') + ":2342"
+                                              << "";
 }
 
 void NetworkTest::addressesBecomeDialLines() {

@@ -2,8 +2,10 @@
 
 #include "platform/Failure.h"
 #include "platform/Host.h"
+#include "platform/files/TrustedPlace.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -16,6 +18,28 @@ constexpr std::array<std::string_view, 4> DefaultDirPaths = {"C:\\doom", "C:\\do
 
 const std::string setupAdvice =
     " Until the file is mended, or Setup (under Info) writes it anew, the games cannot be opened.";
+
+// A location file another user could change would decide what runs: it is
+// not read, and not written where another user could change it afterwards.
+// Each returns why, or nothing.
+std::optional<std::string> unreadable(const std::filesystem::path& file) {
+    const auto open = platform::openToOtherUsers(file);
+    if (!open)
+        return std::nullopt;
+    const bool writable = !platform::openToOtherUsersForWriting(file);
+    return "Bolt Rig does not read its location file " + std::string(LocationFilePath) + " (" +
+           file.string() + "): " + open->text() + " Until then the games cannot be opened" +
+           (writable ? "; Setup (under Info) writes a file of your own in its place."
+                     : ", and Setup cannot write the file there either.");
+}
+
+std::optional<std::string> unwritable(const std::filesystem::path& file) {
+    const auto open = platform::openToOtherUsersForWriting(file);
+    if (!open)
+        return std::nullopt;
+    return "Bolt Rig does not write its location file " + std::string(LocationFilePath) + " (" +
+           file.string() + "): " + open->text();
+}
 
 } // namespace
 
@@ -32,6 +56,8 @@ std::string ReadLocationFile(AppState& state, const platform::Host& host) {
     const std::string name(LocationFilePath);
     try {
         const std::filesystem::path file = host.hostPath(LocationFilePath);
+        if (const auto why = unreadable(file))
+            return *why;
         std::error_code ec;
         if (std::filesystem::symlink_status(file, ec).type() ==
             std::filesystem::file_type::not_found) {
@@ -39,7 +65,7 @@ std::string ReadLocationFile(AppState& state, const platform::Host& host) {
             return {};
         }
 
-        platform::TextFile in = host.openInput(LocationFilePath);
+        platform::TextFile in = host.openInput(LocationFilePath, MaxLocationFileSize);
         std::array<std::string, 8> pass;
         size_t linesRead = 0;
         while (!in.atEnd()) {
@@ -57,6 +83,11 @@ std::string ReadLocationFile(AppState& state, const platform::Host& host) {
             }
         }
         in.close();
+    } catch (const platform::Refusal& refusal) {
+        // Not the file's fault: Setup would not mend it.
+        for (auto& game : state.games)
+            game = GameState{};
+        return refusal.what();
     } catch (const platform::Failure& failure) {
         for (auto& game : state.games)
             game = GameState{};
@@ -73,6 +104,8 @@ std::string ReadLocationFile(AppState& state, const platform::Host& host) {
 }
 
 void WriteLocationFile(GameLocations& locations, const platform::Host& host) {
+    if (const auto why = unwritable(host.hostPath(LocationFilePath)))
+        throw platform::Refusal(*why);
     platform::TextFile out = host.openReplacing(LocationFilePath);
     for (GameId game : AllGames) {
         GameLocation& location = locations[indexOf(game)];

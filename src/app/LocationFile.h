@@ -13,6 +13,9 @@ class Host;
 // The game location file: eight lines, the four executables then the four
 // directories, in game order.
 inline constexpr std::string_view LocationFilePath = "C:\\BoltRig.cfg";
+// Eight paths, or a few passes of them, never come near this; a larger file
+// is no location file, and reading it would only cost time.
+inline constexpr size_t MaxLocationFileSize = 64 * 1024;
 
 inline constexpr std::string_view DirectCommandSuffix = " @Bolt_Rig.cfg";
 inline constexpr std::string_view SerialCommandSuffix = "\\sersetup.exe @Bolt_Rig.cfg";

@@ -11,22 +11,11 @@ class Failure : public std::runtime_error {
 public:
     explicit Failure(const std::string& message) : std::runtime_error(printable(message)) {}
 
-private:
-    // Messages name paths and command lines as they came, which may hold
-    // control characters; a NUL would cut the message short. They are
-    // shown as escapes instead.
-    static std::string printable(const std::string& message) {
-        static const char digits[] = "0123456789abcdef";
-        std::string out;
-        for (const char c : message) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 && c != '\n')
-                out += std::string("\\x") + digits[byte >> 4] + digits[byte & 15];
-            else
-                out += c;
-        }
-        return out;
-    }
+    // Messages name paths, command lines and typed text as they came, which
+    // may hold control characters (a line break would break the message, a
+    // NUL cut it short) or bytes that are no UTF-8 (a cut character would
+    // show as garbage). Those are shown as escapes instead: "\x0a".
+    static std::string printable(const std::string& message);
 };
 
 // A failure that Setup cannot mend: a place that holds something other than

@@ -5,6 +5,7 @@
 #include "platform/engines/IwadSearch.h"
 #include "platform/files/FilePlace.h"
 #include "platform/files/PrivateFolder.h"
+#include "platform/files/TrustedPlace.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -58,8 +59,8 @@ bool Host::isFolder(std::string_view dosPath) const {
     }
 }
 
-TextFile Host::openInput(std::string_view dosPath) const {
-    return TextFile::openInput(hostPath(dosPath), std::string(dosPath));
+TextFile Host::openInput(std::string_view dosPath, size_t maxSize) const {
+    return TextFile::openInput(hostPath(dosPath), std::string(dosPath), maxSize);
 }
 
 void Host::createIfMissing(std::string_view dosPath) const {
@@ -88,6 +89,11 @@ ProgramFacts Host::program(const std::string& dosPath) const {
         facts.exists = true;
         facts.refusal = refused.what();
     }
+    // The file, and every link and folder on its way, decides what runs as
+    // the player.
+    if (const auto open = openToOtherUsers(facts.host))
+        facts.changeableByOthers =
+            "Bolt Rig starts no program that another user could change. " + open->text();
     return facts;
 }
 

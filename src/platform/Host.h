@@ -31,7 +31,7 @@ public:
     std::filesystem::path hostPath(std::string_view dosPath) const override;
     bool isFolder(std::string_view dosPath) const;
 
-    TextFile openInput(std::string_view dosPath) const;
+    TextFile openInput(std::string_view dosPath, size_t maxSize = SIZE_MAX) const;
     // Creates the file empty where none is; a file that is there stays as it is.
     void createIfMissing(std::string_view dosPath) const;
     // Collects a new file's lines; closing it replaces the old file whole.

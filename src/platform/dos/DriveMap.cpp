@@ -1,10 +1,12 @@
 #include "platform/dos/DriveMap.h"
 
 #include "platform/Failure.h"
+#include "platform/files/TrustedPlace.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -176,7 +178,20 @@ fs::path DriveMap::defaultPrefix() {
     return homeFolder() / ".local" / "share" / "boltrig";
 }
 
+const std::string& DriveMap::refusal() const {
+    if (!refusal_) {
+        refusal_.emplace();
+        if (const auto open = openToOtherUsers(devicesFolder()))
+            *refusal_ = "Bolt Rig does not use its drive map in " + devicesFolder().string() +
+                        ": " + open->text() +
+                        " Until then it reads nothing from its drives and starts no game.";
+    }
+    return *refusal_;
+}
+
 void DriveMap::prepare() const {
+    if (!refusal().empty())
+        return;
     const fs::path devices = devicesFolder();
     std::error_code ec;
     fs::create_directories(devices, ec);
@@ -205,6 +220,8 @@ void DriveMap::prepare() const {
 
 std::vector<char> DriveMap::drives() const {
     std::vector<char> letters;
+    if (!refusal().empty())
+        return letters;
     std::error_code ec;
     for (fs::directory_iterator it(devicesFolder(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -220,11 +237,21 @@ fs::path DriveMap::linkOf(char letter) const {
 }
 
 fs::path DriveMap::driveRoot(char letter) const {
+    if (!refusal().empty())
+        throw Refusal(refusal());
     const std::string drive{upper(letter), ':'};
     const fs::path link = linkOf(letter);
     std::error_code ec;
     if (!isLetter(letter) || fs::symlink_status(link, ec).type() == fs::file_type::not_found)
         throw Failure("Drive " + drive + " is not mapped: there is no link " + link.string() + ".");
+    // In a devices folder others may write (a sticky one), a link that is
+    // not the player's or root's is someone else's choice of drive.
+    if (struct stat st{};
+        ::lstat(link.c_str(), &st) == 0 && st.st_uid != ::geteuid() && st.st_uid != 0)
+        throw Refusal("Drive " + drive + " is not used: its link " + link.string() +
+                      " belongs to user " + std::to_string(st.st_uid) +
+                      ", so another user chose where it leads. Remove it and make the link "
+                      "yourself.");
     const fs::path root = fs::canonical(link, ec);
     if (ec) {
         std::error_code rec;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +51,15 @@ public:
     std::filesystem::path devicesFolder() const { return prefix_ / "dosdevices"; }
 
     // Creates the devices folder and, where missing, "c:" -> ../drive_c (with
-    // that folder) and "z:" -> /. Links that exist are never changed.
+    // that folder) and "z:" -> /. Links that exist are never changed. A
+    // prefix that another user could change is left as it is (see refusal()).
     void prepare() const;
+
+    // Why the drive map is not used, or empty when it is: the devices
+    // folder, or a folder above it, can be changed by another user, who
+    // would then decide what every DOS path means. A map that is refused
+    // has no drives, and every path through it is a Refusal with this text.
+    const std::string& refusal() const;
 
     // The mapped drive letters, upper case, in order.
     std::vector<char> drives() const;
@@ -82,6 +90,8 @@ private:
             const std::function<bool(const std::filesystem::directory_entry&)>& wanted) const;
 
     std::filesystem::path prefix_;
+    // The answer of refusal(), once asked.
+    mutable std::optional<std::string> refusal_;
 };
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +27,41 @@ std::string lowered(std::string_view text) {
 bool isHostCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
            c == '-';
+}
+
+// Why a host made of letters, digits, dots and dashes names no machine, or
+// empty when it does: a dotted IPv4 address of four numbers from 0 to 255,
+// or a name of DNS labels (letters, digits and dashes inside, none empty).
+std::string notAMachine(std::string_view host) {
+    std::vector<std::string_view> parts;
+    for (size_t start = 0;;) {
+        const size_t dot = host.find('.', start);
+        parts.push_back(host.substr(start, dot == std::string_view::npos ? dot : dot - start));
+        if (dot == std::string_view::npos)
+            break;
+        start = dot + 1;
+    }
+    const bool numeric = host.find_first_not_of("0123456789.") == std::string_view::npos &&
+                         host.find_first_of("0123456789") != std::string_view::npos;
+    if (numeric && parts.size() > 1) {
+        if (parts.size() != 4)
+            return "an IPv4 address is four numbers from 0 to 255 with dots between them";
+        for (const std::string_view part : parts)
+            if (part.empty() || part.size() > 3 || std::stoi(std::string(part)) > 255)
+                return "\"" + std::string(part) +
+                       "\" is not a number from 0 to 255, as each of an IPv4 address's four is";
+        return {};
+    }
+    for (const std::string_view label : parts) {
+        if (label.empty())
+            return "a machine's name has no empty part between its dots, before the first or "
+                   "after the last";
+        if (label.front() == '-' || label.back() == '-')
+            return "no part of a machine's name begins or ends with a dash";
+        if (label.size() > 63)
+            return "a part of a machine's name between dots is at most 63 characters long";
+    }
+    return {};
 }
 
 std::string trimmed(std::string_view text) {
@@ -80,6 +116,8 @@ std::optional<Address> parseAddress(std::string_view text, int defaultPort, std:
             return refuse(std::string("it holds the character '") + c +
                           "', and a machine's name or address is made of letters, digits, dots "
                           "and dashes");
+    if (const std::string why = notAMachine(host); !why.empty())
+        return refuse(why);
     address.host = std::string(host);
     return address;
 }

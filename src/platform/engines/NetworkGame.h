@@ -36,12 +36,13 @@ struct Address {
 // The longest address DOSBox's modem dials.
 inline constexpr size_t maxAddressLength = 64;
 
-// Reads an address as the player typed it: a host name or IPv4 address,
-// optionally followed by ":port"; without a port it is the meeting port.
-// Text that cannot be dialled or connected to as it stands (empty, spaces,
-// more than maxAddressLength characters, anything but letters, digits,
-// dots and dashes in the host, a port outside 1 to 65535) gives nothing,
-// and why says what is wrong.
+// Reads an address as the player typed it: a host name (DNS labels of
+// letters, digits and inner dashes, none empty) or a dotted IPv4 address
+// (four numbers from 0 to 255), optionally followed by ":port"; without a
+// port it is the meeting port. Text that cannot be dialled or connected to
+// as it stands (empty, spaces, more than maxAddressLength characters,
+// anything else in the host, a port outside 1 to 65535) gives nothing, and
+// why says what is wrong.
 std::optional<Address> parseAddress(std::string_view text, int defaultPort, std::string* why);
 
 // "host:port", as a dial line and -connect take it.

@@ -113,6 +113,7 @@ FilePlace inspectPlace(const fs::path& path) {
         place.kind = FilePlace::Kind::File;
         place.mode = st.st_mode;
         place.group = st.st_gid;
+        place.owner = st.st_uid;
         return place;
     }
     if (!S_ISLNK(st.st_mode)) {
@@ -152,6 +153,7 @@ FilePlace inspectPlace(const fs::path& path) {
         place.target = real;
         place.mode = realSt.st_mode;
         place.group = realSt.st_gid;
+        place.owner = realSt.st_uid;
         return place;
     }
     return place;
@@ -195,8 +197,11 @@ void replaceFile(const fs::path& path, const std::string& name, std::string_view
         fail(describe(error));
     };
 
+    // A file of someone else's gives its mode to no file of the player's:
+    // one left writable for all would stay so.
     const bool replacing =
-        place.kind == FilePlace::Kind::File || place.kind == FilePlace::Kind::OwnLink;
+        (place.kind == FilePlace::Kind::File || place.kind == FilePlace::Kind::OwnLink) &&
+        place.owner == ::geteuid();
     const mode_t mode = replacing ? (place.mode & 0777) : (0666 & ~currentUmask());
     if (!writeAll(fd, content))
         discard(errno);

@@ -28,6 +28,7 @@ struct FilePlace {
     // The file that a new one replaces, for File and OwnLink.
     mode_t mode = 0;
     gid_t group = 0;
+    uid_t owner = 0;
 };
 
 // What a file that is not a regular one is, for messages: "a folder", "a
@@ -44,8 +45,9 @@ void createIfMissing(const std::filesystem::path& path, const std::string& name)
 
 // Makes content the whole file at path: a new file is written beside the
 // one it replaces (created exclusively, never through a link), flushed to
-// disk, given the replaced file's permission bits and group, and renamed
-// into its place; then the folder is flushed. A failure leaves the old file
+// disk, given the replaced file's permission bits and group where that file
+// was the player's own (else 0666 less the umask), and renamed into its
+// place; then the folder is flushed. A failure leaves the old file
 // whole. A place that holds something other than a file is a Refusal.
 void replaceFile(const std::filesystem::path& path, const std::string& name,
                  std::string_view content);

@@ -52,8 +52,13 @@ void TextFile::fail(const std::string& doing, int error) const {
     throw Failure("Cannot " + doing + " " + name_ + ": " + describe(error) + ".");
 }
 
-TextFile TextFile::openInput(const fs::path& host, std::string name) {
+TextFile TextFile::openInput(const fs::path& host, std::string name, size_t maxSize) {
     const int fd = openRegularFile(host, name);
+    if (struct stat st{}; ::fstat(fd, &st) == 0 && size_t(st.st_size) > maxSize) {
+        ::close(fd);
+        throw Failure("Cannot read " + name + ": it is larger than " + std::to_string(maxSize) +
+                      " bytes, which no file of its kind is.");
+    }
     std::FILE* file = ::fdopen(fd, "rb");
     if (!file) {
         const int error = errno;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,8 +13,10 @@ namespace platform {
 // it (its DOS path) and the cause.
 class TextFile {
 public:
-    // Opens for input; a missing file, a folder or an unreadable file fails.
-    static TextFile openInput(const std::filesystem::path& host, std::string name);
+    // Opens for input; a missing file, a folder, an unreadable file or one
+    // larger than maxSize bytes fails.
+    static TextFile openInput(const std::filesystem::path& host, std::string name,
+                              size_t maxSize = SIZE_MAX);
     // Collects the lines of a new file; close() makes them the whole file in
     // one step (see replaceFile), so the old file stays whole until then.
     // Dropping the file without close() leaves the old file untouched.
