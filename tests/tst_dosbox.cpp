@@ -100,6 +100,7 @@ private slots:
     void unreachablePathsStartNothing();
     void anUnmountableDriveTheGameDoesNotUseIsLeftOut();
     void reopeningTheDialogLeavesTheStartingGameItsSwitches();
+    void aPercentSignInAFolderNameReachesTheGame();
 
 private:
     QTemporaryDir home_;
@@ -343,6 +344,31 @@ void DosBoxTest::reopeningTheDialogLeavesTheStartingGameItsSwitches() {
     QVERIFY(program.open(Qt::Key_F1, GameId::Doom));
     QCOMPARE(program.seen("GAMES/DOOM", "RESP.TXT"),
              Z14 + "\r\n" + Z14 + " -warp 3 4\r\n" + Z14 + " -skill 4\r\n" + Z14 + " -Fast\r\n");
+}
+
+void DosBoxTest::aPercentSignInAFolderNameReachesTheGame() {
+    // DOSBox expands "%1" in what it runs: the game in C:\HER%1 would be
+    // looked for in C:\HER.
+    const std::string conf =
+        platform::dosBoxConfiguration({{{'C', "/home/a%b"}}, "C:\\HER%1", "C:\\HER%1\\X.EXE", {}});
+    QVERIFY2(conf.find("mount C \"/home/a%%b\"\nC:\ncd \\HER%%1\nC:\\HER%%1\\X.EXE\n") !=
+                 std::string::npos,
+             conf.c_str());
+
+    ProgramUnderTest program;
+    program.drives.put("HER%1/DOOM.EXE", recorder());
+    program.drives.put("HER/DOOM.EXE", recorder());
+    program.locateDoomIn("HER%1", "DOOM.EXE");
+    program.start();
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY(!failureMessage());
+    const fs::path done = program.drives.driveC() / "HER%1/WAD.TXT";
+    QTRY_VERIFY_WITH_TIMEOUT(pathExists(done), 60000);
+    QCOMPARE(readAll(program.drives.driveC() / "HER%1/TAIL.TXT"), std::string(" @Bolt_Rig.cfg"));
+    QVERIFY(!pathExists(program.drives.driveC() / "HER/WAD.TXT"));
 }
 
 QTEST_MAIN(DosBoxTest)

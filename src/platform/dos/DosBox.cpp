@@ -39,6 +39,18 @@ std::string notADosName(const std::string& name) {
     return {};
 }
 
+// DOSBox runs its [autoexec] as a batch file, which expands "%1" and
+// "%NAME%": a doubled "%" stands for itself.
+std::string keptFromExpansion(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        out += c;
+        if (c == '%')
+            out += '%';
+    }
+    return out;
+}
+
 } // namespace
 
 std::string unmountable(const std::filesystem::path& folder) {
@@ -86,7 +98,7 @@ std::string dosBoxConfiguration(const DosBoxRun& run) {
             throw Failure(std::string("DOSBox cannot mount drive ") + letter + ": " + why + ".");
         // The player's own configuration may have mounted this letter already.
         out += std::string("mount -u ") + letter + " > nul\n";
-        out += std::string("mount ") + letter + " \"" + folder.string() + "\"\n";
+        out += std::string("mount ") + letter + " \"" + keptFromExpansion(folder.string()) + "\"\n";
     }
     if (run.commandLine.find_first_of("\r\n") != std::string::npos)
         throw Failure("DOSBox cannot run a command line that holds a line break.");
@@ -95,8 +107,8 @@ std::string dosBoxConfiguration(const DosBoxRun& run) {
     for (size_t i = 0; i < directory.names.size(); ++i)
         cd += (i ? "\\" : "") + directory.names[i];
     out += std::string{directory.drive, ':', '\n'};
-    out += "cd " + cd + "\n";
-    out += run.commandLine + "\n";
+    out += "cd " + keptFromExpansion(cd) + "\n";
+    out += keptFromExpansion(run.commandLine) + "\n";
     out += "exit\n";
     return out;
 }

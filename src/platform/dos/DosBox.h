@@ -41,8 +41,9 @@ struct DosBoxRun {
 // settings, if any, then an [autoexec] section that mounts the drives
 // (unmounting first what the player's own configuration mounted under the
 // same letters), makes the DOS current directory current, runs the command
-// and closes DOSBox when the program ends. The player's own configuration
-// stays in force for everything else. A folder that cannot be mounted or
+// and closes DOSBox when the program ends; every "%" in them is doubled, so
+// that DOSBox's batch expansion gives it back as it was. The player's own
+// configuration stays in force for everything else. A folder that cannot be mounted or
 // a command line with a line break is a failure naming it.
 std::string dosBoxConfiguration(const DosBoxRun& run);
 
