@@ -11,7 +11,11 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -64,6 +68,7 @@ private slots:
     void aSecondStartHandsItsGameToTheFirst();
     void aKilledCopyDoesNotStopTheNextStart();
     void prefixesOfTheirOwnRunSideBySide();
+    void slowAndSilentStartsHoldUpNoOne();
     void requestsNameTheGame_data();
     void requestsNameTheGame();
 };
@@ -125,6 +130,69 @@ void RunningCopyTest::prefixesOfTheirOwnRunSideBySide() {
     QVERIFY(!one.opened("A"));
     stop(*first);
     stop(*second);
+}
+
+namespace {
+
+// A client of the running copy's socket that the test drives byte by byte.
+struct RawClient {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    explicit RawClient(const fs::path& socket) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+        QVERIFY(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+    }
+    ~RawClient() { close(); }
+    void send(const char* bytes) const { ::send(fd, bytes, std::strlen(bytes), MSG_NOSIGNAL); }
+    void close() {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    // Whether the copy has hung up on this client.
+    bool hungUp() const {
+        char c = 0;
+        return ::recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+    }
+};
+
+} // namespace
+
+void RunningCopyTest::slowAndSilentStartsHoldUpNoOne() {
+    Prefix prefix;
+    const auto first = prefix.start({});
+    QVERIFY(first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(pathExists(prefix.socket()), 10000);
+
+    // Five starts that never say a word, one that sends a byte at a time,
+    // and one that gives up before its request is whole.
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (int i = 0; i < 5; ++i)
+        silent.push_back(std::make_unique<RawClient>(prefix.socket()));
+    RawClient trickling(prefix.socket());
+    trickling.send("o");
+    {
+        RawClient givingUp(prefix.socket());
+        givingUp.send("open doom");
+    }
+
+    // A real second start is handed over all the same, well within the
+    // time it waits for an answer.
+    const auto second = prefix.start({"--game", "doom2"});
+    QVERIFY(second->waitForFinished(10000));
+    QCOMPARE(second->exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(prefix.opened("B"), 5000);
+    trickling.send("p");
+
+    // The slow ones are dropped when their time is up; the one that gave up
+    // is never carried out.
+    QTRY_VERIFY_WITH_TIMEOUT(trickling.hungUp(), 5000);
+    for (const auto& client : silent)
+        QVERIFY(client->hungUp());
+    QVERIFY(!prefix.opened("A"));
+    QCOMPARE(first->state(), QProcess::Running);
+    stop(*first);
 }
 
 void RunningCopyTest::requestsNameTheGame_data() {

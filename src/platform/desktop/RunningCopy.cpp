@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -20,8 +21,9 @@ namespace platform {
 namespace {
 
 constexpr int answerMs = 10000;
-constexpr int requestMs = 2000;
 constexpr size_t maxRequest = 256;
+// Later starts being heard at once; more are turned away until one is done.
+constexpr size_t maxPending = 16;
 
 // Holds an exclusive lock on a file for as long as it lives.
 class FileLock {
@@ -101,6 +103,8 @@ RunningCopy::RunningCopy(fs::path socket, QObject* parent)
     : QObject(parent), socket_(std::move(socket)) {}
 
 RunningCopy::~RunningCopy() {
+    while (!pending_.empty())
+        drop(pending_.begin()->first);
     if (listening_ < 0)
         return;
     delete notifier_;
@@ -143,24 +147,74 @@ RunningCopy::Outcome RunningCopy::claim(const QByteArray& request) {
     }
     ::chmod(socket_.c_str(), 0600);
     notifier_ = new QSocketNotifier(listening_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &RunningCopy::answer);
+    connect(notifier_, &QSocketNotifier::activated, this, &RunningCopy::accept);
     return Outcome::First;
 }
 
-void RunningCopy::answer() {
+void RunningCopy::accept() {
     while (true) {
-        const int client = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int client = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (client < 0)
             return;
-        // A later start sends its line at once; it is the player's own, in
-        // a folder no one else may use.
-        const QByteArray request = readLine(client, requestMs);
-        if (!request.isEmpty())
-            writeAll(client, "ok\n");
-        ::close(client);
-        if (!request.isEmpty())
-            emit requested(request);
+        if (pending_.size() >= maxPending) {
+            ::close(client);
+            continue;
+        }
+        // Each start is read as its bytes come, in the event loop, and
+        // dropped when its time is up: a slow or silent one holds up
+        // nothing else.
+        auto* watch = new QObject(this);
+        auto* readable = new QSocketNotifier(client, QSocketNotifier::Read, watch);
+        connect(readable, &QSocketNotifier::activated, this, [this, client] { read(client); });
+        QTimer::singleShot(requestMs, watch, [this, client] { drop(client); });
+        pending_[client] = Pending{{}, watch};
     }
+}
+
+void RunningCopy::read(int client) {
+    const auto it = pending_.find(client);
+    if (it == pending_.end())
+        return;
+    QByteArray& received = it->second.received;
+    char buffer[maxRequest];
+    while (true) {
+        const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return; // the rest is still to come
+        if (got <= 0) {
+            drop(client); // the start gave up, or something went wrong
+            return;
+        }
+        received.append(buffer, got);
+        const qsizetype end = received.indexOf('\n');
+        if (end < 0 && received.size() > qsizetype(maxRequest)) {
+            drop(client); // no request is this long
+            return;
+        }
+        if (end < 0)
+            continue;
+        const QByteArray request = received.left(end);
+        // Only a start that still waits for its answer is served: one that
+        // gave up has said so on its own terms already.
+        char peek = 0;
+        const bool gone = ::recv(client, &peek, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+        const bool answered = !gone && !request.isEmpty() && writeAll(client, "ok\n");
+        drop(client);
+        if (answered)
+            emit requested(request);
+        return;
+    }
+}
+
+void RunningCopy::drop(int client) {
+    const auto it = pending_.find(client);
+    if (it == pending_.end())
+        return;
+    delete it->second.watch;
+    pending_.erase(it);
+    ::close(client);
 }
 
 } // namespace platform

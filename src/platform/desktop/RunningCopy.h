@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include <filesystem>
+#include <map>
 
 class QSocketNotifier;
 
@@ -29,15 +30,28 @@ public:
     // later starts hand theirs to.
     Outcome claim(const QByteArray& request);
 
+    // A request is read without holding up the program: each later start
+    // has this long in all to send its line, or it is dropped.
+    static constexpr int requestMs = 2000;
+
 signals:
     void requested(const QByteArray& request);
 
 private:
-    void answer();
+    void accept();
+    void read(int client);
+    void drop(int client);
 
     std::filesystem::path socket_;
     int listening_ = -1;
     QSocketNotifier* notifier_ = nullptr;
+    // The requests being read: what each client sent so far, and what
+    // watches it (its notifier and its deadline).
+    struct Pending {
+        QByteArray received;
+        QObject* watch = nullptr;
+    };
+    std::map<int, Pending> pending_;
 };
 
 // The socket of the copy that runs for a prefix, in the private folder.
