@@ -101,6 +101,7 @@ private slots:
     void anUnmountableDriveTheGameDoesNotUseIsLeftOut();
     void reopeningTheDialogLeavesTheStartingGameItsSwitches();
     void aPercentSignInAFolderNameReachesTheGame();
+    void aMissingSerialDriverIsSaidBeforeAnyWaiting();
 
 private:
     QTemporaryDir home_;
@@ -288,6 +289,10 @@ void DosBoxTest::unreachablePathsStartNothing_data() {
                                        << "DOOM.EXE"
                                        << "Z:\\|X.WAD"
                                        << "Z:\\X.WAD";
+    QTest::newRow("a WAD with a space") << "DOOM"
+                                        << "DOOM.EXE"
+                                        << "C:\\MY WADS|A.WAD"
+                                        << "C:\\MY WADS";
     QTest::newRow("a WAD with a long name") << "DOOM"
                                             << "DOOM.EXE"
                                             << "C:\\WADS|MYLEVELS9.WAD"
@@ -303,6 +308,7 @@ void DosBoxTest::unreachablePathsStartNothing() {
     const fs::path z = game.drives.addDrive('z', "z root");
     std::ofstream(z / "X.WAD") << "PWAD";
     game.drives.put("WADS/MYLEVELS9.WAD", "PWAD");
+    game.drives.put("MY WADS/A.WAD", "PWAD");
     LaunchDialog* d = game.openDoom();
     QVERIFY(d);
     if (!wad.isEmpty()) {
@@ -369,6 +375,30 @@ void DosBoxTest::aPercentSignInAFolderNameReachesTheGame() {
     QTRY_VERIFY_WITH_TIMEOUT(pathExists(done), 60000);
     QCOMPARE(readAll(program.drives.driveC() / "HER%1/TAIL.TXT"), std::string(" @Bolt_Rig.cfg"));
     QVERIFY(!pathExists(program.drives.driveC() / "HER/WAD.TXT"));
+}
+
+void DosBoxTest::aMissingSerialDriverIsSaidBeforeAnyWaiting() {
+    // A DOS game whose folder has no sersetup.exe, answering: one message
+    // that says what the serial driver is; no waiting, no DOSBox.
+    StandInProgram game("DOOM", "DOOM.EXE");
+    LaunchDialog* d = game.openDoom();
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Modem");
+    ModemDialog* modem = game.window->launchForms().modem().get();
+    QVERIFY(modem);
+    pick(modem->findChild<QComboBox*>("Combo8"), "Answer");
+    click(modem->findChild<QPushButton*>("Command1"));
+    click(d->findChild<QPushButton*>("Command2"));
+    QCOMPARE(visibleFailureMessages(), 1);
+    QVERIFY(!waitingMessage());
+    const QString text = failureMessage()->text();
+    for (const char* words : {"\"C:\\DOOM\\sersetup.exe @Bolt_Rig.cfg\": it names no program that "
+                              "exists.",
+                              "serial driver that comes with the game", "C:\\DOOM"})
+        QVERIFY2(text.contains(words), qPrintable(text));
+    QTest::qWait(300);
+    QVERIFY(!pathExists(game.record));
+    QCOMPARE(game.dialog(GameId::Doom), d);
 }
 
 QTEST_MAIN(DosBoxTest)

@@ -1,5 +1,5 @@
-#include "platform/dos/DriveMap.h"
 #include "platform/Failure.h"
+#include "platform/dos/DriveMap.h"
 #include "support/TestDrives.h"
 
 #include <QtTest>

@@ -32,7 +32,8 @@ struct Program : ProgramUnderTest {
         qputenv("BOLTRIG_RECORD", QByteArray::fromStdString(record.string()));
         drives.putRecorder("GAMES/DOOM/engine");
         drives.put("WADS/ONLY.WAD", "PWAD");
-        drives.put("My Wads/SPACE.WAD", "PWAD");
+        // A WAD no response file line can hold: its folder's name has a tab.
+        drives.put("My\tWads/TAB.WAD", "PWAD");
         drives.put("ONE/GAME.EXE", "MZ");
         locateDoomIn("GAMES\\DOOM", "engine");
         start();
@@ -105,7 +106,13 @@ const std::vector<ButtonCase>& buttonCases() {
         {"launch dialog, Go Back", openDoom, "Command1", [](Program& p) { return !p.doom(); }},
         {"launch dialog, Browse", openDoom, "Command3",
          [](Program& p) { return p.launchForms().wad().isLoaded(); }},
-        {"launch dialog, Launch", openDoom, "Command2",
+        {"launch dialog, Launch",
+         [](Program& p) -> QWidget* {
+             QWidget* d = openDoom(p);
+             pick(child<QComboBox>(d, "Combo1"), "Normal");
+             return d;
+         },
+         "Command2",
          [](Program& p) {
              return !p.doom() && pathExists(p.drives.driveC() / "GAMES/DOOM/Bolt_Rig.cfg");
          }},
@@ -304,14 +311,15 @@ void KeyboardMouseTest::refusedWadMessageStaysAfterItsEnter() {
     QWidget* wadDialog = openWad(program);
     auto* wad = qobject_cast<WadBrowser*>(wadDialog);
     QVERIFY(wad);
-    wad->directories()->setPath("C:\\My Wads");
-    singleClick(wad->files(), "SPACE.WAD");
+    wad->directories()->setPath("C:\\My\tWads");
+    singleClick(wad->files(), "TAB.WAD");
     focus(wad->files());
     QTest::keyClick(wad->files(), Qt::Key_Return);
     QVERIFY(failureMessage());
     QTest::qWait(100);
     QVERIFY(failureMessage());
-    QVERIFY(failureMessage()->text().contains("C:\\My Wads\\SPACE.WAD"));
+    QVERIFY2(failureMessage()->text().contains("C:\\My\\x09Wads\\TAB.WAD"),
+             qPrintable(failureMessage()->text()));
     QCOMPARE(program.state.WadArg, std::string());
     // The player dismisses it; the browser is still there.
     QTest::keyClick(failureMessage(), Qt::Key_Return);

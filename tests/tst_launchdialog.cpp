@@ -83,7 +83,8 @@ private slots:
     void twoDialogsShareTheWadChoice();
     void twoGamesInOneFolderEachReadTheirOwnSwitches();
     void wadBrowserPicksOneWad();
-    void wadWithSpacesIsRefused();
+    void aWadPathWithASpaceIsOneArgument();
+    void theWadBrowserShowsTheChoiceThatHolds();
     void gameWithoutLocationShowsTheNoticeAlone();
     void vanishedGameFolderIsReported();
     void programThatCannotStartIsReported();
@@ -210,11 +211,25 @@ void LaunchDialogTest::emptyGameTypeStartsNothing() {
     QVERIFY(d);
     pick(child<QComboBox>(d, "Combo3"), "E5M9    Skein of D'sparil");
     click(child<QPushButton>(d, "Command2"));
+    // The file is written as always, and nothing starts; the dialog stays
+    // with the choices, and one message says what is missing.
     QCOMPARE(program.responseFile("Games/Heretic"), responseOf({"", " -warp 5 9", " -skill 2"}));
-    QVERIFY(!program.dialog(GameId::Heretic));
+    QCOMPARE(visibleFailureMessages(), 1);
+    const QString text = failureMessage()->text();
+    for (const char* words : {"Game Type", "Normal, Modem or Serial Link", "\"Charge !!!\""})
+        QVERIFY2(text.contains(words), qPrintable(text));
+    QCOMPARE(program.dialog(GameId::Heretic), d);
+    QCOMPARE(child<QComboBox>(d, "Combo3")->currentText(), "E5M9    Skein of D'sparil");
     QTest::qWait(1000);
     QVERIFY(!pathExists(program.record));
-    QVERIFY(!failureMessage());
+    // Picked, it starts.
+    closeFailureMessages();
+    pick(child<QComboBox>(d, "Combo1"), "Normal");
+    click(child<QPushButton>(d, "Command2"));
+    program.waitForStart();
+    QCOMPARE(program.argumentsSeen(),
+             engineArguments(program.drives.iwads() / "HERETIC.WAD", {" -warp 5 9", " -skill 2"}));
+    QVERIFY(!program.dialog(GameId::Heretic));
 }
 
 void LaunchDialogTest::serialLinkWithANativeEngineHostsAfterTheMessage() {
@@ -535,17 +550,57 @@ void LaunchDialogTest::wadBrowserPicksOneWad() {
     QCOMPARE(program.wad(), wad);
 }
 
-void LaunchDialogTest::wadWithSpacesIsRefused() {
+void LaunchDialogTest::aWadPathWithASpaceIsOneArgument() {
+    // A native engine takes its arguments as they are: the path is one.
     Program program;
-    program.drives.put("My Wads/MYLEVEL.WAD", "PWAD");
+    program.drives.put("My Wads/MY LEVEL.WAD", "PWAD");
     LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(doom);
     click(child<QPushButton>(doom, "Command3"));
     program.wad()->directories()->setPath("C:\\My Wads");
-    doubleClick(program.wad()->files(), "MYLEVEL.WAD");
-    QVERIFY(failureMessage());
-    QVERIFY(failureMessage()->text().contains("C:\\My Wads\\MYLEVEL.WAD"));
+    doubleClick(program.wad()->files(), "MY LEVEL.WAD");
+    QVERIFY(!failureMessage());
+    QCOMPARE(program.state.WadArg, std::string(" -file C:\\My Wads\\MY LEVEL.WAD"));
+    pick(child<QComboBox>(doom, "Combo1"), "Normal");
+    click(child<QPushButton>(doom, "Command2"));
+    program.waitForStart();
+    QCOMPARE(program.argumentsSeen(),
+             (QStringList{"-iwad",
+                          QString::fromStdString((program.drives.iwads() / "DOOM.WAD").string()),
+                          "-file", hostPath(program.drives.driveC() / "My Wads/MY LEVEL.WAD"),
+                          "-skill", "2"}));
+    QCOMPARE(program.responseFile("Games/Doom"),
+             responseOf({" -file C:\\My Wads\\MY LEVEL.WAD", "", " -skill 2"}));
+}
+
+void LaunchDialogTest::theWadBrowserShowsTheChoiceThatHolds() {
+    Program program;
+    program.drives.put("WADS/MYLEVEL.WAD", "PWAD");
+    program.drives.put("WADS/OTHER.WAD", "PWAD");
+    LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(doom);
+    click(child<QPushButton>(doom, "Command3"));
+    WadBrowser* wad = program.wad();
+    wad->directories()->setPath("C:\\WADS");
+    doubleClick(wad->files(), "OTHER.WAD");
+    QCOMPARE(program.state.WadArg, std::string(" -file C:\\WADS\\OTHER.WAD"));
+    // Shown again with the choice standing, the choice is highlighted.
+    click(child<QPushButton>(doom, "Command3"));
+    QCOMPARE(wad->files()->fileName(), "OTHER.WAD");
+    click(child<QPushButton>(wad, "Command1"));
+    // A dialog's load empties the choice: nothing is highlighted then.
+    click(child<QPushButton>(doom, "Command1"));
+    doom = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(doom);
     QCOMPARE(program.state.WadArg, std::string());
+    click(child<QPushButton>(doom, "Command3"));
+    QCOMPARE(wad->files()->fileName(), QString());
+    QVERIFY(wad->files()->selectedItems().isEmpty());
+    // A choice in another folder highlights nothing here either.
+    program.state.WadArg = " -file D:\\OTHER.WAD";
+    wad->hide();
+    click(child<QPushButton>(doom, "Command3"));
+    QVERIFY(wad->files()->selectedItems().isEmpty());
 }
 
 void LaunchDialogTest::gameWithoutLocationShowsTheNoticeAlone() {
@@ -561,10 +616,13 @@ void LaunchDialogTest::vanishedGameFolderIsReported() {
     fs::remove_all(program.drives.driveC() / "Games/Heretic");
     program.press(Qt::Key_F3);
     QVERIFY(!program.dialog(GameId::Heretic));
-    QVERIFY(program.window->notFoundNotice().isLoaded());
-    QVERIFY(failureMessage());
-    QVERIFY2(failureMessage()->text().contains("C:\\GAMES\\HERETIC\\Bolt_Rig.cfg"),
-             qPrintable(failureMessage()->text()));
+    // Said once, in the player's terms: no notice, no message of files.
+    QVERIFY(!program.window->notFoundNotice().isLoaded());
+    QCOMPARE(visibleFailureMessages(), 1);
+    const QString text = failureMessage()->text();
+    QVERIFY2(text.startsWith("Heretic is located in C:\\GAMES\\HERETIC, which does not exist."),
+             qPrintable(text));
+    QVERIFY2(text.contains("Setup") && !text.contains("Bolt_Rig.cfg"), qPrintable(text));
 }
 
 void LaunchDialogTest::programThatCannotStartIsReported() {

@@ -88,6 +88,8 @@ private slots:
     void picksTheLocationFileCannotHoldAreRefused_data();
     void picksTheLocationFileCannotHoldAreRefused();
     void namesThatAreNotUtf8CanBePickedAndOpened();
+    void aDosGameDosBoxCannotReachIsToldAtThePick_data();
+    void aDosGameDosBoxCannotReachIsToldAtThePick();
 };
 
 void SetupTest::hasItsLayout() {
@@ -372,3 +374,71 @@ void SetupTest::namesThatAreNotUtf8CanBePickedAndOpened() {
 
 QTEST_MAIN(SetupTest)
 #include "tst_setup.moc"
+
+void SetupTest::aDosGameDosBoxCannotReachIsToldAtThePick_data() {
+    QTest::addColumn<QString>("folder"); // below C:\, its names '/' apart
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("message"); // empty: no message
+    QTest::newRow("a space in the folder")
+        << "My Games/DOOM"
+        << "DOOM.EXE"
+        << "DOSBox cannot reach C:\\My Games\\DOOM: the name \"My Games\" in C:\\My Games is not a "
+           "DOS name: it holds a space";
+    QTest::newRow("a folder name longer than eight letters")
+        << "DOOMGAMES1"
+        << "DOOM.EXE"
+        << "the name \"DOOMGAMES1\" in C:\\DOOMGAMES1 is not a DOS name: its name is longer "
+           "than DOS's eight characters";
+    QTest::newRow("a DOS game DOSBox reaches") << "GAMES/DOOM"
+                                               << "DOOM.EXE"
+                                               << "";
+    QTest::newRow("a native engine with a long name in a long folder") << "Doom Engines"
+                                                                       << "chocolate-doom"
+                                                                       << "";
+}
+
+void SetupTest::aDosGameDosBoxCannotReachIsToldAtThePick() {
+    QFETCH(QString, folder);
+    QFETCH(QString, program);
+    QFETCH(QString, message);
+    Program p;
+    const bool dos = program.endsWith(".EXE");
+    p.drives.put(folder.toStdString() + "/" + program.toStdString(),
+                 dos ? std::string("MZ")
+                     : std::string("\x7f"
+                                   "ELF"),
+                 !dos);
+    p.start();
+    p.press(Qt::Key_F8);
+    LocateDialog* doom = p.locateIn("Command1", GameId::Doom, folder.split('/'));
+    QVERIFY(doom);
+    singleClick(doom->files(), program);
+    const std::string path =
+        "C:\\" + folder.replace('/', '\\').toStdString() + "\\" + program.toStdString();
+    // The pick counts either way.
+    QCOMPARE(p.window->setupForms().locations()[0].ExePath, path);
+    if (message.isEmpty()) {
+        QVERIFY(!failureMessage());
+        return;
+    }
+    QCOMPARE(visibleFailureMessages(), 1);
+    const QString told = failureMessage()->text();
+    QVERIFY2(told.contains(message), qPrintable(told));
+    QVERIFY2(told.startsWith(QString::fromStdString(path) + " is taken"), qPrintable(told));
+
+    // A launch of it says the same.
+    closeFailureMessages();
+    click(p.button("Command7"));
+    ProgramUnderTest next;
+    next.drives.put(folder.replace('\\', '/').toStdString() + "/" + program.toStdString(), "MZ");
+    next.drives.put("BoltRig.cfg", readAll(p.drives.driveC() / "BoltRig.cfg"));
+    next.start();
+    LaunchDialog* d = next.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY(failureMessage());
+    const QString launched = failureMessage()->text();
+    QVERIFY2(launched.contains(told.mid(told.indexOf("DOSBox cannot reach"))),
+             qPrintable(launched));
+}

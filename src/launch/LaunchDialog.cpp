@@ -91,6 +91,7 @@ LaunchDialog::~LaunchDialog() = default;
 
 void LaunchDialog::load() {
     state_.WadArg.clear();
+    checkFolder();
     host_.createResponseFile(responseFileOf(game_, state_, host_));
     fillOptionBox(gameType_, gameTypeEntries());
     fillOptionBox(skill_, table_.skills);
@@ -138,7 +139,38 @@ void LaunchDialog::carryOut(const platform::LaunchPlan& plan) {
         platform::showFailure(this, failure.what());
         return;
     }
+    if (plan.start == platform::LaunchPlan::Start::Nothing) {
+        // The file is written, as always; but closing here would look like
+        // a start and throw the choices away.
+        platform::showFailure(this, "Nothing was started: pick a Game Type (Normal, Modem or "
+                                    "Serial Link), then press \"" +
+                                        std::string(table_.launchCaption) + "\" again.");
+        gameType_->setFocus();
+        return;
+    }
     unload();
+}
+
+void LaunchDialog::checkFolder() const {
+    // A game located in a folder that is gone, as after Setup wrote the
+    // default folders of games it was not shown: one message that says so.
+    const std::string& folder = state_[game_].GameDir;
+    if (folder.find_first_not_of(' ') == std::string::npos)
+        return; // not located: the notice sends the player to Setup
+    try {
+        host_.hostPath(folder);
+    } catch (const platform::Failure&) {
+        return; // an unmapped drive: the failure to create the file names it
+    }
+    if (!host_.isFolder(folder))
+        throw platform::Refusal(
+            std::string(table_.name) + " is located in " + folder +
+            ", which does not exist. If the game is on this machine, run Setup (under Info), "
+            "press " +
+            table_.name +
+            "'s button and click its program; Setup places every game it is not "
+            "shown in a folder of its default name, such as " +
+            folder + ". Or put the game back in " + folder + ".");
 }
 
 void LaunchDialog::askToStartFirst(const platform::LaunchPlan& plan) {

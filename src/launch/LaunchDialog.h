@@ -37,6 +37,8 @@ protected:
 private:
     void gameTypePicked(int index);
     void launch();
+    // Refuses a located folder that does not exist, in the player's words.
+    void checkFolder() const;
     // Writes the response file and starts the game as planned, then
     // unloads; a failure is shown and the dialog stays.
     void carryOut(const platform::LaunchPlan& plan);

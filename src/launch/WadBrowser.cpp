@@ -19,20 +19,39 @@ void WadBrowser::load() {
 
 bool fitsInResponseFile(const std::string& path) {
     for (const char c : path)
-        if (c == ' ' || (static_cast<unsigned char>(c) < 0x20) || c == 0x7f)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             return false;
     return true;
+}
+
+void WadBrowser::showEvent(QShowEvent* event) {
+    // What is highlighted is what the next launch passes: a dialog's load
+    // empties the choice, which the lists must not contradict.
+    const std::string prefix = " -file ";
+    const std::string& chosen = state_.WadArg;
+    std::string name;
+    if (chosen.rfind(prefix, 0) == 0) {
+        const std::string path = chosen.substr(prefix.size());
+        const size_t slash = path.rfind('\\');
+        const std::string folder = path.substr(0, slash == 2 ? 3 : slash);
+        if (slash != std::string::npos && folder == files()->dosPath())
+            name = path.substr(slash + 1);
+    }
+    files()->selectFile(name);
+    platform::BrowserForm::showEvent(event);
 }
 
 void WadBrowser::fileDoubleClicked() {
     const std::string path = files()->dosFilePath();
     if (path.empty())
         return;
+    // A native engine takes the path whole, spaces and all; a DOS game
+    // cannot reach such a path, which its launch says.
     if (!fitsInResponseFile(path))
         throw platform::Failure("The WAD " + path +
-                                " cannot be passed to the game: the games split their switches "
-                                "at spaces, so a WAD's path must hold no spaces. Move or rename "
-                                "it, and choose it again.");
+                                " cannot be passed to the game: its path holds a line break or "
+                                "another control character, and the response file keeps one "
+                                "switch a line. Move or rename it, and choose it again.");
     state_.WadArg = " -file " + path;
     hide();
 }

@@ -17,6 +17,7 @@ public:
     void load() override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void fileDoubleClicked() override;
 
 private:
@@ -24,6 +25,6 @@ private:
     const platform::Host& host_;
 };
 
-// True when a path can stand as one switch argument in a response file:
-// the games split its lines at white space.
+// True when a path can stand as a switch's argument on one line of a
+// response file: it holds no line break or other control character.
 bool fitsInResponseFile(const std::string& path);

@@ -119,24 +119,47 @@ void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFact
     plan.program = program.host;
 }
 
+// Checks that DOSBox can run a DOS program in a folder and reach every
+// path it must; returns the drives it mounts (all but Z: and those that
+// cannot be mounted and are not used). A failure says what cannot be reached.
+std::vector<DosBoxMount> dosBoxMounts(const DosPath& program, const DosPath& directory,
+                                      const std::vector<DosPath>& reached,
+                                      const LaunchFacts& facts) {
+    // DOSBox keeps drive Z: for its own programs.
+    for (const DosPath& path : {program, directory})
+        if (path.drive == 'Z')
+            throw Failure(program.text() +
+                          " is a DOS program on drive Z:, which DOSBox keeps for itself. Put DOS "
+                          "games on another drive, such as C:.");
+    std::set<char> used;
+    for (const DosPath& path : reached)
+        used.insert(path.drive);
+    std::vector<DosBoxMount> mounts;
+    std::set<char> mounted;
+    for (const DriveFacts& drive : facts.drives()) {
+        if (drive.letter == 'Z')
+            continue;
+        // A drive that cannot be mounted is left out, unless the game uses it.
+        if (!drive.unusable.empty()) {
+            if (used.count(drive.letter))
+                throw Failure(drive.unusable);
+            continue;
+        }
+        mounts.emplace_back(drive.letter, drive.root);
+        mounted.insert(drive.letter);
+    }
+    for (const DosPath& path : reached)
+        if (const std::string why = unreachableInDosBox(path, mounted); !why.empty())
+            throw Failure(dosBoxCannotReach(path, why));
+    return mounts;
+}
+
 void planDosBox(LaunchPlan& plan, const StartRequest& request, const LaunchFacts& facts) {
     auto fail = [&](const std::string& why) {
         throw Failure("Cannot start " + inQuotes(request.commandLine) + ": " + why);
     };
     const DosPath directory = parseDosPath(request.folder);
     const DosPath programPath = resolveDosPath(request.folder, request.program);
-
-    // DOSBox keeps drive Z: for its own programs.
-    for (const DosPath& path : {programPath, directory})
-        if (path.drive == 'Z')
-            fail(programPath.text() +
-                 " is a DOS program on drive Z:, which DOSBox keeps for itself. Put DOS games on "
-                 "another drive, such as C:.");
-    plan.program = facts.dosBox();
-    if (plan.program.empty())
-        fail(programPath.text() +
-             " is a DOS program, which runs in DOSBox, and DOSBox is not installed. Install the "
-             "Debian package \"dosbox\" (sudo apt-get install dosbox).");
 
     // Every DOS path the program must reach: its folder, itself, its
     // response file and each DOS path in it.
@@ -146,27 +169,17 @@ void planDosBox(LaunchPlan& plan, const StartRequest& request, const LaunchFacts
                                                      [](const std::string& dos) { return dos; }))
         if (isDosAbsolute(word))
             reached.push_back(parseDosPath(word));
-    std::set<char> used;
-    for (const DosPath& path : reached)
-        used.insert(path.drive);
-
     DosBoxRun run;
-    std::set<char> mounted;
-    for (const DriveFacts& drive : facts.drives()) {
-        if (drive.letter == 'Z')
-            continue;
-        // A drive that cannot be mounted is left out, unless the game uses it.
-        if (!drive.unusable.empty()) {
-            if (used.count(drive.letter))
-                fail(drive.unusable);
-            continue;
-        }
-        run.mounts.emplace_back(drive.letter, drive.root);
-        mounted.insert(drive.letter);
+    try {
+        run.mounts = dosBoxMounts(programPath, directory, reached, facts);
+    } catch (const Failure& failure) {
+        fail(failure.what());
     }
-    for (const DosPath& path : reached)
-        if (const std::string why = unreachableInDosBox(path, mounted); !why.empty())
-            fail(dosBoxCannotReach(path, why));
+    plan.program = facts.dosBox();
+    if (plan.program.empty())
+        fail(programPath.text() +
+             " is a DOS program, which runs in DOSBox, and DOSBox is not installed. Install the "
+             "Debian package \"dosbox\" (sudo apt-get install dosbox).");
 
     // A serial port the player set up is theirs: the launcher adds nothing to it.
     const NetworkGame& network = request.network;
@@ -224,6 +237,17 @@ PlannedFile responseFilePlace(const std::string& dosPath, const ProgramFacts& re
     file.place = facts.keptResponseFile(file.place);
     file.kept = true;
     return file;
+}
+
+std::string dosBoxCannotRun(const std::string& program, const LaunchFacts& facts) {
+    try {
+        const DosPath path = parseDosPath(program);
+        const DosPath directory = folderOf(path);
+        dosBoxMounts(path, directory, {directory, path}, facts);
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    return {};
 }
 
 void planStart(LaunchPlan& plan, const StartRequest& request, const ProgramFacts& program,

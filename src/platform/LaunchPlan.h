@@ -115,6 +115,10 @@ public:
 PlannedFile responseFilePlace(const std::string& dosPath, const ProgramFacts& reader,
                               const LaunchFacts& facts);
 
+// Why DOSBox cannot run a DOS program from where it is, with what to do, as
+// a launch of it would say; empty when it can.
+std::string dosBoxCannotRun(const std::string& program, const LaunchFacts& facts);
+
 // What a launch asks this host to start, in DOS terms.
 struct StartRequest {
     std::string commandLine; // as the player knows it, for messages

@@ -2,6 +2,8 @@
 
 #include "platform/Failure.h"
 #include "platform/Host.h"
+#include "platform/LaunchPlan.h"
+#include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/Look.h"
 
 #include <QLabel>
@@ -48,6 +50,15 @@ void LocateDialog::fileClicked() {
     }
     location_.ExePath = path;
     location_.DirPath = files()->dosPath();
+    // The pick counts; but a DOS game that DOSBox cannot run from there is
+    // told now, while the player is still in Setup, as its launch would.
+    const platform::ProgramFacts program = host_.program(path);
+    if (program.exists && program.refusal.empty() && program.kind == platform::ProgramKind::Dos)
+        if (const std::string why = platform::dosBoxCannotRun(path, host_); !why.empty())
+            platform::showFailure(this, platform::Failure::printable(path) +
+                                            " is taken as the game's location, but it is a DOS "
+                                            "game that Bolt Rig cannot start from there: " +
+                                            why);
 }
 
 void LocateDialog::forgetPick() {

@@ -190,3 +190,20 @@ std::string FileList::dosFilePath() const {
 }
 
 } // namespace platform
+
+namespace platform {
+
+void FileList::selectFile(const std::string& name) {
+    QSignalBlocker blocker(this);
+    clearSelection();
+    for (int row = 0; !name.empty() && row < count(); ++row)
+        if (bytesIn(item(row)) == name) {
+            setCurrentRow(row);
+            item(row)->setSelected(true);
+            scrollToItem(item(row));
+            return;
+        }
+    setCurrentRow(-1);
+}
+
+} // namespace platform

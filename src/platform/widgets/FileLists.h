@@ -93,6 +93,9 @@ public:
     // host's bytes, or empty; and as text.
     std::string dosFilePath() const;
     QString filePath() const { return shown(dosFilePath()); }
+    // Selects the file of that name (the host's bytes), or nothing when it is
+    // empty or not listed, without telling anyone.
+    void selectFile(const std::string& name);
 
 signals:
     void fileClicked();       // a file was selected, by mouse or keyboard
