@@ -198,20 +198,32 @@ void RunningCopyTest::slowAndSilentStartsHoldUpNoOne() {
 void RunningCopyTest::requestsNameTheGame_data() {
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<int>("game"); // -1: none
-    QTest::newRow("no game") << QByteArray("open") << -1;
-    QTest::newRow("doom") << QByteArray("open doom") << int(GameId::Doom);
-    QTest::newRow("hexen") << QByteArray("open hexen") << int(GameId::Hexen);
-    QTest::newRow("unknown") << QByteArray("open quake") << -1;
-    QTest::newRow("anything else") << QByteArray("rm -rf") << -1;
+    QTest::addColumn<QByteArray>("token");
+    QTest::newRow("no game") << QByteArray("open") << -1 << QByteArray();
+    QTest::newRow("doom") << QByteArray("open doom") << int(GameId::Doom) << QByteArray();
+    QTest::newRow("hexen") << QByteArray("open hexen") << int(GameId::Hexen) << QByteArray();
+    QTest::newRow("unknown") << QByteArray("open quake") << -1 << QByteArray();
+    QTest::newRow("anything else") << QByteArray("rm -rf") << -1 << QByteArray();
+    QTest::newRow("a game and the desktop's token")
+        << QByteArray("open doom2 token kwin-1234_TIME99") << int(GameId::Doom2)
+        << QByteArray("kwin-1234_TIME99");
+    QTest::newRow("no game, a token") << QByteArray("open token abc") << -1 << QByteArray("abc");
+    QTest::newRow("a token without its word") << QByteArray("open doom abc") << -1 << QByteArray();
 }
 
 void RunningCopyTest::requestsNameTheGame() {
     QFETCH(QByteArray, request);
     QFETCH(int, game);
+    QFETCH(QByteArray, token);
     const auto asked = requestedGame(request);
     QCOMPARE(asked ? int(*asked) : -1, game);
+    QCOMPARE(requestedToken(request), token);
     if (asked)
-        QCOMPARE(runningCopyRequest(asked), request);
+        QCOMPARE(runningCopyRequest(asked, token), request);
+    // A start sends only what a token may be, and none other is taken.
+    QCOMPARE(requestedToken("open doom token \x01"), QByteArray());
+    QCOMPARE(runningCopyRequest(GameId::Doom, "a b"), QByteArray("open doom"));
+    QCOMPARE(runningCopyRequest(std::nullopt, QByteArray(300, 'x')), QByteArray("open"));
 }
 
 QTEST_GUILESS_MAIN(RunningCopyTest)

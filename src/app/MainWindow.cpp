@@ -3,9 +3,11 @@
 #include "app/LocationFile.h"
 #include "launch/LaunchDialog.h"
 #include "platform/Failure.h"
-#include "platform/widgets/FailureMessage.h"
 #include "platform/Host.h"
+#include "platform/desktop/Activation.h"
 #include "platform/desktop/WindowFrame.h"
+#include "platform/widgets/FailureMessage.h"
+#include "platform/widgets/TitleBar.h"
 #include "setup/SetupDialog.h"
 
 #include <QAction>
@@ -26,15 +28,20 @@ MainWindow::MainWindow(AppState& state, platform::Host& host)
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     buildMenu();
 
+    const platform::TitleBar* titleBar = platform::frameWindow(this);
+
     // The client area is a sliver under the menu bar (1995 by 120 twips).
     auto* client = new QWidget(this);
     client->setFixedHeight(8);
     setCentralWidget(client);
     const QSize menuSize = menuBar()->sizeHint();
-    // Wide enough that the window manager has room for the caption beside
-    // its buttons (at 1995 twips it shows as "B...").
-    const int captionRoom = fontMetrics().horizontalAdvance(windowTitle()) + 120;
-    setFixedSize(std::max({133, menuSize.width(), captionRoom}), menuSize.height() + 8);
+    const QMargins frame = contentsMargins();
+    // Wide enough for the whole caption: beside the window manager's buttons
+    // (at 1995 twips it shows as "B..."), or in the title bar of its own.
+    const int captionRoom =
+        titleBar ? titleBar->neededWidth() : fontMetrics().horizontalAdvance(windowTitle()) + 120;
+    setFixedSize(std::max({133, menuSize.width() + frame.left() + frame.right(), captionRoom}),
+                 menuSize.height() + 8 + frame.top() + frame.bottom());
 }
 
 MainWindow::~MainWindow() = default;
@@ -99,6 +106,18 @@ void MainWindow::bringForward() {
     show();
     raise();
     activateWindow();
+}
+
+void MainWindow::answer(std::optional<GameId> game, const QByteArray& token) {
+    bringForward();
+    if (game)
+        openGame(*game);
+    QWidget* front = this;
+    if (game && launchForms_.launch(*game).isLoaded())
+        front = launchForms_.launch(*game).get();
+    if (critter_.isLoaded())
+        front = critter_.get();
+    platform::activateWindow(front, token);
 }
 
 void MainWindow::openGame(GameId game) {

@@ -35,6 +35,11 @@ public:
     // of the program does.
     void bringForward();
 
+    // What a later start asked for: the window brought forward, the game's
+    // dialog opened as its menu entry would, and whichever is in front then
+    // activated with the token the desktop gave that start.
+    void answer(std::optional<GameId> game, const QByteArray& token);
+
     // Opens game g: shows its launch dialog, then changes into its
     // directory; on any failure shows the not-found notice instead.
     void openGame(GameId game);

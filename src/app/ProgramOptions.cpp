@@ -1,5 +1,7 @@
 #include "app/ProgramOptions.h"
 
+#include "platform/desktop/Activation.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
@@ -41,19 +43,42 @@ void addQtOptions(QCommandLineParser& parser) {
 
 } // namespace
 
-QByteArray runningCopyRequest(std::optional<GameId> game) {
+QByteArray runningCopyRequest(std::optional<GameId> game, const QByteArray& token) {
     QByteArray request("open");
     for (const GameName& name : gameNames)
         if (game == name.game)
             request += QByteArray(" ") + name.name;
+    if (platform::isActivationToken(token))
+        request += " token " + token;
     return request;
 }
 
+namespace {
+
+// A request's words: "open", maybe a game, maybe "token" and the token.
+QList<QByteArray> wordsOf(const QByteArray& request) {
+    QList<QByteArray> words = request.split(' ');
+    if (words.size() >= 3 && words[words.size() - 2] == "token")
+        words.resize(words.size() - 2);
+    return words;
+}
+
+} // namespace
+
 std::optional<GameId> requestedGame(const QByteArray& request) {
+    const QList<QByteArray> words = wordsOf(request);
     for (const GameName& name : gameNames)
-        if (request == QByteArray("open ") + name.name)
+        if (words == QList<QByteArray>{"open", name.name})
             return name.game;
     return std::nullopt;
+}
+
+QByteArray requestedToken(const QByteArray& request) {
+    const QList<QByteArray> words = request.split(' ');
+    if (words.size() >= 3 && words[words.size() - 2] == "token" && words.first() == "open" &&
+        platform::isActivationToken(words.last()))
+        return words.last();
+    return {};
 }
 
 ProgramOptions parseProgramOptions(const QStringList& arguments) {

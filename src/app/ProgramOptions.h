@@ -21,10 +21,12 @@ struct ProgramOptions {
 };
 
 // What a later start asks of the copy that runs: "open", or "open doom2"
-// for --game doom2.
-QByteArray runningCopyRequest(std::optional<GameId> game);
-// The game a request asks to open, if any.
+// for --game doom2, then " token <token>" when the desktop gave the start
+// one for bringing a window forward.
+QByteArray runningCopyRequest(std::optional<GameId> game, const QByteArray& token = {});
+// The game a request asks to open, if any, and the token it carries.
 std::optional<GameId> requestedGame(const QByteArray& request);
+QByteArray requestedToken(const QByteArray& request);
 
 // Reads the command line (the program name first). Qt's own window-system
 // options (-platform, -style, ...) are let through for Qt to take; anything

@@ -1,11 +1,13 @@
 #include "app/ApplicationIdentity.h"
 #include "app/MainWindow.h"
 #include "app/ProgramOptions.h"
-#include "platform/dos/DriveMap.h"
 #include "platform/Failure.h"
-#include "platform/widgets/FailureMessage.h"
 #include "platform/Host.h"
+#include "platform/desktop/Activation.h"
+#include "platform/desktop/InputMethod.h"
 #include "platform/desktop/RunningCopy.h"
+#include "platform/dos/DriveMap.h"
+#include "platform/widgets/FailureMessage.h"
 
 #include <QApplication>
 
@@ -25,6 +27,10 @@ int main(int argc, char* argv[]) {
         return options.exitCode;
     }
 
+    // The desktop's token for bringing a window forward, read before Qt
+    // takes it: a copy that runs already is handed it with the request.
+    const QByteArray token = platform::startupActivationToken();
+    platform::chooseNoInputMethodWithoutSeat(argc, argv);
     QApplication application(argc, argv);
     setApplicationIdentity();
 
@@ -47,7 +53,7 @@ int main(int argc, char* argv[]) {
     try {
         copy = std::make_unique<platform::RunningCopy>(
             platform::runningCopySocket(host.privateFolder(), prefix));
-        switch (copy->claim(runningCopyRequest(options.game))) {
+        switch (copy->claim(runningCopyRequest(options.game, token))) {
         case platform::RunningCopy::Outcome::HandedOver:
             return 0;
         case platform::RunningCopy::Outcome::Unanswered:
@@ -66,9 +72,7 @@ int main(int argc, char* argv[]) {
     if (copy)
         QObject::connect(copy.get(), &platform::RunningCopy::requested, &window,
                          [&window](const QByteArray& request) {
-                             window.bringForward();
-                             if (const auto game = requestedGame(request))
-                                 window.openGame(*game);
+                             window.answer(requestedGame(request), requestedToken(request));
                          });
     window.show();
     if (!problem.empty())

@@ -1,6 +1,7 @@
 #include "launch/ConnectionDialogs.h"
 
 #include "launch/OptionBox.h"
+#include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/Look.h"
 
 #include <QComboBox>
@@ -92,8 +93,7 @@ void ModemDialog::load() {
 void ModemDialog::goBack() {
     const QString niche = niche_->currentText();
     if (niche == "Dial") {
-        const QString number = QInputDialog::getText(this, QStringLiteral("Bolt Rig"),
-                                                     QString::fromLatin1(DialPrompt));
+        const QString number = platform::askForText(this, QString::fromLatin1(DialPrompt));
         state_.DialArg = " -dial " + number.toStdString();
     } else if (niche == "Answer") {
         state_.DialArg = " -answer";
@@ -131,8 +131,7 @@ void SerialDialog::load() {
 
 void SerialDialog::goBack() {
     state_.SerialPortArg = serialPortSwitch(port_->currentText().toStdString());
-    const QString address =
-        QInputDialog::getText(this, QStringLiteral("Bolt Rig"), QString::fromLatin1(AddressPrompt));
+    const QString address = platform::askForText(this, QString::fromLatin1(AddressPrompt));
     state_.PeerAddress = address.toStdString();
     unload();
 }

@@ -33,7 +33,12 @@ Palette paletteOf(GameId game) {
 
 QPixmap gamePicture(GameId game) {
     const Palette colours = paletteOf(game);
-    QPixmap pixmap(176, 132);
+    // Drawn at twice its size, as Qt's "@2x" pictures are: sharp at 150% and
+    // 200% scaling, and scaled down smoothly at 100%.
+    constexpr qreal scale = 2;
+    const QRect area(0, 0, 176, 132);
+    QPixmap pixmap(area.size() * scale);
+    pixmap.setDevicePixelRatio(scale);
     pixmap.fill(Qt::black);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -41,7 +46,7 @@ QPixmap gamePicture(GameId game) {
     QRadialGradient glow(QPointF(88, 58), 90);
     glow.setColorAt(0, colours.glow);
     glow.setColorAt(1, Qt::black);
-    p.fillRect(pixmap.rect(), glow);
+    p.fillRect(area, glow);
 
     QPainterPath bolt;
     bolt.moveTo(100, 6);
@@ -63,6 +68,6 @@ QPixmap gamePicture(GameId game) {
     p.drawText(QRect(0, 104, 176, 26), Qt::AlignCenter, QString::fromLatin1(colours.name));
     p.setPen(QPen(colours.bolt.darker(130), 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    p.drawRect(area.adjusted(0, 0, -1, -1));
     return pixmap;
 }

@@ -41,10 +41,7 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     picture_->setPixmap(gamePicture(game));
     picture_->setAccessibleName(QStringLiteral("%1 picture").arg(windowTitle()));
 
-    QPalette face = launch_->palette();
-    face.setColor(QPalette::Button, QColor(192, 192, 192));
-    face.setColor(QPalette::ButtonText, Qt::black);
-    launch_->setPalette(face);
+    platform::paintGreyFace(launch_);
     launch_->setMinimumHeight(40);
 
     auto* grid = new QGridLayout;
@@ -174,11 +171,9 @@ void LaunchDialog::checkFolder() const {
 }
 
 void LaunchDialog::askToStartFirst(const platform::LaunchPlan& plan) {
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Bolt Rig"),
-                                QString::fromStdString(plan.startFirst),
-                                QMessageBox::Ok | QMessageBox::Cancel, this);
+    QMessageBox* box = platform::messageBox(QMessageBox::Information, plan.startFirst,
+                                            QMessageBox::Ok | QMessageBox::Cancel, this);
     box->setObjectName(QStringLiteral("waitingMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
     box->setDefaultButton(QMessageBox::Ok);
     QAbstractButton* ok = box->button(QMessageBox::Ok);
     // Cancel leaves the dialog as it was, for another try.

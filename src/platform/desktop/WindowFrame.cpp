@@ -1,5 +1,7 @@
 #include "platform/desktop/WindowFrame.h"
 
+#include "platform/widgets/TitleBar.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -19,6 +21,15 @@ constexpr uint32_t decorationBorder = 1u << 1;
 constexpr uint32_t decorationTitle = 1u << 3;
 
 } // namespace
+
+TitleBar* frameWindow(QWidget* window) {
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        return nullptr;
+    // Only the window's type: a title or close hint beside it would bring
+    // Qt's frame back.
+    window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
+    return new TitleBar(window);
+}
 
 void askForTitleAndCloseOnly(QWidget* window) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

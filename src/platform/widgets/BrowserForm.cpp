@@ -1,14 +1,16 @@
 #include "platform/widgets/BrowserForm.h"
 
 #include "platform/Failure.h"
-#include "platform/widgets/FailureMessage.h"
 #include "platform/Host.h"
+#include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/Look.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -28,8 +30,13 @@ BrowserForm::BrowserForm(const Host& host, const QString& caption, const QString
     file1_->setObjectName(QStringLiteral("File1"));
     file1_->setAccessibleName(QStringLiteral("Files (%1)").arg(pattern));
     command1_ = captionButton(QStringLiteral("Go Back"), QStringLiteral("Command1"), this);
-    dir1_->setFixedSize(220, 240);
-    file1_->setFixedSize(220, 270);
+    // The lists grow with the desktop's font, as every other control does:
+    // thirty characters wide, as many rows as a player can scan at once.
+    const QFontMetrics metrics(file1_->font());
+    const int width = std::max(220, metrics.averageCharWidth() * 30);
+    const int row = std::max(metrics.height(), 16) + 2;
+    dir1_->setFixedSize(width, std::max(240, row * 13));
+    file1_->setFixedSize(width, std::max(270, row * 15));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(titleLabel, 0, 0, 1, 1);

@@ -2,16 +2,34 @@
 
 #include "platform/Failure.h"
 
+#include "platform/desktop/WindowFrame.h"
+
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace platform {
 
-void showFailure(QWidget* owner, const std::string& message) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Bolt Rig"),
-                                QString::fromStdString(message), QMessageBox::Ok, owner);
-    box->setObjectName(QStringLiteral("failureMessage"));
+QMessageBox* messageBox(QMessageBox::Icon icon, const std::string& text,
+                        QMessageBox::StandardButtons buttons, QWidget* owner) {
+    auto* box = new QMessageBox(icon, QStringLiteral("Bolt Rig"), QString::fromStdString(text),
+                                buttons, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    frameWindow(box);
+    return box;
+}
+
+void showFailure(QWidget* owner, const std::string& message) {
+    QMessageBox* box = messageBox(QMessageBox::Warning, message, QMessageBox::Ok, owner);
+    box->setObjectName(QStringLiteral("failureMessage"));
     box->open();
+}
+
+QString askForText(QWidget* owner, const QString& prompt) {
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(QStringLiteral("Bolt Rig"));
+    dialog.setLabelText(prompt);
+    frameWindow(&dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 void guarded(QWidget* owner, const std::function<void()>& handler) {

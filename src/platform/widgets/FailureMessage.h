@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMessageBox>
+
 #include <functional>
 #include <string>
 
@@ -14,5 +16,13 @@ void guarded(QWidget* owner, const std::function<void()>& handler);
 // Shows a failure message without blocking the caller. The message box is a
 // top-level widget named "failureMessage".
 void showFailure(QWidget* owner, const std::string& message);
+
+// A message box of the program's, in the Look's frame, deleted when closed.
+QMessageBox* messageBox(QMessageBox::Icon icon, const std::string& text,
+                        QMessageBox::StandardButtons buttons, QWidget* owner);
+
+// The prompt box: modal, a prompt line and an edit field, in the Look's
+// frame. Returns the typed text, empty when cancelled.
+QString askForText(QWidget* owner, const QString& prompt);
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/WheelGuard.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -31,7 +33,42 @@ QString shown(const std::string& bytes) {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
+namespace {
+
+// How screen readers meet the drive list: by its name, "Drive", and the
+// drive chosen as its value. (Qt names a drop-down list after its current
+// text on this host, and expects a label beside it to say what it is.)
+class DriveListAccessible : public QAccessibleWidget {
+public:
+    explicit DriveListAccessible(QWidget* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        auto* list = static_cast<QComboBox*>(widget());
+        switch (t) {
+        case QAccessible::Name:
+            return list->accessibleName();
+        case QAccessible::Value:
+            return list->currentText();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+};
+
+QAccessibleInterface* driveListAccessible(const QString& key, QObject* object) {
+    if (key == QLatin1String("platform::DriveList") && object && object->isWidgetType())
+        return new DriveListAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 DriveList::DriveList(const DriveMap& drives, QWidget* parent) : QComboBox(parent), drives_(drives) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(driveListAccessible);
+        return true;
+    }();
+    (void)accessible;
     changeOnWheelOnlyWithFocus(this);
     for (char letter : drives_.drives()) {
         const QString drive = QString(QChar(letter)) + ':';
@@ -81,6 +118,7 @@ void FramedList::focusOutEvent(QFocusEvent* event) {
 
 DirectoryList::DirectoryList(const DriveMap& drives, QWidget* parent)
     : FramedList(parent), drives_(drives) {
+    setTextElideMode(Qt::ElideNone);
     connect(this, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { guarded(this, [&] { setPath(bytesIn(item)); }); });
 }
@@ -98,6 +136,9 @@ void DirectoryList::setPath(const std::string& dosPath) {
     auto add = [&](const std::string& name, const DosPath& at, int depth, const QIcon& icon) {
         auto* item = new QListWidgetItem(icon, QString(depth * 2, ' ') + shown(name));
         item->setData(BytesRole, bytesOf(at.text()));
+        // A screen reader says the folder's name, not the spaces that
+        // show its depth.
+        item->setData(Qt::AccessibleTextRole, shown(name));
         addItem(item);
     };
     add(level.text(), level, 0, open);
@@ -138,6 +179,8 @@ void DirectoryList::keyboardSearch(const QString& search) {
 FileList::FileList(const DriveMap& drives, const QString& pattern, QWidget* parent)
     : FramedList(parent), drives_(drives), pattern_(pattern) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // A long name scrolls; it is never cut short with an ellipsis.
+    setTextElideMode(Qt::ElideNone);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (!selectedItems().isEmpty())
             emit fileClicked();

@@ -1,6 +1,7 @@
 #include "platform/widgets/Form.h"
 
 #include "platform/desktop/WindowFrame.h"
+#include "platform/widgets/TitleBar.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -13,6 +14,7 @@ Form::Form(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(false);
+    titleBar_ = frameWindow(this);
 }
 
 void Form::unload() {
@@ -32,8 +34,11 @@ void Form::fixSize() {
 }
 
 void Form::setVisible(bool visible) {
-    if (visible && !testAttribute(Qt::WA_WState_Created))
+    if (visible && !testAttribute(Qt::WA_WState_Created)) {
+        if (titleBar_)
+            titleBar_->fitWindow();
         askForTitleAndCloseOnly(this);
+    }
     QDialog::setVisible(visible);
 }
 

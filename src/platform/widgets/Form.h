@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class TitleBar;
+
 // A dialog window with the lifecycle the program is written against: it is
 // created hidden and its load handler runs once per creation; it can be
 // hidden (keeping everything) or unloaded (destroyed, so the next showing
@@ -50,6 +52,7 @@ protected:
 
 private:
     bool unloaded_ = false;
+    TitleBar* titleBar_ = nullptr;
 };
 
 // Holds the one instance of a form: Load, Show, Hide and Unload.

@@ -1,13 +1,56 @@
 #include "platform/widgets/Look.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QStringList>
 #include <QWidget>
 
+#include <cmath>
+
 namespace platform {
+
+namespace {
+
+double luminance(const QColor& colour) {
+    auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+constexpr double wantedContrast = 4.5;
+
+// Keeps a widget's text in darkRed() of the palette it is shown on.
+class DarkRedText : public QObject {
+public:
+    using QObject::QObject;
+
+    static void apply(QWidget* widget) {
+        QPalette palette = widget->palette();
+        const QColor red = darkRed(palette);
+        if (palette.color(QPalette::WindowText) == red && palette.color(QPalette::Text) == red)
+            return;
+        palette.setColor(QPalette::WindowText, red);
+        palette.setColor(QPalette::Text, red);
+        widget->setPalette(palette);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A palette that changed (the desktop's, or the parent's) is
+        // resolved before the widget hears of it; setting the same colours
+        // again changes nothing and says nothing.
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+            apply(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+} // namespace
 
 QFont captionFont(qreal points) {
     QFont font;
@@ -19,15 +62,29 @@ QFont captionFont(qreal points) {
     return font;
 }
 
-QColor darkRed() {
-    return QColor(128, 0, 0);
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor darkRed(const QPalette& palette) {
+    const QColor look(128, 0, 0);
+    const QColor window = palette.color(QPalette::Window);
+    if (window.lightnessF() >= 0.5)
+        return look;
+    // The same hue, lighter step by step until it stands out enough.
+    QColor red = look;
+    for (int lightness = look.lightness(); lightness <= 255; lightness += 2) {
+        red = QColor::fromHsl(look.hslHue(), look.hslSaturation(), lightness);
+        if (contrastRatio(red, window) >= wantedContrast)
+            break;
+    }
+    return red;
 }
 
 void paintDarkRed(QWidget* widget) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, darkRed());
-    palette.setColor(QPalette::Text, darkRed());
-    widget->setPalette(palette);
+    DarkRedText::apply(widget);
+    widget->installEventFilter(new DarkRedText(widget));
 }
 
 QLabel* titleLabel(const QString& text, qreal points, QWidget* parent) {
@@ -54,6 +111,22 @@ QPushButton* captionButton(const QString& caption, const QString& name, QWidget*
     button->setFont(captionFont(9.75));
     button->setAutoDefault(false);
     return button;
+}
+
+void paintGreyFace(QPushButton* button) {
+    QPalette face = button->palette();
+    face.setColor(QPalette::Button, QColor(192, 192, 192));
+    face.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(face);
+    // A style may draw a face of its own over the palette's; a style sheet
+    // is drawn as it is by every style. Raised, sunken while pressed, and
+    // the focus shown in the desktop's highlight colour.
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: rgb(192, 192, 192); color: black;"
+        " border: 2px outset rgb(224, 224, 224); border-radius: 2px; padding: 4px 12px; }"
+        "QPushButton:pressed { border-style: inset; background-color: rgb(176, 176, 176); }"
+        "QPushButton:focus { border: 2px solid palette(highlight); }"
+        "QPushButton:disabled { color: rgb(96, 96, 96); }"));
 }
 
 } // namespace platform

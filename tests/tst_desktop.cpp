@@ -1,0 +1,288 @@
+// The program on the desktops players use: run once on X11 (Xvfb with the
+// openbox window manager, tests/desktop/under-xvfb.sh) and once on Wayland
+// (weston, tests/desktop/under-weston.sh). Every window opens from its key
+// and closes; each wears the Look's frame, a title and a close button, with
+// the whole caption; a second start brings its game's dialog forward with
+// the desktop's token; a compositor without a keyboard opens a dialog
+// without the program crashing.
+
+#include "app/ProgramOptions.h"
+#include "launch/LaunchDialog.h"
+#include "manual/InstructionsDialog.h"
+#include "platform/desktop/RunningCopy.h"
+#include "platform/widgets/TitleBar.h"
+#include "setup/SetupDialog.h"
+#include "support/Player.h"
+#include "support/ProgramUnderTest.h"
+
+#include <QAbstractButton>
+#include <QProcess>
+#include <QWindow>
+#include <QtTest>
+
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace fs = std::filesystem;
+using namespace player;
+
+namespace {
+
+bool onWayland() {
+    return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
+// The four games located in folders of their own on drive C.
+struct Program : ProgramUnderTest {
+    Program() {
+        for (const char* folder : {"DOOM", "DOOM2", "HERETIC", "HEXEN"})
+            fs::create_directories(drives.driveC() / folder);
+        drives.put("BoltRig.cfg", "C:\\DOOM\\DOOM.EXE\r\nC:\\DOOM2\\DOOM2.EXE\r\n"
+                                  "C:\\HERETIC\\HERETIC.EXE\r\nC:\\HEXEN\\HEXEN.EXE\r\n"
+                                  "C:\\DOOM\r\nC:\\DOOM2\r\nC:\\HERETIC\r\nC:\\HEXEN\r\n");
+        start();
+    }
+};
+
+// Presses a key of the main window's menu, with the main window in front.
+void press(Program& program, Qt::Key key) {
+    program.window->activateWindow();
+    QTRY_VERIFY(program.window->isActiveWindow());
+    QTRY_COMPARE(QGuiApplication::focusWindow(), program.window->windowHandle());
+    QTest::keyClick(program.window.get(), key);
+}
+
+// Closes a window as a player does: with its own close button where it
+// draws its frame, else with the window manager's, which sends the window
+// a close request.
+void closeAsAPlayer(QWidget* window) {
+    if (auto* bar = window->findChild<platform::TitleBar*>()) {
+        auto* close = bar->findChild<QAbstractButton*>("closeButton");
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
+        return;
+    }
+    QVERIFY(window->windowHandle());
+    QCloseEvent request;
+    QCoreApplication::sendEvent(window->windowHandle(), &request);
+}
+
+} // namespace
+
+class DesktopTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { closeFailureMessages(); }
+    void everyWindowOpensAndCloses();
+    void everyWindowWearsTheLooksFrame();
+    void aSecondStartBringsItsGameForward();
+    void aCompositorWithoutKeyboardOpensADialog();
+};
+
+void DesktopTest::everyWindowOpensAndCloses() {
+    Program program;
+    QVERIFY(QTest::qWaitForWindowExposed(program.window.get()));
+    struct Entry {
+        Qt::Key key;
+        std::function<QWidget*()> window;
+    };
+    const Entry entries[] = {
+        {Qt::Key_F1, [&] { return program.dialog(GameId::Doom); }},
+        {Qt::Key_F2, [&] { return program.dialog(GameId::Doom2); }},
+        {Qt::Key_F3, [&] { return program.dialog(GameId::Heretic); }},
+        {Qt::Key_F4, [&] { return program.dialog(GameId::Hexen); }},
+        {Qt::Key_F8, [&] { return program.window->setupForms().setup().get(); }},
+        {Qt::Key_F9, [&] { return program.window->instructions().get(); }},
+    };
+    for (const Entry& entry : entries) {
+        press(program, entry.key);
+        QTRY_VERIFY2(entry.window(), qPrintable(QKeySequence(entry.key).toString()));
+        QWidget* window = entry.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY(window->isActiveWindow());
+        QVERIFY(!failureMessage());
+        closeAsAPlayer(window);
+        QTRY_VERIFY(!entry.window() || !entry.window()->isVisible());
+    }
+    QVERIFY(program.window->isVisible());
+}
+
+void DesktopTest::everyWindowWearsTheLooksFrame() {
+    Program program;
+    QVERIFY(QTest::qWaitForWindowExposed(program.window.get()));
+    press(program, Qt::Key_F2);
+    QTRY_VERIFY(program.dialog(GameId::Doom2));
+    press(program, Qt::Key_F8);
+    QTRY_VERIFY(program.window->setupForms().setup().get());
+    const QList<QWidget*> windows = {program.window.get(), program.dialog(GameId::Doom2),
+                                     program.window->setupForms().setup().get()};
+    for (QWidget* window : windows) {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QString caption = window->windowTitle();
+        if (onWayland()) {
+            // No frame of Qt's, which would add minimize and maximize; the
+            // program's own: the caption, whole, and a close button alone.
+            QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
+            QCOMPARE(window->windowHandle()->frameMargins(), QMargins());
+            auto* bar = window->findChild<platform::TitleBar*>();
+            QVERIFY2(bar, qPrintable(caption));
+            const auto buttons = bar->findChildren<QAbstractButton*>();
+            QCOMPARE(buttons.size(), 1);
+            QCOMPARE(buttons.first()->accessibleName(), "Close");
+            QVERIFY2(bar->neededWidth() <= window->width(), qPrintable(caption));
+            QVERIFY(bar->geometry().top() >= 0 && bar->width() >= window->width() - 2);
+        } else {
+            // The Motif hint window managers read: move and close, a border
+            // and a title; no minimize, maximize, resizing or window menu.
+            auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            QVERIFY(x11);
+            xcb_connection_t* connection = x11->connection();
+            const char name[] = "_MOTIF_WM_HINTS";
+            auto* atom = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+            QVERIFY(atom);
+            auto* hints = xcb_get_property_reply(connection,
+                                                 xcb_get_property(connection, 0,
+                                                                  xcb_window_t(window->winId()),
+                                                                  atom->atom, atom->atom, 0, 5),
+                                                 nullptr);
+            std::free(atom);
+            QVERIFY(hints && xcb_get_property_value_length(hints) == 20);
+            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(hints));
+            QCOMPARE(values[1], uint32_t((1u << 2) | (1u << 5)));
+            QCOMPARE(values[2], uint32_t((1u << 1) | (1u << 3)));
+            std::free(hints);
+        }
+    }
+    // Where a window manager draws the frame, the main window leaves room
+    // for the caption beside its buttons.
+    if (!onWayland())
+        QVERIFY(program.window->width() >=
+                program.window->fontMetrics().horizontalAdvance("Bolt Rig") + 100);
+}
+
+namespace {
+
+// The real program over a prefix with Doom and Doom II located, started as
+// the desktop starts it.
+struct RealProgram {
+    TestDrives drives;
+    fs::path log = drives.root() / "first.log";
+
+    RealProgram() {
+        fs::create_directories(drives.driveC() / "A");
+        fs::create_directories(drives.driveC() / "B");
+        drives.put("BoltRig.cfg",
+                   "C:\\A\\A.EXE\r\nC:\\B\\B.EXE\r\n \r\n \r\nC:\\A\r\nC:\\B\r\n \r\n \r\n");
+    }
+    QProcessEnvironment environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("BOLTRIG_PREFIX", QString::fromStdString(drives.prefix().string()));
+        environment.insert("QT_LOGGING_RULES", "boltrig.activation.debug=true");
+        environment.remove("XDG_ACTIVATION_TOKEN");
+        environment.remove("DESKTOP_STARTUP_ID");
+        return environment;
+    }
+    std::unique_ptr<QProcess> start(const QStringList& arguments,
+                                    const QProcessEnvironment& environment) const {
+        auto program = std::make_unique<QProcess>();
+        program->setProcessEnvironment(environment);
+        program->setProcessChannelMode(QProcess::MergedChannels);
+        program->start(QStringLiteral(BOLTRIG_PROGRAM), arguments);
+        return program;
+    }
+    bool opened(const char* folder) const {
+        return pathExists(drives.driveC() / folder / "Bolt_Rig.cfg");
+    }
+};
+
+void stop(QProcess& program) {
+    program.terminate();
+    if (!program.waitForFinished(5000)) {
+        program.kill();
+        program.waitForFinished();
+    }
+}
+
+// The name of the active X11 window, as the window manager says.
+QString activeWindowName() {
+    QProcess xdotool;
+    xdotool.start("xdotool", {"getactivewindow", "getwindowname"});
+    xdotool.waitForFinished(5000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+void DesktopTest::aSecondStartBringsItsGameForward() {
+    RealProgram program;
+    const auto first = program.start({}, program.environment());
+    QVERIFY(first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        pathExists(platform::runningCopySocket(program.drives.root() / "runtime/boltrig",
+                                               program.drives.prefix())),
+        10000);
+
+    std::unique_ptr<QProcess> other;
+    if (!onWayland()) {
+        // Another program has the focus, as when the player uses the desktop.
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), QString("Bolt Rig"), 10000);
+        other = std::make_unique<QProcess>();
+        other->start("xmessage", {"-name", "focus", "-title", "focus", "Another program"});
+        QTRY_VERIFY_WITH_TIMEOUT(activeWindowName() == "focus", 10000);
+    }
+
+    // The desktop gives the second start its token.
+    QProcessEnvironment environment = program.environment();
+    environment.insert(onWayland() ? "XDG_ACTIVATION_TOKEN" : "DESKTOP_STARTUP_ID",
+                       "boltrig-test-token_TIME0");
+    const auto second = program.start({"--game", "doom2"}, environment);
+    QVERIFY(second->waitForFinished(10000));
+    QCOMPARE(second->exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(program.opened("B"), 10000);
+
+    if (onWayland()) {
+        // Weston 10 has no xdg-activation to show it with: the running copy
+        // handed the token to Qt as it activated the Doom II dialog.
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (said += first->readAllStandardOutput())
+                .contains("activating \"mnuDoom2\" with the token \"boltrig-test-token_TIME0\""),
+            10000);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), QString("Doom2"), 10000);
+        // The window carries the desktop's startup id, which window managers
+        // that prevent focus stealing read the time of.
+        QProcess xprop;
+        xprop.start("xprop", {"-name", "Doom2", "_NET_STARTUP_ID"});
+        QVERIFY(xprop.waitForFinished(5000));
+        QVERIFY2(xprop.readAllStandardOutput().contains("\"boltrig-test-token_TIME0\""),
+                 "no startup id on the window");
+        other->kill();
+        other->waitForFinished();
+    }
+    stop(*first);
+}
+
+void DesktopTest::aCompositorWithoutKeyboardOpensADialog() {
+    const QByteArray headless = qgetenv("BOLTRIG_TEST_HEADLESS_DISPLAY");
+    if (headless.isEmpty())
+        QSKIP("no compositor without a keyboard here (tests/desktop/under-weston.sh has one)");
+    RealProgram program;
+    QProcessEnvironment environment = program.environment();
+    environment.insert("WAYLAND_DISPLAY", QString::fromUtf8(headless));
+    environment.insert("QT_QPA_PLATFORM", "wayland");
+    environment.remove("QT_IM_MODULE");
+    const auto run = program.start({"--game", "doom"}, environment);
+    QVERIFY(run->waitForStarted());
+    // The dialog opened (its response file is made as it loads), and was
+    // drawn for a while: its edit fields are what crashed Qt 6.4.
+    QTRY_VERIFY_WITH_TIMEOUT(program.opened("A"), 10000);
+    QTest::qWait(2000);
+    QCOMPARE(run->state(), QProcess::Running);
+    stop(*run);
+}
+
+QTEST_MAIN(DesktopTest)
+#include "tst_desktop.moc"

@@ -1,0 +1,257 @@
+// The look on a player's desktop: light and dark palettes under the styles
+// Debian ships (the titles and the launch button readable, measured on the
+// colours the dialogs paint), a large desktop font (the file lists grow with
+// it), what screen readers are told, and the game picture for HiDPI screens.
+
+#include "launch/GamePicture.h"
+#include "launch/LaunchDialog.h"
+#include "launch/WadBrowser.h"
+#include "platform/widgets/Look.h"
+#include "setup/LocateDialog.h"
+#include "setup/SetupDialog.h"
+#include "support/Player.h"
+#include "support/ProgramUnderTest.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QtTest>
+
+#include <map>
+
+namespace fs = std::filesystem;
+using namespace player;
+
+namespace {
+
+// A palette from its window, button face and text colours, as desktop
+// themes give them.
+QPalette paletteOf(const QColor& window, const QColor& button, const QColor& text) {
+    QPalette palette(button, window);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, text);
+    palette.setColor(QPalette::Base, window.lighter(110));
+    return palette;
+}
+
+// The colour most of an image's pixels have.
+QColor mostCommon(const QImage& image) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    return QColor(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                      return a.second < b.second;
+                  })->first);
+}
+
+// The pixel of an image that stands out most from a colour: a glyph's ink.
+QColor farthestFrom(const QImage& image, const QColor& from) {
+    QColor best = from;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel(image.pixel(x, y));
+            if (platform::contrastRatio(pixel, from) > platform::contrastRatio(best, from))
+                best = pixel;
+        }
+    return best;
+}
+
+// Restores the application's style, palette and font when it goes.
+struct LookGuard {
+    QString style = QApplication::style()->name();
+    QPalette palette = QApplication::palette();
+    QFont font = QApplication::font();
+    ~LookGuard() {
+        QApplication::setStyle(QStyleFactory::create(style));
+        QApplication::setPalette(palette);
+        QApplication::setFont(font);
+    }
+};
+
+} // namespace
+
+class LookTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { closeFailureMessages(); }
+    void titlesAndTheLaunchButtonStayReadable_data();
+    void titlesAndTheLaunchButtonStayReadable();
+    void aPaletteChangedWhileRunningIsFollowed();
+    void fileListsGrowWithTheFont();
+    void screenReadersHearNames();
+    void theGamePictureIsSharpWhenScaled();
+};
+
+void LookTest::titlesAndTheLaunchButtonStayReadable_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("light");
+    const QPalette light = QStyleFactory::create("Fusion")->standardPalette();
+    // Adwaita-dark's window, face and text; and a darker scheme still.
+    const QPalette adwaitaDark =
+        paletteOf(QColor(0x35, 0x35, 0x35), QColor(0x39, 0x39, 0x39), QColor(0xee, 0xee, 0xec));
+    const QPalette darker =
+        paletteOf(QColor(0x1e, 0x1e, 0x1e), QColor(0x2a, 0x2a, 0x2a), QColor(0xdd, 0xdd, 0xdd));
+    QStringList styles{"Fusion"};
+    if (QStyleFactory::keys().contains("Adwaita-Dark"))
+        styles << "Adwaita-Dark";
+    for (const QString& style : styles) {
+        const QByteArray name = style.toUtf8();
+        QTest::newRow(name + ", light") << style << light << true;
+        QTest::newRow(name + ", Adwaita-dark") << style << adwaitaDark << false;
+        QTest::newRow(name + ", darker") << style << darker << false;
+    }
+}
+
+void LookTest::titlesAndTheLaunchButtonStayReadable() {
+    QFETCH(QString, style);
+    QFETCH(QPalette, palette);
+    QFETCH(bool, light);
+    LookGuard guard;
+    QApplication::setStyle(QStyleFactory::create(style));
+    QApplication::setPalette(palette);
+
+    ProgramUnderTest program;
+    program.drives.putRecorder("DOOM/engine");
+    program.locateDoomIn("DOOM", "engine");
+    program.start();
+    LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(doom);
+    program.press(Qt::Key_F8);
+    program.press(Qt::Key_F9);
+    program.press(Qt::Key_F4); // Hexen is not located: the notice
+    const QList<QWidget*> titled = {program.window->setupForms().setup().get(),
+                                    program.window->instructions().get(),
+                                    program.window->notFoundNotice().get()};
+
+    // Titles and the notice: their colour against the dialog they are on.
+    for (QWidget* dialog : titled) {
+        QVERIFY(dialog);
+        auto* title = dialog->findChild<QLabel*>("Label1");
+        QVERIFY(title);
+        const QImage drawn = title->grab().toImage();
+        const QColor ground = mostCommon(drawn);
+        const QColor ink = farthestFrom(drawn, ground);
+        QCOMPARE(ground, palette.color(QPalette::Window));
+        QVERIFY2(platform::contrastRatio(ink, ground) >= 4.5,
+                 qPrintable(ink.name() + " on " + ground.name()));
+        // The Look's own dark red where the window is light; the same hue
+        // where it is dark.
+        if (light)
+            QCOMPARE(ink, QColor(128, 0, 0));
+        else
+            QCOMPARE(ink.hslHue(), 0);
+    }
+
+    // The launch button: its face and its caption as drawn.
+    auto* launch = doom->findChild<QPushButton*>("Command2");
+    const QImage drawn = launch->grab().toImage();
+    const QColor face = mostCommon(drawn);
+    const QColor caption = farthestFrom(drawn, face);
+    QCOMPARE(face, QColor(192, 192, 192));
+    QVERIFY2(platform::contrastRatio(caption, face) >= 4.5,
+             qPrintable(caption.name() + " on " + face.name()));
+}
+
+void LookTest::aPaletteChangedWhileRunningIsFollowed() {
+    LookGuard guard;
+    QApplication::setPalette(QStyleFactory::create("Fusion")->standardPalette());
+    ProgramUnderTest program;
+    program.start();
+    program.press(Qt::Key_F8);
+    auto* title = program.window->setupForms().setup().get()->findChild<QLabel*>("Label1");
+    QCOMPARE(title->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    // The player switches to a dark theme: the title follows.
+    QApplication::setPalette(
+        paletteOf(QColor(0x35, 0x35, 0x35), QColor(0x39, 0x39, 0x39), QColor(0xee, 0xee, 0xec)));
+    QTRY_VERIFY(platform::contrastRatio(title->palette().color(QPalette::WindowText),
+                                        QColor(0x35, 0x35, 0x35)) >= 4.5);
+    QApplication::setPalette(QStyleFactory::create("Fusion")->standardPalette());
+    QTRY_COMPARE(title->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+}
+
+void LookTest::fileListsGrowWithTheFont() {
+    LookGuard guard;
+    QApplication::setFont(QFont("DejaVu Sans", 14));
+    ProgramUnderTest program;
+    // What Debian's engines put in /usr/games, and WADs beside them.
+    for (const char* name :
+         {"chocolate-doom", "chocolate-doom-setup", "chocolate-heretic-setup", "crispy-doom",
+          "crispy-doom-setup", "dsda-doom", "woof", "woof-setup", "freedoom1", "freedoom2"})
+        program.drives.put(std::string("GAMES/") + name, "#!/bin/sh\n", true);
+    for (const char* name : {"FREEDOOM1.WAD", "FREEDOOM2.WAD", "HERETIC1.WAD", "MYLEVELS.WAD"})
+        program.drives.put(std::string("GAMES/") + name, "PWAD");
+    program.start();
+    program.press(Qt::Key_F8);
+    click(program.window->setupForms().setup().get()->findChild<QPushButton*>("Command1"));
+    LocateDialog* locate = program.window->setupForms().locate(GameId::Doom).get();
+    QVERIFY(locate);
+    locate->directories()->setPath("C:\\GAMES");
+
+    auto* dir = locate->directories();
+    auto* files = locate->files();
+    for (QListWidget* list : {static_cast<QListWidget*>(dir), static_cast<QListWidget*>(files)}) {
+        const QFontMetrics metrics(list->font());
+        QCOMPARE(list->font().pointSize(), 14);
+        int longest = 0;
+        for (int row = 0; row < list->count(); ++row)
+            longest = std::max(longest, metrics.horizontalAdvance(list->item(row)->text()));
+        const int room = list->viewport()->width() - list->iconSize().width() - 8;
+        QVERIFY2(longest <= room, qPrintable(QString("%1 > %2").arg(longest).arg(room)));
+        QVERIFY(list->horizontalScrollBar()->maximum() == 0);
+    }
+    // As many rows as at the usual size.
+    QVERIFY2(files->viewport()->height() / files->sizeHintForRow(0) >= 15,
+             qPrintable(QString::number(files->viewport()->height() / files->sizeHintForRow(0))));
+}
+
+void LookTest::screenReadersHearNames() {
+    ProgramUnderTest program;
+    program.drives.put("WADS/LEVELS/MAP.WAD", "PWAD");
+    program.drives.putRecorder("DOOM/engine");
+    program.locateDoomIn("DOOM", "engine");
+    program.start();
+    LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(doom);
+    click(doom->findChild<QPushButton*>("Command3"));
+    WadBrowser* wad = program.window->launchForms().wad().get();
+    QVERIFY(wad);
+    wad->directories()->setPath("C:\\WADS\\LEVELS");
+
+    // The drive list is "Drive", whose value is the drive.
+    QAccessibleInterface* drive = QAccessible::queryAccessibleInterface(wad->drives());
+    QVERIFY(drive);
+    QCOMPARE(drive->role(), QAccessible::ComboBox);
+    QCOMPARE(drive->text(QAccessible::Name), "Drive");
+    QCOMPARE(drive->text(QAccessible::Value), "C:");
+    // The lists have names, and a folder is said by its name alone.
+    QCOMPARE(QAccessible::queryAccessibleInterface(wad->directories())->text(QAccessible::Name),
+             "Folders");
+    QCOMPARE(QAccessible::queryAccessibleInterface(wad->files())->text(QAccessible::Name),
+             "Files (*.wad)");
+    QAccessibleInterface* folders = QAccessible::queryAccessibleInterface(wad->directories());
+    QStringList said;
+    for (int i = 0; i < folders->childCount(); ++i)
+        said << folders->child(i)->text(QAccessible::Name);
+    QCOMPARE(said, (QStringList{"C:\\", "WADS", "LEVELS"}));
+    QCOMPARE(wad->directories()->item(2)->text(), "    LEVELS"); // shown indented
+}
+
+void LookTest::theGamePictureIsSharpWhenScaled() {
+    for (GameId game : AllGames) {
+        const QPixmap picture = gamePicture(game);
+        QCOMPARE(picture.devicePixelRatio(), 2.0);
+        QCOMPARE(picture.size(), QSize(352, 264));
+        QCOMPARE(picture.deviceIndependentSize(), QSizeF(176, 132));
+        // The frame runs along the picture's edge at both scales.
+        const QImage image = picture.toImage();
+        QVERIFY(QColor(image.pixel(0, 100)) != QColor(Qt::black));
+        QVERIFY(QColor(image.pixel(351, 100)) != QColor(Qt::black));
+    }
+}
+
+QTEST_MAIN(LookTest)
+#include "tst_look.moc"
