@@ -427,13 +427,9 @@ struct DosProgram : ProgramUnderTest {
     }
     ~DosProgram() { qputenv("PATH", oldPath); }
 
-    void launchDoom() {
+    void startAndLaunchDoom() {
         start();
-        press(Qt::Key_F1);
-        LaunchDialog* d = dialog(GameId::Doom);
-        QVERIFY(d);
-        pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-        click(d->findChild<QPushButton*>("Command2"));
+        launchDoom();
     }
 };
 
@@ -447,7 +443,7 @@ void FilePlacesTest::aLaunchWithoutAPrivateFolderStartsNothing() {
     ::chmod((program.drives.root() / "runtime").c_str(), 0777);
     fs::create_directories(program.drives.prefix() / "run");
     ::chmod((program.drives.prefix() / "run").c_str(), 0777);
-    program.launchDoom();
+    program.startAndLaunchDoom();
     QCOMPARE(visibleFailureMessages(), 1);
     QVERIFY2(failureMessage()->text().contains("private folder"),
              qPrintable(failureMessage()->text()));
@@ -458,7 +454,7 @@ void FilePlacesTest::aLaunchWithoutAPrivateFolderStartsNothing() {
 
 void FilePlacesTest::privateFilesAreThePlayersAlone() {
     DosProgram program;
-    program.launchDoom();
+    program.startAndLaunchDoom();
     QVERIFY(!failureMessage());
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
     const QStringList arguments = recordedArguments(program.record);

@@ -189,14 +189,6 @@ struct SharedProgram : ProgramUnderTest {
         std::ofstream(shared / "BoltRig.cfg")
             << "C:\\DOOM\\engine\r\n \r\n \r\n \r\nC:\\DOOM\r\n \r\n \r\n \r\n";
     }
-
-    void launchDoom() {
-        press(Qt::Key_F1);
-        LaunchDialog* d = dialog(GameId::Doom);
-        QVERIFY(d);
-        pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-        click(d->findChild<QPushButton*>("Command2"));
-    }
 };
 
 } // namespace

@@ -40,14 +40,9 @@ fs::path recordInto(const TestDrives& drives) {
     return record;
 }
 
-// Launches Doom from its dialog with Normal, E1M4 and Ultra-Violence.
+// Doom with E1M4 and Ultra-Violence.
 void launchDoom(ProgramUnderTest& program) {
-    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
-    QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    pick(d->findChild<QComboBox*>("Combo3"), "E1M4");
-    pick(d->findChild<QComboBox*>("Combo2"), "Ultra-Violence");
-    click(d->findChild<QPushButton*>("Command2"));
+    program.launchDoom({"Combo3=E1M4", "Combo2=Ultra-Violence"});
 }
 
 } // namespace

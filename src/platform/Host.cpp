@@ -93,7 +93,8 @@ ProgramFacts Host::program(const std::string& dosPath) const {
     // the player.
     if (const auto open = openToOtherUsers(facts.host))
         facts.changeableByOthers =
-            "Bolt Rig starts no program that another user could change. " + open->text();
+            "Bolt Rig starts no program that another user could change. " + open->text() +
+            " If it is not the game you meant, locate yours with Setup (under Info).";
     return facts;
 }
 

@@ -19,11 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
-DISPLAY=":$(head -n1 "$dir/display")"
-export DISPLAY
+. "$(dirname "$0")/xvfb.sh"
 
 XDG_RUNTIME_DIR="$dir/run"
 export XDG_RUNTIME_DIR

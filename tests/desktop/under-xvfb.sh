@@ -12,11 +12,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
-DISPLAY=":$(head -n1 "$dir/display")"
-export DISPLAY
+. "$(dirname "$0")/xvfb.sh"
 openbox --sm-disable >"$dir/openbox.log" 2>&1 &
 wm=$!
 # The window manager is up once it names itself on the root window.

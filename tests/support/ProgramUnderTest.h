@@ -7,6 +7,7 @@
 #include "launch/LaunchDialog.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
+#include "support/Player.h"
 #include "support/TestDrives.h"
 
 #include <QtTest>
@@ -41,6 +42,19 @@ struct ProgramUnderTest {
         if (d)
             [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
         return d;
+    }
+
+    // Launches Doom as a player does: F1, "Normal" as Game Type, the other
+    // entries given ("Combo3=E1M4"), then its launch button.
+    void launchDoom(const QStringList& picks = {}) {
+        LaunchDialog* d = open(Qt::Key_F1, GameId::Doom);
+        QVERIFY(d);
+        player::pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+        for (const QString& choice : picks) {
+            const QStringList parts = choice.split('=');
+            player::pick(d->findChild<QComboBox*>(parts[0]), parts[1]);
+        }
+        player::click(d->findChild<QPushButton*>("Command2"));
     }
 
     // Locates Doom in a folder of drive C, the other games nowhere.

@@ -125,8 +125,8 @@ std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player) {
         if (!othersWrite.empty() && !sticky)
             return open(folder, othersWrite + ", so anything in it can be replaced",
                         ownFolder + ", or make that folder sticky (chmod +t " + folder.string() +
-                            "), so that only an entry's owner may replace it, and own the file "
-                            "yourself.");
+                            "), so that only an entry's owner may replace it, and own what Bolt "
+                            "Rig uses in it.");
         if (rest.empty())
             return std::nullopt;
 
