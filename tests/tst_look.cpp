@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <map>
+#include <memory>
 
 namespace fs = std::filesystem;
 using namespace player;
@@ -59,6 +60,12 @@ QColor farthestFrom(const QImage& image, const QColor& from) {
     return best;
 }
 
+// A style's own palette, as the desktop gives it.
+QPalette standardPalette(const char* style) {
+    const std::unique_ptr<QStyle> made(QStyleFactory::create(style));
+    return made->standardPalette();
+}
+
 // Restores the application's style, palette and font when it goes.
 struct LookGuard {
     QString style = QApplication::style()->name();
@@ -89,7 +96,7 @@ void LookTest::titlesAndTheLaunchButtonStayReadable_data() {
     QTest::addColumn<QString>("style");
     QTest::addColumn<QPalette>("palette");
     QTest::addColumn<bool>("light");
-    const QPalette light = QStyleFactory::create("Fusion")->standardPalette();
+    const QPalette light = standardPalette("Fusion");
     // Adwaita-dark's window, face and text; and a darker scheme still.
     const QPalette adwaitaDark =
         paletteOf(QColor(0x35, 0x35, 0x35), QColor(0x39, 0x39, 0x39), QColor(0xee, 0xee, 0xec));
@@ -158,7 +165,7 @@ void LookTest::titlesAndTheLaunchButtonStayReadable() {
 
 void LookTest::aPaletteChangedWhileRunningIsFollowed() {
     LookGuard guard;
-    QApplication::setPalette(QStyleFactory::create("Fusion")->standardPalette());
+    QApplication::setPalette(standardPalette("Fusion"));
     ProgramUnderTest program;
     program.start();
     program.press(Qt::Key_F8);
@@ -169,7 +176,7 @@ void LookTest::aPaletteChangedWhileRunningIsFollowed() {
         paletteOf(QColor(0x35, 0x35, 0x35), QColor(0x39, 0x39, 0x39), QColor(0xee, 0xee, 0xec)));
     QTRY_VERIFY(platform::contrastRatio(title->palette().color(QPalette::WindowText),
                                         QColor(0x35, 0x35, 0x35)) >= 4.5);
-    QApplication::setPalette(QStyleFactory::create("Fusion")->standardPalette());
+    QApplication::setPalette(standardPalette("Fusion"));
     QTRY_COMPARE(title->palette().color(QPalette::WindowText), QColor(128, 0, 0));
 }
 

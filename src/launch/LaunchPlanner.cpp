@@ -49,8 +49,7 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
 
     // A native engine has no serial driver: it plays over the network
     // itself, so its serial command starts the engine.
-    const bool native = locatedFacts.exists && locatedFacts.refusal.empty() &&
-                        locatedFacts.kind == platform::ProgramKind::Native;
+    const bool native = locatedFacts.is(platform::ProgramKind::Native);
     platform::StartRequest request;
     platform::ProgramFacts started = locatedFacts;
     request.program = locatedProgram(where);
@@ -65,9 +64,8 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     }
     // A DOS game through a serial port the player set up (a real modem,
     // their own link) dials and waits as the player has it.
-    const bool dos =
-        started.exists && started.refusal.empty() && started.kind == platform::ProgramKind::Dos;
-    const bool playersPort = command && network.type != NetworkGame::Type::None && dos &&
+    const bool playersPort = command && network.type != NetworkGame::Type::None &&
+                             started.is(platform::ProgramKind::Dos) &&
                              facts.playersSerialPort(network.comPort);
 
     // The response file holds the program state's switches, except that a

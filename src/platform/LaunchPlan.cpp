@@ -53,18 +53,6 @@ void checkProgram(const StartRequest& request, const ProgramFacts& program) {
     fail(request.program + " is not a program (no execute permission, and not a DOS program).");
 }
 
-// A network game that calls must have an address that can be reached.
-void checkAddress(const StartRequest& request, int port) {
-    const NetworkGame& network = request.network;
-    if (network.type == NetworkGame::Type::None || network.role != NetworkGame::Role::Call)
-        return;
-    std::string why;
-    if (!parseAddress(network.address, port, &why))
-        throw Failure("Cannot start " + inQuotes(request.commandLine) +
-                      ": the other player's address " + inQuotes(network.address) +
-                      " cannot be reached: " + why + ".");
-}
-
 void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFacts& program,
                 const LaunchFacts& facts) {
     auto fail = [&](const std::string& why) {
@@ -73,7 +61,6 @@ void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFact
     if (!program.changeableByOthers.empty())
         fail(program.changeableByOthers);
     const int port = facts.meetingPort();
-    checkAddress(request, port);
     plan.folder = facts.hostPath(request.folder);
 
     // An engine plays whichever IWAD it finds first: it is given the game's.
@@ -184,9 +171,7 @@ void planDosBox(LaunchPlan& plan, const StartRequest& request, const LaunchFacts
     // A serial port the player set up is theirs: the launcher adds nothing to it.
     const NetworkGame& network = request.network;
     if (network.type != NetworkGame::Type::None && !request.playersSerialPort) {
-        const int port = facts.meetingPort();
-        checkAddress(request, port);
-        if (const auto setting = dosBoxSerialSetting(network, port))
+        if (const auto setting = dosBoxSerialSetting(network, facts.meetingPort()))
             run.serialSettings.emplace_back("serial" + std::to_string(network.comPort), *setting);
     }
     run.currentDirectory = directory.text();
@@ -222,7 +207,7 @@ PlannedFile responseFilePlace(const std::string& dosPath, const ProgramFacts& re
     // A DOS game reads the file in its folder; anything else (a native
     // engine, or a program that is missing, which the start then reports)
     // is given the switches from a file kept elsewhere.
-    if (reader.exists && reader.refusal.empty() && reader.kind == ProgramKind::Dos) {
+    if (reader.is(ProgramKind::Dos)) {
         const DosPath path = parseDosPath(dosPath);
         throw FolderNotWritable(
             "Cannot write " + path.text() + ": you may not write that file in its folder " +

@@ -67,6 +67,9 @@ struct ProgramFacts {
     // Who else can change it, and what to do about it; empty when no other
     // user (root aside) can.
     std::string changeableByOthers;
+
+    // Whether it is there, can be used, and is a program of that kind.
+    bool is(ProgramKind wanted) const { return exists && refusal.empty() && kind == wanted; }
 };
 
 // A drive of the drive map, as DOSBox would mount it.
@@ -119,7 +122,8 @@ PlannedFile responseFilePlace(const std::string& dosPath, const ProgramFacts& re
 // a launch of it would say; empty when it can.
 std::string dosBoxCannotRun(const std::string& program, const LaunchFacts& facts);
 
-// What a launch asks this host to start, in DOS terms.
+// What a launch asks this host to start, in DOS terms. A network game that
+// calls has an address the launch has checked (parseAddress).
 struct StartRequest {
     std::string commandLine; // as the player knows it, for messages
     std::string program;     // the program, one DOS path

@@ -53,7 +53,7 @@ void LocateDialog::fileClicked() {
     // The pick counts; but a DOS game that DOSBox cannot run from there is
     // told now, while the player is still in Setup, as its launch would.
     const platform::ProgramFacts program = host_.program(path);
-    if (program.exists && program.refusal.empty() && program.kind == platform::ProgramKind::Dos)
+    if (program.is(platform::ProgramKind::Dos))
         if (const std::string why = platform::dosBoxCannotRun(path, host_); !why.empty())
             platform::showFailure(this, platform::Failure::printable(path) +
                                             " is taken as the game's location, but it is a DOS "

@@ -44,6 +44,9 @@ BOLTRIG_TEST_HEADLESS_DISPLAY="$dir/run/weston-headless"
 QT_QPA_PLATFORM=wayland
 export WAYLAND_DISPLAY BOLTRIG_TEST_HEADLESS_DISPLAY QT_QPA_PLATFORM
 unset QT_IM_MODULE
+# Under the sanitizers, the desktop's libraries' own leaks are not ours.
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/leaks.supp"
+export LSAN_OPTIONS
 status=0
 "$@" || status=$?
 exit $status

@@ -24,6 +24,9 @@ done
 unset WAYLAND_DISPLAY
 QT_QPA_PLATFORM=xcb
 export QT_QPA_PLATFORM
+# Under the sanitizers, the desktop's libraries' own leaks are not ours.
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/leaks.supp"
+export LSAN_OPTIONS
 status=0
 "$@" || status=$?
 exit $status
