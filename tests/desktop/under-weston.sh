@@ -6,6 +6,8 @@
 # in BOLTRIG_TEST_HEADLESS_DISPLAY. Both sockets are absolute paths, so that
 # they hold whatever XDG_RUNTIME_DIR a test gives its programs.
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
 dir=$(mktemp -d)
 chmod 700 "$dir"
 mkdir -m 700 "$dir/run"
@@ -19,7 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-. "$(dirname "$0")/xvfb.sh"
+start_xvfb
 
 XDG_RUNTIME_DIR="$dir/run"
 export XDG_RUNTIME_DIR
@@ -44,9 +46,4 @@ BOLTRIG_TEST_HEADLESS_DISPLAY="$dir/run/weston-headless"
 QT_QPA_PLATFORM=wayland
 export WAYLAND_DISPLAY BOLTRIG_TEST_HEADLESS_DISPLAY QT_QPA_PLATFORM
 unset QT_IM_MODULE
-# Under the sanitizers, the desktop's libraries' own leaks are not ours.
-LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/leaks.supp"
-export LSAN_OPTIONS
-status=0
-"$@" || status=$?
-exit $status
+run_command "$@"

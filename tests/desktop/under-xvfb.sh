@@ -2,6 +2,8 @@
 # Runs a command as an X11 client of a display of its own: Xvfb, with the
 # openbox window manager, which activates and stacks windows as desktops do.
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
 dir=$(mktemp -d)
 xvfb=
 wm=
@@ -12,7 +14,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-. "$(dirname "$0")/xvfb.sh"
+start_xvfb
 openbox --sm-disable >"$dir/openbox.log" 2>&1 &
 wm=$!
 # The window manager is up once it names itself on the root window.
@@ -24,9 +26,4 @@ done
 unset WAYLAND_DISPLAY
 QT_QPA_PLATFORM=xcb
 export QT_QPA_PLATFORM
-# Under the sanitizers, the desktop's libraries' own leaks are not ours.
-LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/leaks.supp"
-export LSAN_OPTIONS
-status=0
-"$@" || status=$?
-exit $status
+run_command "$@"
