@@ -103,8 +103,11 @@ RunningCopy::RunningCopy(fs::path socket, QObject* parent)
     : QObject(parent), socket_(std::move(socket)) {}
 
 RunningCopy::~RunningCopy() {
-    while (!pending_.empty())
-        drop(pending_.begin()->first);
+    for (const auto& [client, pending] : pending_) {
+        pending.readable->setEnabled(false); // the notifiers go with this object
+        ::close(client);
+    }
+    pending_.clear();
     if (listening_ < 0)
         return;
     delete notifier_;
@@ -167,7 +170,7 @@ void RunningCopy::accept() {
         auto* readable = new QSocketNotifier(client, QSocketNotifier::Read, watch);
         connect(readable, &QSocketNotifier::activated, this, [this, client] { read(client); });
         QTimer::singleShot(requestMs, watch, [this, client] { drop(client); });
-        pending_[client] = Pending{{}, watch};
+        pending_[client] = Pending{{}, readable, watch};
     }
 }
 
@@ -212,7 +215,10 @@ void RunningCopy::drop(int client) {
     const auto it = pending_.find(client);
     if (it == pending_.end())
         return;
-    delete it->second.watch;
+    // Dropped from within its own notifier's signal, perhaps: the notifier
+    // stops watching the descriptor before it closes, and goes later.
+    it->second.readable->setEnabled(false);
+    it->second.watch->deleteLater();
     pending_.erase(it);
     ::close(client);
 }

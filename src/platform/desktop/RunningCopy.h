@@ -45,10 +45,11 @@ private:
     std::filesystem::path socket_;
     int listening_ = -1;
     QSocketNotifier* notifier_ = nullptr;
-    // The requests being read: what each client sent so far, and what
-    // watches it (its notifier and its deadline).
+    // The requests being read: what each client sent so far, its notifier,
+    // and what its deadline hangs on.
     struct Pending {
         QByteArray received;
+        QSocketNotifier* readable = nullptr;
         QObject* watch = nullptr;
     };
     std::map<int, Pending> pending_;
