@@ -65,7 +65,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = boltrig ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
-[ "$(field Recommends)" = dosbox ] || fail "Recommends: $(field Recommends)"
+[ "$(field Recommends)" = "dosbox, qt6-wayland" ] || fail "Recommends: $(field Recommends)"
 [ "$(field Suggests)" = chocolate-doom ] || fail "Suggests: $(field Suggests)"
 field Depends | grep -q 'libqt6widgets6' || fail "Depends lacks Qt: $(field Depends)"
 field Depends | grep -q 'libc6' || fail "Depends lacks libc: $(field Depends)"
