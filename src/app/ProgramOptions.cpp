@@ -55,18 +55,28 @@ QByteArray runningCopyRequest(std::optional<GameId> game, const QByteArray& toke
 
 namespace {
 
-// A request's words: "open", maybe a game, maybe "token" and the token.
-QList<QByteArray> wordsOf(const QByteArray& request) {
-    QList<QByteArray> words = request.split(' ');
-    if (words.size() >= 3 && words[words.size() - 2] == "token")
+// A request taken apart: its words ("open", maybe a game) and the token
+// after a closing "token" word, where it carries one that may be a token.
+struct Request {
+    QList<QByteArray> words;
+    QByteArray token;
+};
+
+Request partsOf(const QByteArray& request) {
+    Request parts{request.split(' '), {}};
+    QList<QByteArray>& words = parts.words;
+    if (words.size() >= 3 && words[words.size() - 2] == "token") {
+        if (platform::isActivationToken(words.last()))
+            parts.token = words.last();
         words.resize(words.size() - 2);
-    return words;
+    }
+    return parts;
 }
 
 } // namespace
 
 std::optional<GameId> requestedGame(const QByteArray& request) {
-    const QList<QByteArray> words = wordsOf(request);
+    const QList<QByteArray> words = partsOf(request).words;
     for (const GameName& name : gameNames)
         if (words == QList<QByteArray>{"open", name.name})
             return name.game;
@@ -74,11 +84,8 @@ std::optional<GameId> requestedGame(const QByteArray& request) {
 }
 
 QByteArray requestedToken(const QByteArray& request) {
-    const QList<QByteArray> words = request.split(' ');
-    if (words.size() >= 3 && words[words.size() - 2] == "token" && words.first() == "open" &&
-        platform::isActivationToken(words.last()))
-        return words.last();
-    return {};
+    const Request parts = partsOf(request);
+    return parts.words.value(0) == "open" ? parts.token : QByteArray();
 }
 
 ProgramOptions parseProgramOptions(const QStringList& arguments) {
