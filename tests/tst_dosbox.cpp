@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace player;
@@ -102,6 +103,8 @@ private slots:
     void reopeningTheDialogLeavesTheStartingGameItsSwitches();
     void aPercentSignInAFolderNameReachesTheGame();
     void aMissingSerialDriverIsSaidBeforeAnyWaiting();
+    void aDriveOthersMayFillIsMountedOnlyWhenUsed_data();
+    void aDriveOthersMayFillIsMountedOnlyWhenUsed();
 
 private:
     QTemporaryDir home_;
@@ -399,6 +402,57 @@ void DosBoxTest::aMissingSerialDriverIsSaidBeforeAnyWaiting() {
     QTest::qWait(300);
     QVERIFY(!pathExists(game.record));
     QCOMPARE(game.dialog(GameId::Doom), d);
+}
+
+void DosBoxTest::aDriveOthersMayFillIsMountedOnlyWhenUsed_data() {
+    // DOSBox reads the whole root of each drive it mounts: another user
+    // who fills a drive's root with files would hold up every DOS launch.
+    QTest::addColumn<QString>("driveD"); // "", or the mode of drive D's root
+    QTest::addColumn<bool>("wadOnD");
+    QTest::addColumn<bool>("mounted");
+    QTest::newRow("no drive D") << "" << false << false;
+    QTest::newRow("drive D others may fill, unused") << "1777" << false << false;
+    QTest::newRow("drive D others may fill, the WAD on it") << "1777" << true << true;
+    QTest::newRow("drive D of the player's own, unused") << "0755" << false << true;
+}
+
+void DosBoxTest::aDriveOthersMayFillIsMountedOnlyWhenUsed() {
+    QFETCH(QString, driveD);
+    QFETCH(bool, wadOnD);
+    QFETCH(bool, mounted);
+    Program program;
+    if (!driveD.isEmpty()) {
+        const fs::path d = program.drives.addDrive('d', "drive d");
+        for (int i = 0; i < 20000; ++i)
+            std::ofstream(d / ("F" + std::to_string(i) + ".TXT"));
+        std::ofstream(d / "THEIRS.WAD") << "PWAD";
+        ::chmod(d.c_str(), mode_t(driveD.toUInt(nullptr, 8)));
+    }
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    if (wadOnD) {
+        click(d->findChild<QPushButton*>("Command3"));
+        WadBrowser* wad = program.window->launchForms().wad().get();
+        QVERIFY(wad);
+        wad->directories()->setPath("D:\\");
+        doubleClick(wad->files(), "THEIRS.WAD");
+    }
+    QElapsedTimer started;
+    started.start();
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    QCOMPARE(program.seen("GAMES/DOOM", "WAD.TXT"), std::string(wadOnD ? "YES" : "NO"));
+    // Told, not asserted: how long the DOS program took to start (./bench
+    // measures what a player waits for).
+    qInfo("the DOS program ran %lld ms after the launch", started.elapsed());
+
+    std::string conf;
+    for (const auto& entry : fs::directory_iterator(program.drives.root() / "runtime/boltrig"))
+        if (entry.path().filename().string().rfind("dosbox-", 0) == 0)
+            conf = readAll(entry.path());
+    QVERIFY2(conf.find("mount C ") != std::string::npos, conf.c_str());
+    QCOMPARE(conf.find("mount D ") != std::string::npos, mounted);
 }
 
 QTEST_MAIN(DosBoxTest)

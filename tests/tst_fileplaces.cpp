@@ -129,11 +129,16 @@ struct PlaceCase {
     std::function<void(Program&, const fs::path& place)> arrange;
     Outcome outcome;
     const char* refusal; // words of the message when the launcher refuses, else null
+    // Another user's file or link is at the place: an engine, which never
+    // reads the response file, is given its switches from a file kept in
+    // the launcher's own folder, and theirs stays as it is.
+    bool theirs;
 };
 
 const std::vector<PlaceCase>& placeCases() {
     static const std::vector<PlaceCase> all = {
-        {"nothing there", false, [](Program&, const fs::path&) {}, Outcome::Written, nullptr},
+        {"nothing there", false, [](Program&, const fs::path&) {}, Outcome::Written, nullptr,
+         false},
         {"a regular file of mode 0664 in another group", false,
          [](Program&, const fs::path& place) {
              fs::create_directories(place.parent_path());
@@ -142,7 +147,7 @@ const std::vector<PlaceCase>& placeCases() {
              if (asRoot())
                  QVERIFY(::chown(place.c_str(), uid_t(-1), otherGroup) == 0);
          },
-         Outcome::Written, nullptr},
+         Outcome::Written, nullptr, false},
         {"a file of another user's, mode 0666", true,
          [](Program&, const fs::path& place) {
              fs::create_directories(place.parent_path());
@@ -150,40 +155,40 @@ const std::vector<PlaceCase>& placeCases() {
              QVERIFY(::chown(place.c_str(), otherUser, otherGroup) == 0);
              ::chmod(place.c_str(), 0666);
          },
-         Outcome::WrittenAfresh, nullptr},
+         Outcome::WrittenAfresh, nullptr, true},
         {"the player's link to the player's file", false,
          [](Program& p, const fs::path& place) {
              fs::create_directories(place.parent_path());
              fs::create_symlink(p.precious, place);
          },
-         Outcome::WrittenThere, nullptr},
+         Outcome::WrittenThere, nullptr, false},
         {"another user's link to the player's file", true,
          [](Program& p, const fs::path& place) {
              fs::create_directories(place.parent_path());
              fs::create_symlink(p.precious, place);
              QVERIFY(::lchown(place.c_str(), otherUser, otherGroup) == 0);
          },
-         Outcome::Written, nullptr},
+         Outcome::Written, nullptr, true},
         {"the player's link to another user's file", true,
          [](Program& p, const fs::path& place) {
              fs::create_directories(place.parent_path());
              fs::create_symlink(p.foreign, place);
          },
-         Outcome::Written, nullptr},
+         Outcome::Written, nullptr, false},
         {"a dangling link", false,
          [](Program& p, const fs::path& place) {
              fs::create_directories(place.parent_path());
              fs::create_symlink(p.elsewhere / "not-yet.txt", place);
          },
-         Outcome::Written, nullptr},
+         Outcome::Written, nullptr, false},
         {"a named pipe", false,
          [](Program&, const fs::path& place) {
              fs::create_directories(place.parent_path());
              QVERIFY(::mkfifo(place.c_str(), 0666) == 0);
          },
-         Outcome::Written, "named pipe (FIFO)"},
+         Outcome::Written, "named pipe (FIFO)", false},
         {"a folder", false, [](Program&, const fs::path& place) { fs::create_directories(place); },
-         Outcome::Written, "a folder"},
+         Outcome::Written, "a folder", false},
     };
     return all;
 }
@@ -263,7 +268,11 @@ void FilePlacesTest::placesAreWrittenReplacedOrRefused() {
     }
 
     const struct stat after = lstatOf(place);
-    if (c.outcome == Outcome::WrittenThere) {
+    if (c.theirs && at == Where::ResponseFile) {
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(readAll(program.host.keptResponseFile(place)), expectedContent(at));
+    } else if (c.outcome == Outcome::WrittenThere) {
         QVERIFY(S_ISLNK(after.st_mode));
         QCOMPARE(fs::read_symlink(place), program.precious);
         QCOMPARE(readAll(program.precious), expectedContent(at));
@@ -276,11 +285,12 @@ void FilePlacesTest::placesAreWrittenReplacedOrRefused() {
             // Nothing of another user's file is kept: not its mode, not its group.
             const mode_t mask = ::umask(022);
             ::umask(mask);
-            QCOMPARE(after.st_mode & 07777, mode_t(0666 & ~mask));
+            QCOMPARE(after.st_mode & 07777, mode_t(0644 & ~mask));
             QVERIFY(after.st_gid != otherGroup);
         } else if (S_ISREG(before.st_mode)) {
-            // A replaced file keeps its permission bits and its group.
-            QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+            // A replaced file keeps its permission bits, less any write bit
+            // for others, and its group.
+            QCOMPARE(after.st_mode & 07777, before.st_mode & 07755);
             QCOMPARE(after.st_gid, before.st_gid);
         }
     }
@@ -349,6 +359,11 @@ const std::vector<FolderCase>& folderCases() {
          "prefix"},
         {"not set", false, [](const fs::path&, const fs::path&) { qunsetenv("XDG_RUNTIME_DIR"); },
          "prefix"},
+        {"the player's own, in a folder others may replace it in, as the prefix", false,
+         [](const fs::path& runtime, const fs::path&) {
+             ::chmod(runtime.parent_path().c_str(), 0777);
+         },
+         "refused"},
         {"open to everyone, and the prefix too", false,
          [](const fs::path& runtime, const fs::path& prefix) {
              ::chmod(runtime.c_str(), 0777);

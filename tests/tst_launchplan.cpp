@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 using platform::LaunchPlan;
@@ -28,7 +29,11 @@ struct FakeFacts : platform::LaunchFacts {
     bool iwadFound = true;
     bool dosBoxInstalled = true;
     bool privateFolderUsable = true;
-    std::vector<platform::DriveFacts> driveList = {{'C', "/c", ""}, {'Z', "/", ""}};
+    bool gameFolderShared = false; // others may add files to the game's folder
+    std::string passedOver;        // why an IWAD was passed over
+    // Files of another user's, by folder and name ("/c/GAMES/DOOM/MODEM.CFG").
+    std::set<std::string> othersFiles;
+    std::vector<platform::DriveFacts> driveList = {{'C', "/c", "", ""}, {'Z', "/", "", ""}};
 
     void put(const std::string& dosPath, ProgramKind kind, bool ownIwad = false) {
         platform::ProgramFacts facts;
@@ -65,10 +70,21 @@ struct FakeFacts : platform::LaunchFacts {
         return {gameFolder, "/usr/share/games/doom"};
     }
     std::optional<fs::path> findIwad(const std::vector<std::string>& names,
-                                     const std::vector<fs::path>& folders) const override {
+                                     const std::vector<fs::path>& folders,
+                                     std::string* passed) const override {
+        *passed = passedOver;
         if (!iwadFound)
             return std::nullopt;
         return folders.back() / names.front();
+    }
+    fs::path engineFolder(const fs::path& gameFolder) const override {
+        return gameFolderShared ? "/kept" : gameFolder;
+    }
+    std::optional<platform::OtherUsersFile> otherUsersFile(const fs::path& folder,
+                                                           const std::string& name) const override {
+        if (!othersFiles.count((folder / name).string()))
+            return std::nullopt;
+        return platform::OtherUsersFile{folder / name, "user 1001 (alice)"};
     }
     std::vector<platform::DriveFacts> drives() const override { return driveList; }
     fs::path dosBox() const override { return dosBoxInstalled ? "/usr/bin/dosbox" : ""; }
@@ -136,6 +152,8 @@ private slots:
     void typedTextIsShownEscaped();
     void keepsTheResponseFileWhereTheProgramReadsIt();
     void theLocatedPathIsOneProgram();
+    void leavesAloneWhatOthersPutThere_data();
+    void leavesAloneWhatOthersPutThere();
 };
 
 void LaunchPlanTest::writesOneSwitchALineAfterAPrintZone() {
@@ -359,6 +377,15 @@ void LaunchPlanTest::refusesWhatCannotStart_data() {
         << "Normal"
         << "read-only"
         << "Cannot write C:\\GAMES\\DOOM\\Bolt_Rig.cfg: you may not write that file";
+    QTest::newRow("an IWAD of another user's is passed over")
+        << "Normal"
+        << "iwad passed over"
+        << "It passed over an IWAD that is not yours alone: /c/GAMES/DOOM/DOOM.WAD can be "
+           "changed by another user";
+    QTest::newRow("another user's MODEM.CFG, which the serial driver would read")
+        << "Modem"
+        << "their modem.cfg"
+        << "/c/GAMES/DOOM/MODEM.CFG there belongs to user 1001 (alice)";
     QTest::newRow("an address that cannot be dialled")
         << "Modem"
         << "dial a;b"
@@ -383,19 +410,30 @@ void LaunchPlanTest::refusesWhatCannotStart() {
         state.WadArg = " -file C:\\MY WADS\\A.WAD";
     if (setup == "dial a;b")
         connectBy(state, "dial a;b");
+    if (setup == "their modem.cfg")
+        connectBy(state, "answer");
 
     FakeFacts facts;
-    const ProgramKind kind = setup == "pe"        ? ProgramKind::WindowsPe
-                             : setup == "text"    ? ProgramKind::NotAProgram
-                             : setup == "no iwad" ? ProgramKind::Native
-                                                  : ProgramKind::Dos;
+    const ProgramKind kind = setup == "pe"     ? ProgramKind::WindowsPe
+                             : setup == "text" ? ProgramKind::NotAProgram
+                             : setup == "no iwad" || setup == "iwad passed over"
+                                 ? ProgramKind::Native
+                                 : ProgramKind::Dos;
     if (setup != "missing")
         facts.put(folder + "\\DOOM.EXE", kind);
     if (setup == "fifo") {
         auto& fifo = facts.programs[folder + "\\DOOM.EXE"];
         fifo.refusal = "C:\\GAMES\\DOOM\\DOOM.EXE is a named pipe (FIFO), not a program file.";
     }
-    facts.iwadFound = setup != "no iwad";
+    facts.iwadFound = setup != "no iwad" && setup != "iwad passed over";
+    if (setup == "iwad passed over")
+        facts.passedOver = "/c/GAMES/DOOM/DOOM.WAD can be changed by another user: it belongs "
+                           "to user 1001 (alice), in the folder /c/GAMES/DOOM that others may "
+                           "write.";
+    if (setup == "their modem.cfg") {
+        facts.put(folder + "\\sersetup.exe", ProgramKind::Dos);
+        facts.othersFiles.insert("/c/GAMES/DOOM/MODEM.CFG");
+    }
     facts.dosBoxInstalled = setup != "no dosbox";
     facts.privateFolderUsable = setup != "no private folder";
     facts.writable = setup != "read-only";
@@ -483,6 +521,81 @@ void LaunchPlanTest::theLocatedPathIsOneProgram() {
     QVERIFY2(refused.contains("\"C:\\GAMES\\DOOM\\DOOM.EXE -nosound @Bolt_Rig.cfg\": it names no "
                               "program that exists"),
              qPrintable(refused));
+}
+
+void LaunchPlanTest::leavesAloneWhatOthersPutThere_data() {
+    // What other users may put beside a game: its folder open to their
+    // files, a response file of theirs, a drive they may fill.
+    QTest::addColumn<QString>("program"); // "engine" or "dos"
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("folder");       // where the program starts
+    QTest::addColumn<QString>("responseFile"); // where the response file goes
+    QTest::addColumn<QString>("mounted");      // the drives DOSBox mounts
+    QTest::newRow("an engine in a folder others may add to starts in the launcher's own")
+        << "engine"
+        << "shared folder"
+        << "/kept"
+        << "/c/GAMES/DOOM/Bolt_Rig.cfg"
+        << "";
+    QTest::newRow("an engine's response file of another user's is left alone")
+        << "engine"
+        << "their response file"
+        << "/c/GAMES/DOOM"
+        << "/kept/Bolt_Rig.cfg"
+        << "";
+    QTest::newRow("a DOS game reads its response file in its folder")
+        << "dos"
+        << "their response file"
+        << "/c/GAMES/DOOM"
+        << "/c/GAMES/DOOM/Bolt_Rig.cfg"
+        << "CD";
+    QTest::newRow("a drive others may fill, unused, is not mounted") << "dos"
+                                                                     << "shared drive D"
+                                                                     << "/c/GAMES/DOOM"
+                                                                     << "/c/GAMES/DOOM/Bolt_Rig.cfg"
+                                                                     << "C";
+    QTest::newRow("a drive others may fill is mounted for the WAD on it")
+        << "dos"
+        << "shared drive D with the WAD"
+        << "/c/GAMES/DOOM"
+        << "/c/GAMES/DOOM/Bolt_Rig.cfg"
+        << "CD";
+    QTest::newRow("the game on a drive others may fill") << "dos"
+                                                         << "shared drive C"
+                                                         << "/c/GAMES/DOOM"
+                                                         << "/c/GAMES/DOOM/Bolt_Rig.cfg"
+                                                         << "CD";
+}
+
+void LaunchPlanTest::leavesAloneWhatOthersPutThere() {
+    QFETCH(QString, program);
+    QFETCH(QString, setup);
+    QFETCH(QString, folder);
+    QFETCH(QString, responseFile);
+    QFETCH(QString, mounted);
+    const bool dos = program == "dos";
+    AppState state = locatedAt(dos ? "DOOM.EXE" : "engine");
+    FakeFacts facts;
+    facts.put(state[GameId::Doom].GameDir + (dos ? "\\DOOM.EXE" : "\\engine"),
+              dos ? ProgramKind::Dos : ProgramKind::Native);
+    facts.gameFolderShared = setup == "shared folder";
+    if (setup == "their response file")
+        facts.othersFiles.insert("/c/GAMES/DOOM/Bolt_Rig.cfg");
+    facts.driveList.insert(facts.driveList.begin() + 1, {'D', "/d", "", ""});
+    if (setup.startsWith("shared drive"))
+        facts.driveList[setup.endsWith(" C") ? 0 : 1].shared = "others may fill it";
+    if (setup.endsWith("with the WAD"))
+        state.WadArg = " -file D:\\WADS\\A.WAD";
+
+    const LaunchPlan plan = planLaunch(GameId::Doom, {"Normal", "", "", "", "", ""}, state, facts);
+    QCOMPARE(plan.folder, fs::path(folder.toStdString()));
+    QCOMPARE(plan.folderKept, folder == "/kept");
+    QCOMPARE(plan.responseFile.place, fs::path(responseFile.toStdString()));
+    QString letters;
+    for (const QString& line : QString::fromStdString(plan.dosBoxConfiguration).split('\n'))
+        if (line.startsWith("mount ") && !line.startsWith("mount -u"))
+            letters += line.at(6);
+    QCOMPARE(letters, mounted);
 }
 
 QTEST_GUILESS_MAIN(LaunchPlanTest)

@@ -16,7 +16,14 @@
 
 #include <QtTest>
 
+#include "app/LocationFile.h"
+#include "launch/LaunchPlanner.h"
+#include "platform/files/FilePlace.h"
+#include "support/Unprivileged.h"
+
+#include <acl/libacl.h>
 #include <functional>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,10 +59,28 @@ void file(const fs::path& path, uid_t user) {
     own(path, user, user == tablePlayer ? gid_t(tablePlayer) : gid_t(user), 0755);
 }
 
+// Gives a file or folder an ACL from its short text form
+// ("u::rwx,u:65534:rwx,g::r-x,m::rwx,o::r-x"); false where its file system
+// keeps none.
+bool setAcl(const fs::path& path, const char* text, acl_type_t type = ACL_TYPE_ACCESS) {
+    acl_t acl = ::acl_from_text(text);
+    if (!acl)
+        return false;
+    const bool set = ::acl_set_file(path.c_str(), type, acl) == 0;
+    ::acl_free(acl);
+    return set;
+}
+
+// Whether a file has ACL entries beyond its mode.
+bool hasAclEntries(const fs::path& path) {
+    return ::acl_extended_file(path.c_str()) == 1;
+}
+
 struct TrustCase {
     const char* name;
     const char* path;  // below the table's folder, or absolute
     const char* named; // the place the refusal names, below the table's folder; null: used
+    bool acl = false;  // made with an ACL: skipped where the file system has none
 };
 
 // The places: own/ is the player's, group/ a 2775 folder of root's shared
@@ -81,6 +106,23 @@ void arrange(const fs::path& root) {
     file(root / "open/own/game", tablePlayer);
     folder(root / "theirs", otherUser, otherGroup, 0755);
     file(root / "theirs/game", tablePlayer);
+    // The player's engine, which the group may rewrite in place.
+    file(root / "sticky/group-writable", tablePlayer);
+    own(root / "sticky/group-writable", tablePlayer, otherGroup, 0775);
+    // ACLs that give write to another user, a shared group, the player, or
+    // to another user beyond what the mask allows.
+    file(root / "own/acl-other", tablePlayer);
+    setAcl(root / "own/acl-other", "u::rwx,u:65534:rw-,g::r-x,m::rwx,o::r-x");
+    folder(root / "acl-folder", tablePlayer, tablePlayer, 0755);
+    setAcl(root / "acl-folder", "u::rwx,u:65534:rwx,g::r-x,m::rwx,o::r-x");
+    file(root / "acl-folder/game", tablePlayer);
+    folder(root / "acl-group", tablePlayer, tablePlayer, 0755);
+    setAcl(root / "acl-group", "u::rwx,g::r-x,g:65534:rwx,m::rwx,o::r-x");
+    file(root / "acl-group/game", tablePlayer);
+    file(root / "own/acl-player", tablePlayer);
+    setAcl(root / "own/acl-player", "u::rwx,u:4242:rwx,g::r-x,m::rwx,o::r-x");
+    file(root / "own/acl-masked", tablePlayer);
+    setAcl(root / "own/acl-masked", "u::rwx,u:65534:rwx,g::r-x,m::r-x,o::r-x");
 }
 
 } // namespace
@@ -96,11 +138,19 @@ private slots:
     void aNativeProgramOthersCanChangeDoesNotStart();
     void aPrefixOthersCanChangeIsNotUsed();
     void theSamePlacesKeptByThePlayerWork();
+    void filesTheLauncherMakesAreThePlayersAlone_data();
+    void filesTheLauncherMakesAreThePlayersAlone();
+    void aReplacedFileLosesOthersWrite();
+    void anEngineFindsNothingOthersPutBesideIt();
+    void anotherUsersResponseFileIsLeftToThem();
+    void aResponseFileOnlyItsOwnerMayReplaceIsNamed();
+    void anotherUsersModemConfigurationIsRefused();
 };
 
 void OtherUsersTest::whatOthersCanChangeIsNotUsed_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("acl");
     const std::vector<TrustCase> cases = {
         {"the player's own folder", "own/game", nullptr},
         {"nothing there yet, in the player's own folder", "own/missing", nullptr},
@@ -116,20 +166,30 @@ void OtherUsersTest::whatOthersCanChangeIsNotUsed_data() {
         {"the player's link into the sticky folder", "own/to-sticky", nullptr},
         {"a folder on the way others may write", "open/own/game", "open"},
         {"a folder on the way of another user's", "theirs/game", "theirs"},
+        {"a sticky group folder, the player's file the group may write", "sticky/group-writable",
+         "sticky/group-writable"},
+        {"an ACL lets another user write the file", "own/acl-other", "own/acl-other", true},
+        {"an ACL lets another user write a folder on the way", "acl-folder/game", "acl-folder",
+         true},
+        {"an ACL lets a shared group write a folder on the way", "acl-group/game", "acl-group",
+         true},
+        {"an ACL lets the player write", "own/acl-player", nullptr, true},
+        {"an ACL's mask keeps another user from writing", "own/acl-masked", nullptr, true},
     };
     for (const TrustCase& c : cases)
-        QTest::newRow(c.name) << c.path << (c.named ? c.named : "");
+        QTest::newRow(c.name) << c.path << (c.named ? c.named : "") << c.acl;
     if (fs::exists("/usr/games"))
         QTest::newRow("root's /usr/games") << "/usr/games"
-                                           << "";
+                                           << "" << false;
     if (fs::exists("/opt"))
         QTest::newRow("root's /opt") << "/opt"
-                                     << "";
+                                     << "" << false;
 }
 
 void OtherUsersTest::whatOthersCanChangeIsNotUsed() {
     QFETCH(QString, path);
     QFETCH(QString, named);
+    QFETCH(bool, acl);
     if (!asRoot())
         QSKIP("another user's files are made with chown, as root");
     QTemporaryDir dir;
@@ -137,6 +197,8 @@ void OtherUsersTest::whatOthersCanChangeIsNotUsed() {
     arrange(root);
     if (QTest::currentTestFailed())
         return;
+    if (acl && !hasAclEntries(root / "own/acl-other"))
+        QSKIP("this file system keeps no ACLs");
     const fs::path place =
         path.startsWith('/') ? fs::path(path.toStdString()) : root / path.toStdString();
     const auto open = platform::openToOtherUsers(place, tablePlayer);
@@ -152,6 +214,8 @@ void OtherUsersTest::whatOthersCanChangeIsNotUsed() {
              qPrintable(text));
     // It says what to do.
     QVERIFY2(text.contains("folder of your own"), qPrintable(text));
+    if (acl)
+        QVERIFY2(text.contains("(an ACL entry)"), qPrintable(text));
     if (named == "group")
         QVERIFY2(text.contains("chmod +t " + QString::fromStdString((root / "group").string())),
                  qPrintable(text));
@@ -279,6 +343,200 @@ void OtherUsersTest::theSamePlacesKeptByThePlayerWork() {
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
     QCOMPARE(recordedLines(program.record)[1],
              "program=" + QString::fromStdString((program.shared / "DOOM/engine").string()));
+}
+
+void OtherUsersTest::filesTheLauncherMakesAreThePlayersAlone_data() {
+    // A group folder, sticky and setgid as the README advises, where the
+    // files made get the shared group: under the common umask 002, and
+    // under a default ACL that gives another user write.
+    QTest::addColumn<bool>("defaultAcl");
+    QTest::newRow("umask 002 in a setgid group folder") << false;
+    QTest::newRow("a default ACL that lets another user write") << true;
+}
+
+void OtherUsersTest::filesTheLauncherMakesAreThePlayersAlone() {
+    QFETCH(bool, defaultAcl);
+    if (!asRoot())
+        QSKIP("the group folder is made with chown, as root");
+    SharedProgram program(true);
+    const fs::path locations = program.shared / "BoltRig.cfg";
+    const fs::path response = program.shared / "DOOM/Bolt_Rig.cfg";
+    if (defaultAcl) {
+        for (const fs::path& folder : {program.shared, program.shared / "DOOM"})
+            if (!setAcl(folder, "u::rwx,u:65534:rwx,g::rwx,m::rwx,o::r-x", ACL_TYPE_DEFAULT))
+                QSKIP("this file system keeps no ACLs");
+    }
+    const std::string lines = readAll(locations);
+    fs::remove(locations);
+    const mode_t umaskBefore = ::umask(002);
+    auto closedToOthers = [&](const fs::path& file) {
+        const struct stat st = [&] {
+            struct stat s {};
+            ::lstat(file.c_str(), &s);
+            return s;
+        }();
+        QVERIFY2(S_ISREG(st.st_mode), file.c_str());
+        QVERIFY2((st.st_mode & 07777 & ~0644) == 0, qPrintable(QString::number(st.st_mode, 8)));
+        QVERIFY2(!hasAclEntries(file), file.c_str());
+        QVERIFY2(!platform::openToOtherUsers(file), file.c_str());
+    };
+
+    // The location file made at start, then read back as the player's.
+    program.start();
+    QCOMPARE(visibleFailureMessages(), 0);
+    closedToOthers(locations);
+    AppState state;
+    QCOMPARE(ReadLocationFile(state, program.host), std::string());
+    closeFailureMessages();
+
+    // The response file made when the dialog opens, and replaced by a launch.
+    std::ofstream(locations, std::ios::binary | std::ios::trunc) << lines;
+    program.start();
+    program.launchDoom();
+    ::umask(umaskBefore);
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
+    closedToOthers(response);
+    closedToOthers(locations);
+}
+
+void OtherUsersTest::aReplacedFileLosesOthersWrite() {
+    if (!asRoot())
+        QSKIP("the group folder is made with chown, as root");
+    SharedProgram program(true);
+    const fs::path response = program.shared / "DOOM/Bolt_Rig.cfg";
+    std::ofstream(response) << "old\r\n";
+    own(response, ::geteuid(), otherGroup, 0664);
+    program.start();
+    program.launchDoom();
+    QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
+    struct stat st {};
+    QVERIFY(::lstat(response.c_str(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0644));
+    QCOMPARE(st.st_gid, otherGroup);
+    QVERIFY(readAll(response).find("-skill") != std::string::npos);
+}
+
+void OtherUsersTest::anEngineFindsNothingOthersPutBesideIt() {
+    // The game's folder is sticky and the group's: others cannot replace
+    // the player's files there, but can put theirs beside them, such as an
+    // IWAD whose name comes first in byte order.
+    if (!asRoot())
+        QSKIP("another user's files are made with chown, as root");
+    SharedProgram program(true);
+    const fs::path game = program.shared / "DOOM";
+    own(game, 0, otherGroup, 03775);
+    std::ofstream(game / "doom.wad") << "IWAD";
+    std::ofstream(game / "DOOM.WAD") << "IWAD";
+    own(game / "DOOM.WAD", otherUser, otherGroup, 0644);
+    std::ofstream(game / "NERVE.WAD") << "PWAD";
+    own(game / "NERVE.WAD", otherUser, otherGroup, 0644);
+
+    program.start();
+    program.launchDoom();
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
+    // The player's IWAD, and a folder of the launcher's own to start in.
+    QCOMPARE(recordedArguments(program.record).mid(0, 2),
+             QStringList({"-iwad", QString::fromStdString((game / "doom.wad").string())}));
+    const fs::path own = program.host.keptResponseFile(game / "Bolt_Rig.cfg").parent_path();
+    QCOMPARE(recordedLines(program.record)[0], "cwd=" + QString::fromStdString(own.string()));
+    struct stat st {};
+    QVERIFY(::lstat(own.c_str(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0700));
+
+    // Without the player's own, the other user's IWAD is not taken: the one
+    // in the player's IWAD folder is, further on.
+    fs::remove(game / "doom.wad");
+    fs::remove(program.record);
+    closeFailureMessages();
+    program.launchDoom();
+    QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
+    QCOMPARE(recordedArguments(program.record).value(1),
+             QString::fromStdString((program.drives.iwads() / "DOOM.WAD").string()));
+}
+
+void OtherUsersTest::anotherUsersResponseFileIsLeftToThem() {
+    // An engine never reads the response file: one another user put in
+    // its place first stays theirs, and the engine gets its switches.
+    if (!asRoot())
+        QSKIP("another user's files are made with chown, as root");
+    SharedProgram program(true);
+    const fs::path game = program.shared / "DOOM";
+    own(game, 0, otherGroup, 03775);
+    std::ofstream(game / "Bolt_Rig.cfg") << "theirs\r\n";
+    own(game / "Bolt_Rig.cfg", otherUser, otherGroup, 0644);
+    program.start();
+    program.launchDoom({"Combo2=Ultra-Violence"});
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
+    QVERIFY(recordedArguments(program.record).join(' ').contains("-skill 4"));
+    QCOMPARE(readAll(game / "Bolt_Rig.cfg"), std::string("theirs\r\n"));
+    QVERIFY2(readAll(program.host.keptResponseFile(game / "Bolt_Rig.cfg")).find("-skill 4") !=
+                 std::string::npos,
+             "the kept response file");
+}
+
+void OtherUsersTest::aResponseFileOnlyItsOwnerMayReplaceIsNamed() {
+    // A DOS game reads its response file in its folder. In a sticky folder
+    // only the file's owner may replace it; the message says whose it is.
+    // The player here is a user of their own (the file system's user id),
+    // the file another's.
+    if (!asRoot())
+        QSKIP("another user's files are made with chown, as root");
+    QTemporaryDir dir;
+    const fs::path root = fs::canonical(dir.path().toStdString());
+    ::chmod(root.c_str(), 0755);
+    folder(root / "GAMES", 0, 0, 01777);
+    const fs::path place = root / "GAMES/Bolt_Rig.cfg";
+    std::ofstream(place) << "theirs\r\n";
+    own(place, otherUser + 1, otherUser + 1, 0644);
+    QString message;
+    {
+        Unprivileged player;
+        message =
+            failureOf([&] { platform::replaceFile(place, "C:\\GAMES\\Bolt_Rig.cfg", "mine\r\n"); });
+    }
+    for (const QString& words :
+         {QString("Cannot write C:\\GAMES\\Bolt_Rig.cfg"),
+          QString("belongs to user %1").arg(otherUser + 1), QString("Ask them to remove it")})
+        QVERIFY2(message.contains(words), qPrintable(message));
+    QCOMPARE(readAll(place), std::string("theirs\r\n"));
+    QCOMPARE(std::distance(fs::directory_iterator(root / "GAMES"), fs::directory_iterator()), 1);
+}
+
+void OtherUsersTest::anotherUsersModemConfigurationIsRefused() {
+    // The serial driver reads MODEM.CFG from the game's folder, and in
+    // DOSBox any file of that name, letter case aside, may be the one read.
+    if (!asRoot())
+        QSKIP("another user's files are made with chown, as root");
+    TestDrives drives;
+    drives.put("GAMES/DOOM/DOOM.EXE", "MZ a DOS game");
+    drives.put("GAMES/DOOM/SERSETUP.EXE", "MZ the serial driver");
+    const fs::path theirs = drives.put("GAMES/DOOM/modem.cfg", "ATDT5551234\r\n");
+    own(theirs, otherUser, otherGroup, 0644);
+    drives.put("BoltRig.cfg",
+               "C:\\GAMES\\DOOM\\DOOM.EXE\r\n \r\n \r\n \r\nC:\\GAMES\\DOOM\r\n \r\n "
+               "\r\n \r\n");
+    platform::Host host(drives.map());
+    AppState state;
+    QCOMPARE(ReadLocationFile(state, host), std::string());
+    state.ModemPortArg = " -COM2";
+    state.DialArg = " -answer";
+    const QString message = failureOf([&] {
+        planLaunch(GameId::Doom, {"Modem", "", "", "", "", ""}, state, host);
+    });
+    for (const QString& words :
+         {QString::fromStdString(theirs.string()) + " there belongs to user 65534",
+          QString("MODEM.CFG"), QString("folder of your own")})
+        QVERIFY2(message.contains(words), qPrintable(message));
+
+    // The player's own file of that name is theirs to keep, as always.
+    own(theirs, ::geteuid(), ::getegid(), 0644);
+    QCOMPARE(failureOf([&] {
+                 planLaunch(GameId::Doom, {"Modem", "", "", "", "", ""}, state, host);
+             }),
+             QString());
 }
 
 QTEST_MAIN(OtherUsersTest)

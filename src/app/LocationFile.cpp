@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -22,8 +24,8 @@ const std::string setupAdvice =
 // A location file another user could change would decide what runs: it is
 // not read, and not written where another user could change it afterwards.
 // Each returns why, or nothing.
-std::optional<std::string> unreadable(const std::filesystem::path& file) {
-    const auto open = platform::openToOtherUsers(file);
+std::optional<std::string> unreadable(const std::filesystem::path& file, struct stat* reached) {
+    const auto open = platform::openToOtherUsers(file, ::geteuid(), reached);
     if (!open)
         return std::nullopt;
     const bool writable = !platform::openToOtherUsersForWriting(file);
@@ -56,7 +58,8 @@ std::string ReadLocationFile(AppState& state, const platform::Host& host) {
     const std::string name(LocationFilePath);
     try {
         const std::filesystem::path file = host.hostPath(LocationFilePath);
-        if (const auto why = unreadable(file))
+        struct stat checked {};
+        if (const auto why = unreadable(file, &checked))
             return *why;
         std::error_code ec;
         if (std::filesystem::symlink_status(file, ec).type() ==
@@ -66,6 +69,14 @@ std::string ReadLocationFile(AppState& state, const platform::Host& host) {
         }
 
         platform::TextFile in = host.openInput(LocationFilePath, MaxLocationFileSize);
+        // What is read is what was checked, not a file put in its place since.
+        if (struct stat st{}; ::fstat(in.descriptor(), &st) != 0 || st.st_dev != checked.st_dev ||
+                              st.st_ino != checked.st_ino)
+            throw platform::Refusal("Bolt Rig does not read its location file " + name + " (" +
+                                    file.string() +
+                                    "): it was replaced while Bolt Rig opened it. Start Bolt "
+                                    "Rig again; if this happens again, another user may be "
+                                    "changing the folder it is in.");
         std::array<std::string, 8> pass;
         size_t linesRead = 0;
         while (!in.atEnd()) {

@@ -12,7 +12,11 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -102,11 +106,28 @@ bool Host::mayReplace(const fs::path& file) const {
     return platform::mayReplace(file);
 }
 
-fs::path Host::keptResponseFile(const fs::path& inFolder) const {
-    const QByteArray folder = QByteArray::fromStdString(inFolder.parent_path().string());
+fs::path Host::keptFolder(const fs::path& gameFolder) const {
+    const QByteArray folder = QByteArray::fromStdString(gameFolder.string());
     const QByteArray key =
         QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16);
-    return drives_.prefix() / "responses" / key.toStdString() / inFolder.filename();
+    return drives_.prefix() / "responses" / key.toStdString();
+}
+
+fs::path Host::keptResponseFile(const fs::path& inFolder) const {
+    return keptFolder(inFolder.parent_path()) / inFolder.filename();
+}
+
+fs::path Host::engineFolder(const fs::path& gameFolder) const {
+    if (othersMayAddTo(gameFolder, ::geteuid()))
+        return keptFolder(gameFolder);
+    return gameFolder;
+}
+
+std::optional<OtherUsersFile> Host::otherUsersFile(const fs::path& folder,
+                                                   const std::string& name) const {
+    if (const auto theirs = platform::otherUsersFile(folder, name, ::geteuid()))
+        return OtherUsersFile{theirs->first, userName(theirs->second)};
+    return std::nullopt;
 }
 
 bool Host::playersSerialPort(int comPort) const {
@@ -143,19 +164,24 @@ std::vector<fs::path> Host::iwadFolders(const fs::path& gameFolder) const {
 }
 
 std::optional<fs::path> Host::findIwad(const std::vector<std::string>& names,
-                                       const std::vector<fs::path>& folders) const {
-    return platform::findIwad(names, folders);
+                                       const std::vector<fs::path>& folders,
+                                       std::string* passedOver) const {
+    return platform::findIwad(names, folders, passedOver);
 }
 
 std::vector<DriveFacts> Host::drives() const {
     std::vector<DriveFacts> drives;
     for (const char letter : drives_.drives()) {
-        DriveFacts drive{letter, {}, {}};
+        DriveFacts drive{letter, {}, {}, {}};
         try {
             drive.root = drives_.driveRoot(letter);
             if (const std::string why = unmountable(drive.root); !why.empty())
                 drive.unusable =
                     std::string("DOSBox cannot mount drive ") + letter + ": " + why + ".";
+            // Drive Z: is DOSBox's own and never mounted.
+            else if (letter != 'Z')
+                if (const auto open = othersMayAddTo(drive.root, ::geteuid()))
+                    drive.shared = open->text();
         } catch (const Failure& failure) {
             drive.unusable = failure.what();
         }
@@ -186,16 +212,25 @@ void Host::setSystemIwadFolders(std::vector<fs::path> folders) {
 
 namespace {
 
+// Makes a folder of the launcher's own, in the prefix, where it is
+// missing: the player's alone, whatever the umask. what says what it is for.
+void makeOwnFolder(const fs::path& folder, const std::string& what) {
+    fs::path made;
+    for (const fs::path& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+            throw Failure(what + ": the folder " + folder.string() +
+                          " cannot be created: " + std::strerror(errno) + ".");
+    }
+    if (const auto open = othersMayAddTo(folder, ::geteuid()))
+        throw Failure(what + ": " + open->text());
+}
+
 // Makes the folder of a file kept in the launcher's own folders.
 void makeKeptFolder(const PlannedFile& file) {
-    if (!file.kept)
-        return;
-    std::error_code ec;
-    fs::create_directories(file.place.parent_path(), ec);
-    if (ec)
-        throw Failure(
-            "Cannot write " + file.name + ": its folder cannot be written, and the folder " +
-            file.place.parent_path().string() + " cannot be created: " + ec.message() + ".");
+    if (file.kept)
+        makeOwnFolder(file.place.parent_path(),
+                      "Cannot write " + file.name + ": its folder cannot be written");
 }
 
 } // namespace
@@ -207,6 +242,10 @@ void Host::createResponseFile(const PlannedFile& file) const {
 
 void Host::carryOut(const LaunchPlan& plan) const {
     makeKeptFolder(plan.responseFile);
+    if (plan.folderKept)
+        makeOwnFolder(plan.folder, "Cannot start " + inQuotes(plan.commandLine) +
+                                       ": others may add files to the game's folder, and "
+                                       "Bolt Rig's own folder for it cannot be used");
     replaceFile(plan.responseFile.place, plan.responseFile.name, plan.responseFile.content);
     if (plan.newFile)
         createNewFile(plan.newFile->place, plan.newFile->name, plan.newFile->content);

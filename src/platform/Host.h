@@ -44,9 +44,12 @@ public:
     bool playersSerialPort(int comPort) const override;
     std::vector<std::filesystem::path>
     iwadFolders(const std::filesystem::path& gameFolder) const override;
-    std::optional<std::filesystem::path>
-    findIwad(const std::vector<std::string>& names,
-             const std::vector<std::filesystem::path>& folders) const override;
+    std::optional<std::filesystem::path> findIwad(const std::vector<std::string>& names,
+                                                  const std::vector<std::filesystem::path>& folders,
+                                                  std::string* passedOver) const override;
+    std::filesystem::path engineFolder(const std::filesystem::path& gameFolder) const override;
+    std::optional<OtherUsersFile> otherUsersFile(const std::filesystem::path& folder,
+                                                 const std::string& name) const override;
     std::vector<DriveFacts> drives() const override;
     std::filesystem::path dosBox() const override;
     std::filesystem::path privateFolder() const override;
@@ -66,6 +69,9 @@ public:
     void setSystemIwadFolders(std::vector<std::filesystem::path> folders);
 
 private:
+    // The launcher's own folder for a game in a host folder, in the prefix.
+    std::filesystem::path keptFolder(const std::filesystem::path& gameFolder) const;
+
     DriveMap drives_;
     std::string currentDirectory_ = "C:\\";
     std::vector<std::filesystem::path> systemIwadFolders_;

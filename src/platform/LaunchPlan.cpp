@@ -61,12 +61,15 @@ void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFact
     if (!program.changeableByOthers.empty())
         fail(program.changeableByOthers);
     const int port = facts.meetingPort();
-    plan.folder = facts.hostPath(request.folder);
+    const fs::path gameFolder = facts.hostPath(request.folder);
+    plan.folder = facts.engineFolder(gameFolder);
+    plan.folderKept = plan.folder != gameFolder;
 
     // An engine plays whichever IWAD it finds first: it is given the game's.
     if (!request.iwadNames.empty() && !program.passesItsOwnIwad) {
-        const std::vector<fs::path> folders = facts.iwadFolders(plan.folder);
-        const auto iwad = facts.findIwad(request.iwadNames, folders);
+        const std::vector<fs::path> folders = facts.iwadFolders(gameFolder);
+        std::string passedOver;
+        const auto iwad = facts.findIwad(request.iwadNames, folders, &passedOver);
         if (!iwad) {
             const std::string game = request.game.empty() ? "the game" : request.game;
             std::vector<std::string> places;
@@ -82,7 +85,10 @@ void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFact
                  (free ? "Install the Debian package \"freedoom\" (sudo apt-get install "
                          "freedoom), or copy " +
                              game + "'s IWAD into one of those folders."
-                       : "Copy " + game + "'s IWAD into one of those folders."));
+                       : "Copy " + game + "'s IWAD into one of those folders.") +
+                 (passedOver.empty()
+                      ? std::string()
+                      : " It passed over an IWAD that is not yours alone: " + passedOver));
         }
         plan.arguments = {"-iwad", iwad->string()};
     }
@@ -132,6 +138,10 @@ std::vector<DosBoxMount> dosBoxMounts(const DosPath& program, const DosPath& dir
                 throw Failure(drive.unusable);
             continue;
         }
+        // DOSBox reads a drive's root when it mounts it: one that others may
+        // fill is mounted only for a launch that needs it.
+        if (!drive.shared.empty() && !used.count(drive.letter))
+            continue;
         mounts.emplace_back(drive.letter, drive.root);
         mounted.insert(drive.letter);
     }
@@ -188,6 +198,14 @@ void planDosBox(LaunchPlan& plan, const StartRequest& request, const LaunchFacts
     // The serial driver reads the modem's strings from the game's folder
     // when it dials or answers; one the player has is theirs.
     if (network.type == NetworkGame::Type::Modem && network.role != NetworkGame::Role::Neither) {
+        // DOS names know no letter case: DOSBox may give the driver any
+        // file of that name, so none may be another user's.
+        if (const auto theirs = facts.otherUsersFile(facts.hostPath(directory.text()), "MODEM.CFG"))
+            fail("the serial driver reads how the modem dials from MODEM.CFG in the game's "
+                 "folder, and " +
+                 theirs->path.string() + " there belongs to " + theirs->owner +
+                 ". Bolt Rig lets no file of another user's decide what the serial driver reads. "
+                 "Remove it (or ask its owner to), or copy the game into a folder of your own.");
         const std::string name =
             directory.text() + (directory.names.empty() ? "" : "\\") + "MODEM.CFG";
         plan.newFile = PlannedFile{name, facts.hostPath(name), modemConfiguration(network.speed)};
@@ -202,12 +220,17 @@ void planDosBox(LaunchPlan& plan, const StartRequest& request, const LaunchFacts
 PlannedFile responseFilePlace(const std::string& dosPath, const ProgramFacts& reader,
                               const LaunchFacts& facts) {
     PlannedFile file{dosPath, facts.hostPath(dosPath), {}};
-    if (facts.mayReplace(file.place))
+    const bool dos = reader.is(ProgramKind::Dos);
+    // A native engine never reads the file: another user's file in its
+    // place is left alone.
+    const bool othersInTheWay =
+        !dos && facts.otherUsersFile(file.place.parent_path(), file.place.filename().string());
+    if (!othersInTheWay && facts.mayReplace(file.place))
         return file;
     // A DOS game reads the file in its folder; anything else (a native
     // engine, or a program that is missing, which the start then reports)
     // is given the switches from a file kept elsewhere.
-    if (reader.is(ProgramKind::Dos)) {
+    if (dos) {
         const DosPath path = parseDosPath(dosPath);
         throw FolderNotWritable(
             "Cannot write " + path.text() + ": you may not write that file in its folder " +

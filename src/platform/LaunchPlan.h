@@ -42,8 +42,10 @@ struct LaunchPlan {
     // The host program to start (the engine itself, or DOSBox), taken whole.
     std::filesystem::path program;
     std::vector<std::string> arguments;
-    // The host folder it starts in.
+    // The host folder it starts in, and whether that is a folder of the
+    // launcher's own (made where missing) instead of the game's folder.
     std::filesystem::path folder;
+    bool folderKept = false;
     // For DOSBox: the configuration of this run, written into privateFolder
     // and given after the arguments.
     std::string dosBoxConfiguration;
@@ -77,6 +79,16 @@ struct DriveFacts {
     char letter = 'C';
     std::filesystem::path root;
     std::string unusable; // why it cannot be mounted; empty when it can
+    // Why other users may add entries to it, or empty: DOSBox reads every
+    // entry of a drive's root when it mounts it, so such a drive is
+    // mounted only when the launch reaches it.
+    std::string shared;
+};
+
+// A file another user put in a folder that a launch uses.
+struct OtherUsersFile {
+    std::filesystem::path path;
+    std::string owner; // "user 1001 (alice)"
 };
 
 // The questions a launch asks of the host while it is planned. The planning
@@ -96,9 +108,18 @@ public:
     // The folders an engine's IWAD is looked for in, and the first IWAD found.
     virtual std::vector<std::filesystem::path>
     iwadFolders(const std::filesystem::path& gameFolder) const = 0;
+    // An IWAD another user can change is passed over; passedOver gets why.
     virtual std::optional<std::filesystem::path>
     findIwad(const std::vector<std::string>& names,
-             const std::vector<std::filesystem::path>& folders) const = 0;
+             const std::vector<std::filesystem::path>& folders, std::string* passedOver) const = 0;
+    // Where a native engine starts: in the game's folder where no other
+    // user may add entries to it (an engine reads more than its IWAD from
+    // where it starts), else in a folder of the launcher's own for that game.
+    virtual std::filesystem::path engineFolder(const std::filesystem::path& gameFolder) const = 0;
+    // A file in folder named name, letter case aside, that belongs to
+    // neither the player nor root; nothing when there is none.
+    virtual std::optional<OtherUsersFile> otherUsersFile(const std::filesystem::path& folder,
+                                                         const std::string& name) const = 0;
     virtual std::vector<DriveFacts> drives() const = 0;
     // DOSBox's program, or empty when it is not installed.
     virtual std::filesystem::path dosBox() const = 0;
@@ -111,8 +132,9 @@ public:
 // Where a response file goes: in the folder named by dosPath where the
 // player may write there. A native program never reads the file (it is
 // given the switches), so for any program but a DOS one whose folder the
-// player cannot write, the file is kept in a per-user folder of the
-// launcher's and nothing is written into the program's folder. A DOS
+// player cannot write, or where another user's file is in its place, the
+// file is kept in a per-user folder of the launcher's and nothing is
+// written into the program's folder. A DOS
 // program reads the file, and keeps its saves, in its own folder: there a
 // folder that cannot be written is a FolderNotWritable failure that says so.
 PlannedFile responseFilePlace(const std::string& dosPath, const ProgramFacts& reader,

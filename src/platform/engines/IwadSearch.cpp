@@ -1,5 +1,7 @@
 #include "platform/engines/IwadSearch.h"
 
+#include "platform/files/TrustedPlace.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <pwd.h>
@@ -69,7 +71,7 @@ std::vector<fs::path> iwadFolders(const fs::path& gameFolder,
 }
 
 std::optional<fs::path> findIwad(const std::vector<std::string>& names,
-                                 const std::vector<fs::path>& folders) {
+                                 const std::vector<fs::path>& folders, std::string* passedOver) {
     for (const fs::path& folder : folders) {
         std::vector<std::string> entries;
         std::error_code ec;
@@ -80,9 +82,16 @@ std::optional<fs::path> findIwad(const std::vector<std::string>& names,
         }
         std::sort(entries.begin(), entries.end());
         for (const std::string& name : names)
-            for (const std::string& entry : entries)
-                if (sameIgnoringCase(entry, name))
+            for (const std::string& entry : entries) {
+                if (!sameIgnoringCase(entry, name))
+                    continue;
+                // An IWAD another user could change or put there is not the player's.
+                const auto open = openToOtherUsers(folder / entry);
+                if (!open)
                     return folder / entry;
+                if (passedOver && passedOver->empty())
+                    *passedOver = open->text();
+            }
     }
     return std::nullopt;
 }

@@ -20,8 +20,12 @@ const std::vector<std::filesystem::path>& systemIwadFolders();
 
 // The first IWAD found: folder by folder, and in each folder the first of
 // names (in their order) that a regular file there carries, letter case
-// aside. Where several files match one name, the first in byte order wins.
+// aside. Where several files match one name, the first in byte order that
+// no other user can change wins (see openToOtherUsers); one that another
+// user can change is passed over, and passedOver, when given, gets why
+// for the first of them.
 std::optional<std::filesystem::path> findIwad(const std::vector<std::string>& names,
-                                              const std::vector<std::filesystem::path>& folders);
+                                              const std::vector<std::filesystem::path>& folders,
+                                              std::string* passedOver = nullptr);
 
 } // namespace platform

@@ -1,13 +1,16 @@
 #include "platform/files/FilePlace.h"
 
 #include "platform/Failure.h"
+#include "platform/files/TrustedPlace.h"
 
+#include <acl/libacl.h>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +86,31 @@ mode_t currentUmask() {
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return mask;
+}
+
+// The most a file the launcher makes may allow: no one but the player writes it.
+constexpr mode_t closedToOthers = 0755;
+
+// Gives a file the launcher made this mode and no ACL entries beyond it,
+// whatever a default ACL of its folder gave it: named users and groups
+// could otherwise write it. A file system without ACLs has none to remove.
+bool setOwnMode(int fd, mode_t mode) {
+    if (acl_t acl = ::acl_from_mode(mode)) {
+        const int set = ::acl_set_fd(fd, acl);
+        const int error = errno;
+        ::acl_free(acl);
+        if (set != 0 && error != ENOTSUP && error != EOPNOTSUPP) {
+            errno = error;
+            return false;
+        }
+    }
+    return ::fchmod(fd, mode) == 0;
+}
+
+// The mode of a new file of the launcher's: read and write for the player,
+// read for others as the umask allows.
+mode_t newFileMode() {
+    return 0644 & ~currentUmask();
 }
 
 void syncFolder(const fs::path& folder) {
@@ -165,11 +193,17 @@ void createIfMissing(const fs::path& path, const std::string& name) {
         refuse(place, name);
     if (place.kind != FilePlace::Kind::Missing)
         return;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (errno == EEXIST)
             return; // made by someone else just now: left as it is
         throw Failure("Cannot write " + name + ": " + describe(errno) + ".");
+    }
+    if (!setOwnMode(fd, newFileMode())) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        throw Failure("Cannot write " + name + ": " + describe(error) + ".");
     }
     ::close(fd);
 }
@@ -197,15 +231,15 @@ void replaceFile(const fs::path& path, const std::string& name, std::string_view
         fail(describe(error));
     };
 
-    // A file of someone else's gives its mode to no file of the player's:
-    // one left writable for all would stay so.
+    // A file of someone else's gives its mode to no file of the player's,
+    // and no file of the player's keeps a write bit for others.
     const bool replacing =
         (place.kind == FilePlace::Kind::File || place.kind == FilePlace::Kind::OwnLink) &&
         place.owner == ::geteuid();
-    const mode_t mode = replacing ? (place.mode & 0777) : (0666 & ~currentUmask());
+    const mode_t mode = replacing ? (place.mode & closedToOthers) : newFileMode();
     if (!writeAll(fd, content))
         discard(errno);
-    if (::fchmod(fd, mode) != 0)
+    if (!setOwnMode(fd, mode))
         discard(errno);
     struct stat st {};
     if (replacing && ::fstat(fd, &st) == 0 && st.st_gid != place.group &&
@@ -222,6 +256,11 @@ void replaceFile(const fs::path& path, const std::string& name, std::string_view
     if (::rename(temporary.c_str(), place.target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
+        // In a sticky folder only a file's owner may replace it.
+        if (isRefusal(error) && place.kind == FilePlace::Kind::File && place.owner != ::geteuid())
+            fail("the file there belongs to " + userName(place.owner) +
+                 ", and you may not replace it in that folder (" + describe(error) +
+                 "). Ask them to remove it, or keep the game in a folder of your own");
         fail(describe(error));
     }
     syncFolder(place.target.parent_path());
@@ -244,13 +283,13 @@ namespace {
 // writes content to disk; false, with nothing changed, when anything is there.
 bool writeNewFile(const fs::path& path, const std::string& name, std::string_view content,
                   mode_t mode) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (errno == EEXIST)
             return false;
         throw Failure("Cannot write " + name + ": " + describe(errno) + ".");
     }
-    const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
+    const bool written = setOwnMode(fd, mode) && writeAll(fd, content) && ::fsync(fd) == 0;
     const int error = errno;
     if (::close(fd) != 0 || !written) {
         const int closeError = written ? errno : error;
@@ -268,7 +307,7 @@ void createPrivateFile(const fs::path& path, std::string_view content) {
 }
 
 bool createNewFile(const fs::path& path, const std::string& name, std::string_view content) {
-    return writeNewFile(path, name, content, 0666);
+    return writeNewFile(path, name, content, newFileMode());
 }
 
 int openRegularFile(const fs::path& path, const std::string& name) {

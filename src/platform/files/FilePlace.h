@@ -41,12 +41,16 @@ FilePlace inspectPlace(const std::filesystem::path& path);
 // Creates an empty file where nothing is; leaves a file or a link that is
 // there as it is. A place that holds something other than a file is a
 // Refusal. name is the file as the program knows it, for messages.
+// Every file the launcher creates or replaces is writable by the player
+// alone, whatever the umask or a default ACL of its folder says: at most
+// 0644, and no ACL entries beyond its mode.
 void createIfMissing(const std::filesystem::path& path, const std::string& name);
 
 // Makes content the whole file at path: a new file is written beside the
 // one it replaces (created exclusively, never through a link), flushed to
-// disk, given the replaced file's permission bits and group where that file
-// was the player's own (else 0666 less the umask), and renamed into its
+// disk, given the replaced file's permission bits (less any write bit for
+// others) and group where that file was the player's own (else 0644 less
+// the umask), and renamed into its
 // place; then the folder is flushed. A failure leaves the old file
 // whole. A place that holds something other than a file is a Refusal.
 void replaceFile(const std::filesystem::path& path, const std::string& name,

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/files/FilePlace.h"
+#include "platform/files/TrustedPlace.h"
 
 #include <atomic>
 #include <cerrno>
@@ -25,10 +26,14 @@ std::string joined(const std::vector<std::string>& items, const std::string& las
     return out;
 }
 
-// Makes a folder the player alone may use, or says why it cannot be one.
+// Makes a folder the player alone may use, or says why it cannot be one:
+// it and the folder holding it are the player's alone, and no other user
+// can change any folder on the way to them.
 std::string closedFolder(const fs::path& parent, const fs::path& folder) {
     if (std::string why = openToOthers(parent); !why.empty())
         return why;
+    if (const auto open = openToOtherUsers(parent))
+        return folder.string() + " is in a folder that other users can change: " + open->text();
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return folder.string() +
                " cannot be created: " + std::error_code(errno, std::generic_category()).message();

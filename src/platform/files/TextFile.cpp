@@ -68,6 +68,10 @@ TextFile TextFile::openInput(const fs::path& host, std::string name, size_t maxS
     return TextFile(file, std::move(name), host, false);
 }
 
+int TextFile::descriptor() const {
+    return file_ ? ::fileno(file_) : -1;
+}
+
 TextFile TextFile::openReplacing(const fs::path& host, std::string name) {
     return TextFile(nullptr, std::move(name), host, true);
 }

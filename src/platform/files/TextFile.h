@@ -34,6 +34,9 @@ public:
     std::string readLine();
     bool atEnd();
 
+    // The descriptor of a file open for input, to ask what file it is.
+    int descriptor() const;
+
     // Flushes and closes; a failure to finish writing is reported here.
     void close();
 

@@ -2,6 +2,8 @@
 
 #include "platform/files/FilePlace.h"
 
+#include <acl/libacl.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include <grp.h>
 #include <map>
 #include <pwd.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -21,13 +24,6 @@ namespace {
 
 // Links are followed this many times at most, as the kernel does.
 constexpr int maxLinks = 40;
-
-std::string userName(uid_t uid) {
-    std::string text = "user " + std::to_string(uid);
-    if (const passwd* user = ::getpwuid(uid); user && user->pw_name)
-        text += std::string(" (") + user->pw_name + ")";
-    return text;
-}
 
 std::string groupName(gid_t gid) {
     std::string text = "group " + std::to_string(gid);
@@ -76,12 +72,89 @@ bool playersOwnGroup(gid_t gid, uid_t player) {
     return alone;
 }
 
-// Who besides the owner may write a folder: "" when no one, else why.
-std::string othersMayWrite(const struct stat& st, uid_t player) {
+// Why another group than one of the player's own may write, or "".
+std::string groupMayWrite(gid_t gid, uid_t player, const std::string& how) {
+    if (playersOwnGroup(gid, player))
+        return {};
+    return "the " + groupName(gid) + " may write it (" + how + ")";
+}
+
+// Who besides the owner may write an entry, read from its access ACL:
+// named users and groups, the owning group and others, each within the
+// mask. Empty when no one; nothing when the entry has no ACL beyond its mode
+// or its file system keeps none, and the mode says it all.
+std::optional<std::string> aclSaysWho(const fs::path& path, const struct stat& st, uid_t player) {
+    if (::acl_extended_file_nofollow(path.c_str()) != 1)
+        return std::nullopt;
+    acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    if (!acl)
+        return std::nullopt;
+    struct Grant {
+        acl_tag_t tag;
+        id_t id;
+    };
+    std::vector<Grant> writers;
+    bool maskAllowsWrite = true;
+    acl_entry_t entry;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1;
+         which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        acl_permset_t permissions;
+        if (::acl_get_tag_type(entry, &tag) != 0 || ::acl_get_permset(entry, &permissions) != 0)
+            continue;
+        const bool write = ::acl_get_perm(permissions, ACL_WRITE) == 1;
+        if (tag == ACL_MASK) {
+            maskAllowsWrite = write;
+            continue;
+        }
+        if (!write || tag == ACL_USER_OBJ)
+            continue;
+        id_t id = 0;
+        if (tag == ACL_USER || tag == ACL_GROUP) {
+            void* qualifier = ::acl_get_qualifier(entry);
+            if (!qualifier)
+                continue;
+            id =
+                tag == ACL_USER ? *static_cast<uid_t*>(qualifier) : *static_cast<gid_t*>(qualifier);
+            ::acl_free(qualifier);
+        }
+        writers.push_back({tag, id});
+    }
+    ::acl_free(acl);
+
+    for (const Grant& grant : writers) {
+        switch (grant.tag) {
+        case ACL_USER:
+            if (maskAllowsWrite && grant.id != player && grant.id != 0)
+                return userName(grant.id) + " may write it (an ACL entry)";
+            break;
+        case ACL_GROUP:
+            if (maskAllowsWrite)
+                if (std::string why = groupMayWrite(grant.id, player, "an ACL entry"); !why.empty())
+                    return why;
+            break;
+        case ACL_GROUP_OBJ:
+            if (maskAllowsWrite)
+                if (std::string why = groupMayWrite(st.st_gid, player, "an ACL entry");
+                    !why.empty())
+                    return why;
+            break;
+        default:
+            break;
+        }
+    }
+    return std::string();
+}
+
+// Who besides the owner may write a folder or file: "" when no one, else
+// why. An ACL, where there is one, says it instead of the mode's group bits.
+std::string othersMayWrite(const fs::path& path, const struct stat& st, uid_t player) {
     if (st.st_mode & S_IWOTH)
         return "every user may write it (mode " + modeText(st.st_mode) + ")";
-    if ((st.st_mode & S_IWGRP) && !playersOwnGroup(st.st_gid, player))
-        return "the " + groupName(st.st_gid) + " may write it (mode " + modeText(st.st_mode) + ")";
+    if (const auto acl = aclSaysWho(path, st, player))
+        return *acl;
+    if (st.st_mode & S_IWGRP)
+        return groupMayWrite(st.st_gid, player, "mode " + modeText(st.st_mode));
     return {};
 }
 
@@ -93,13 +166,40 @@ std::vector<std::string> namesOf(const fs::path& path) {
     return names;
 }
 
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 } // namespace
+
+std::string userName(uid_t uid) {
+    std::string text = "user " + std::to_string(uid);
+    if (const passwd* user = ::getpwuid(uid); user && user->pw_name)
+        text += std::string(" (") + user->pw_name + ")";
+    return text;
+}
+
+std::optional<std::pair<fs::path, uid_t>> otherUsersFile(const fs::path& folder,
+                                                         const std::string& name, uid_t player) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!sameIgnoringCase(it->path().filename().string(), name))
+            continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) == 0 && !ours(st, player))
+            return std::make_pair(it->path(), st.st_uid);
+    }
+    return std::nullopt;
+}
 
 std::string OpenPlace::text() const {
     return place.string() + " can be changed by another user: " + why + ". " + mend;
 }
 
-std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player) {
+std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player,
+                                          struct stat* reached) {
     auto open = [](const fs::path& place, const std::string& why, const std::string& mend) {
         return std::optional<OpenPlace>(OpenPlace{place, why, mend});
     };
@@ -120,15 +220,18 @@ std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player) {
                         "it belongs to " + userName(folderSt.st_uid) +
                             ", who can replace anything in it",
                         ownFolder + ".");
-        const std::string othersWrite = othersMayWrite(folderSt, player);
+        const std::string othersWrite = othersMayWrite(folder, folderSt, player);
         const bool sticky = (folderSt.st_mode & S_ISVTX) != 0;
         if (!othersWrite.empty() && !sticky)
             return open(folder, othersWrite + ", so anything in it can be replaced",
                         ownFolder + ", or make that folder sticky (chmod +t " + folder.string() +
                             "), so that only an entry's owner may replace it, and own what Bolt "
                             "Rig uses in it.");
-        if (rest.empty())
+        if (rest.empty()) {
+            if (reached)
+                *reached = folderSt;
             return std::nullopt;
+        }
 
         const std::string name = rest.front();
         rest.pop_front();
@@ -174,8 +277,17 @@ std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player) {
             return open(entry, "it belongs to " + userName(st.st_uid),
                         "Keep a copy of your own in a folder of your own, or take it over "
                         "yourself.");
-        if (!S_ISDIR(st.st_mode))
-            return std::nullopt; // the file itself, which only the player or root may change
+        if (!S_ISDIR(st.st_mode)) {
+            // The file itself: what it holds is changed through its own bits.
+            if (const std::string why = othersMayWrite(entry, st, player); !why.empty())
+                return open(entry, why + ", so what it holds can be changed",
+                            "Take the others' write permission away (chmod go-w " + entry.string() +
+                                "), or keep a copy of your own in a folder of "
+                                "your own.");
+            if (reached)
+                *reached = st;
+            return std::nullopt;
+        }
         folder = entry;
         folderSt = st;
     }
@@ -183,6 +295,21 @@ std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player) {
 
 std::optional<OpenPlace> openToOtherUsers(const fs::path& path) {
     return openToOtherUsers(path, ::geteuid());
+}
+
+std::optional<OpenPlace> othersMayAddTo(const fs::path& folder, uid_t player) {
+    if (auto open = openToOtherUsers(folder, player))
+        return open;
+    // The path passed: no one else can change where it leads.
+    std::error_code ec;
+    const fs::path real = fs::canonical(folder, ec);
+    struct stat st {};
+    if (ec || ::lstat(real.c_str(), &st) != 0)
+        return std::nullopt; // nothing there: nothing to add to
+    if (const std::string why = othersMayWrite(real, st, player); !why.empty())
+        return OpenPlace{folder, why + ", so they may add files to it",
+                         "Keep it in a folder of your own."};
+    return std::nullopt;
 }
 
 std::optional<OpenPlace> openToOtherUsersForWriting(const fs::path& file) {

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <utility>
 
 namespace platform {
 
@@ -20,20 +22,39 @@ struct OpenPlace {
 
 // Whether a user other than the player (and root) can change what a path
 // leads to: the file or folder itself, every link on the way and every
-// folder above them. Each must belong to the player or root, and no folder
-// on the way may be written by others, unless it has the sticky bit and the
-// entry in it belongs to the player or root (a group of the player's own,
-// of which no one else is a member, is not "others"). Nothing at the path
-// is fine, when the folder it would be made in passes. This is the rule of
+// folder above them. Each must belong to the player or root; no one else
+// may write the file itself; and no folder on the way may be written by
+// others, unless it has the sticky bit and the entry in it belongs to the
+// player or root. Who may write is read as the kernel enforces it: the
+// group and other write bits (a group of the player's own, of which no one
+// else is a member, is not "others"), and the ACL where there is one, whose
+// named users and groups may write within its mask. Nothing at the path is
+// fine, when the folder it would be made in passes. This is the rule of
 // OpenSSH's StrictModes and of git's safe.directory, and it is what decides
-// what the launcher reads and starts.
-std::optional<OpenPlace> openToOtherUsers(const std::filesystem::path& path, uid_t player);
+// what the launcher reads and starts. reached, when given, gets the lstat of
+// the entry the path leads to (left as it is when nothing is there).
+std::optional<OpenPlace> openToOtherUsers(const std::filesystem::path& path, uid_t player,
+                                          struct stat* reached = nullptr);
 std::optional<OpenPlace> openToOtherUsers(const std::filesystem::path& path);
+
+// Whether another user may add entries to a folder: the folder must pass
+// the rule, and no one else may write it, sticky or not (in a sticky folder
+// others cannot replace the player's files, but can put theirs beside them).
+std::optional<OpenPlace> othersMayAddTo(const std::filesystem::path& folder, uid_t player);
 
 // The same for writing a file: what matters is the folder the new file is
 // made in (see replaceFile), which is the file's own folder, or the folder
 // of the player's own file that the player's own link at the place leads to.
 // Whatever another user left at the place itself is replaced, never used.
 std::optional<OpenPlace> openToOtherUsersForWriting(const std::filesystem::path& file);
+
+// "user 1001 (alice)": a user as messages name them.
+std::string userName(uid_t uid);
+
+// An entry of folder named name, letter case aside, that belongs to
+// neither the player nor root, and its owner; nothing when there is none.
+// DOS names know no case: a DOS program may be given any of them.
+std::optional<std::pair<std::filesystem::path, uid_t>>
+otherUsersFile(const std::filesystem::path& folder, const std::string& name, uid_t player);
 
 } // namespace platform
