@@ -154,6 +154,8 @@ private slots:
     void theLocatedPathIsOneProgram();
     void leavesAloneWhatOthersPutThere_data();
     void leavesAloneWhatOthersPutThere();
+    void loadsTheFilesOfExtras_data();
+    void loadsTheFilesOfExtras();
 };
 
 void LaunchPlanTest::writesOneSwitchALineAfterAPrintZone() {
@@ -596,6 +598,118 @@ void LaunchPlanTest::leavesAloneWhatOthersPutThere() {
         if (line.startsWith("mount ") && !line.startsWith("mount -u"))
             letters += line.at(6);
     QCOMPARE(letters, mounted);
+}
+
+void LaunchPlanTest::loadsTheFilesOfExtras_data() {
+    // The Files row of Extras: WADs on the one -file switch, patches on one
+    // -deh switch after the seven rows' lines.
+    QTest::addColumn<QString>("program"); // "engine" or "dos"
+    QTest::addColumn<QString>("browsed"); // the Wad Browser's WAD, or empty
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("lines");         // the response file's lines, '|' between them
+    QTest::addColumn<QStringList>("arguments"); // an engine's, after -iwad; empty: not checked
+    QTest::addColumn<QString>("refusal");
+
+    const QString tail = "| -warp 1 3| -skill 3| -Fast| -turbo 150| -nomonsters";
+    QTest::newRow("nothing in Extras") << "dos"
+                                       << "" << QStringList{} << "" + tail << QStringList{} << "";
+    QTest::newRow("a browsed WAD and two of the list")
+        << "engine"
+        << "C:\\WADS\\MY.WAD" << QStringList{"C:\\MODS\\A.WAD", "C:\\MODS\\B.WAD"}
+        << " -file C:\\WADS\\MY.WAD| C:\\MODS\\A.WAD| C:\\MODS\\B.WAD" + tail
+        << QStringList{"-file", "/c/WADS/MY.WAD", "/c/MODS/A.WAD", "/c/MODS/B.WAD"} << "";
+    QTest::newRow("the list's WADs only")
+        << "dos"
+        << "" << QStringList{"C:\\MODS\\A.WAD", "C:\\MODS\\B.WAD"}
+        << " -file C:\\MODS\\A.WAD| C:\\MODS\\B.WAD" + tail << QStringList{} << "";
+    QTest::newRow("patches only") << "engine"
+                                  << "" << QStringList{"C:\\MODS\\A.DEH", "C:\\MODS\\B.bex"}
+                                  << "" + tail + "| -deh C:\\MODS\\A.DEH| C:\\MODS\\B.bex"
+                                  << QStringList{"-warp",
+                                                 "1",
+                                                 "3",
+                                                 "-skill",
+                                                 "3",
+                                                 "-Fast",
+                                                 "-turbo",
+                                                 "150",
+                                                 "-nomonsters",
+                                                 "-deh",
+                                                 "/c/MODS/A.DEH",
+                                                 "/c/MODS/B.bex"}
+                                  << "";
+    QTest::newRow("WADs and a patch, mixed in the list")
+        << "engine"
+        << "" << QStringList{"C:\\MODS\\A.WAD", "C:\\MODS\\X.HHE", "C:\\MODS\\B.WAD"}
+        << " -file C:\\MODS\\A.WAD| C:\\MODS\\B.WAD" + tail + "| -deh C:\\MODS\\X.HHE"
+        << QStringList{} << "";
+    QTest::newRow("a path with a space, for an engine")
+        << "engine"
+        << "" << QStringList{"C:\\MY MODS\\A B.WAD", "C:\\MY MODS\\C D.WAD"}
+        << " -file C:\\MY MODS\\A B.WAD| C:\\MY MODS\\C D.WAD" + tail
+        << QStringList{"-file", "/c/MY MODS/A B.WAD", "/c/MY MODS/C D.WAD"} << "";
+    QTest::newRow("a patch for a DOS game")
+        << "dos"
+        << "" << QStringList{"C:\\MODS\\A.WAD", "C:\\MODS\\A.DEH"} << "" << QStringList{}
+        << "C:\\MODS\\A.DEH is a DeHackEd patch, and a DOS game takes none";
+    QStringList twenty;
+    for (int i = 1; i <= 20; ++i)
+        twenty << QString("C:\\MODS\\M%1.WAD").arg(i);
+    QTest::newRow("twenty WADs for a DOS game")
+        << "dos"
+        << "" << twenty << " -file " + twenty.join("| ").mid(0) + tail << QStringList{} << "";
+    QTest::newRow("twenty-one WADs for a DOS game")
+        << "dos"
+        << "C:\\WADS\\MY.WAD" << twenty << "" << QStringList{}
+        << "it would load 21 WADs, and a DOS game loads at most 20";
+}
+
+void LaunchPlanTest::loadsTheFilesOfExtras() {
+    QFETCH(QString, program);
+    QFETCH(QString, browsed);
+    QFETCH(QStringList, files);
+    QFETCH(QString, lines);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, refusal);
+    const bool dos = program == "dos";
+    AppState state = locatedAt(dos ? "DOOM.EXE" : "engine");
+    if (!browsed.isEmpty())
+        state.WadArg = " -file " + browsed.toStdString();
+    FakeFacts facts;
+    facts.put(state[GameId::Doom].GameDir + (dos ? "\\DOOM.EXE" : "\\engine"),
+              dos ? ProgramKind::Dos : ProgramKind::Native);
+    LaunchChoices choices{"Normal", "Hurt me plenty", "E1M3", "ON", "150", "OFF"};
+    for (const QString& file : files)
+        choices.files.push_back(file.toStdString());
+
+    LaunchPlan plan;
+    QString refused;
+    try {
+        plan = planLaunch(GameId::Doom, choices, state, facts);
+    } catch (const platform::Failure& failure) {
+        refused = QString::fromUtf8(failure.what());
+    }
+    if (!refusal.isEmpty()) {
+        QVERIFY2(refused.contains(refusal), qPrintable(refused));
+        return;
+    }
+    QVERIFY2(refused.isEmpty(), qPrintable(refused));
+    QString bytes;
+    for (const QString& line : lines.split('|'))
+        bytes += Z14 + line + "\r\n";
+    QCOMPARE(QString::fromStdString(plan.responseFile.content), bytes);
+    if (files.isEmpty() && browsed.isEmpty()) {
+        // The bytes every launch wrote before Extras, kept in a file of their own.
+        QFile expected(QStringLiteral(BOLTRIG_TEST_SUPPORT "/../expected/doom-no-extras.cfg"));
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        QCOMPARE(QByteArray::fromStdString(plan.responseFile.content), expected.readAll());
+    }
+    if (!arguments.isEmpty()) {
+        QStringList given = listOf(plan.arguments).mid(2); // after -iwad and its path
+        const int at = given.indexOf(arguments.first());
+        QVERIFY2(at >= 0, qPrintable(given.join(' ')));
+        QCOMPARE(given.mid(at, arguments.size()), arguments);
+    }
 }
 
 QTEST_GUILESS_MAIN(LaunchPlanTest)

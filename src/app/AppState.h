@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // The four games, in the order of the location file's lines and of every
 // per-game table.
@@ -21,11 +22,18 @@ struct GameState {
     std::string GameDir; // the directory line as read, before anything was appended
 };
 
+// What a game's Extras dialog holds, kept across launches and starts.
+struct GameExtras {
+    // WADs and DeHackEd patches, full DOS paths, in the order they load.
+    std::vector<std::string> Files;
+};
+
 // The program-wide record through which the dialogs talk to each other.
 // Every switch text carries its own leading space, exactly as it is written
 // into a response file; empty means the switch is absent.
 struct AppState {
     std::array<GameState, 4> games;
+    std::array<GameExtras, 4> extras;
 
     std::string DialArg;       // " -dial <number>" or " -answer"
     std::string ModemPortArg;  // " -COM1" ... " -COM4"
@@ -40,4 +48,6 @@ struct AppState {
 
     GameState& operator[](GameId game) { return games[indexOf(game)]; }
     const GameState& operator[](GameId game) const { return games[indexOf(game)]; }
+    GameExtras& extrasOf(GameId game) { return extras[indexOf(game)]; }
+    const GameExtras& extrasOf(GameId game) const { return extras[indexOf(game)]; }
 };

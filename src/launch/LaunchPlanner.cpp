@@ -1,6 +1,8 @@
 #include "launch/LaunchPlanner.h"
 
 #include "app/LocationFile.h"
+#include "launch/EngineTable.h"
+#include "launch/ExtraFiles.h"
 #include "launch/NetworkChoices.h"
 #include "launch/OptionTables.h"
 #include "platform/Failure.h"
@@ -19,6 +21,27 @@ std::string refusedAddress(const NetworkGame& network, const std::string& why, i
            (modem ? "Modem\" as Game Type again and choose Dial"
                   : "Serial Link\" as Game Type again") +
            " to type it anew. Nothing was started.";
+}
+
+// Refuses Extras files the started program cannot load, in the player's words.
+void checkFiles(const LaunchChoices& choices, const AppState& state,
+                const platform::ProgramFacts& started, const std::string& command) {
+    const EngineFamily& family = engineFamily(started);
+    auto refuse = [&](const std::string& why) {
+        throw platform::Failure("Cannot start \"" + command + "\": " + why);
+    };
+    if (!family.takesPatches)
+        for (const std::string& file : choices.files)
+            if (isPatch(file))
+                refuse(file + " is a DeHackEd patch, and " + family.name +
+                       " takes none: a patch changes the game's program itself, which no switch "
+                       "does for a DOS game. Remove it from the Files in Extras, or play the mod "
+                       "with a native engine such as Chocolate Doom, which loads it with -deh.");
+    const size_t wads = wadsLoaded(state.WadArg, choices.files).size();
+    if (family.maxWads && wads > family.maxWads)
+        refuse("it would load " + std::to_string(wads) + " WADs, and " + family.name +
+               " loads at most " + std::to_string(family.maxWads) +
+               " on its one -file switch. Remove some from the Files in Extras.");
 }
 
 std::string serialDriverMissing(const GameState& game) {
@@ -87,6 +110,7 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     if (!command)
         return plan;
 
+    checkFiles(choices, state, started, *command);
     request.commandLine = *command;
     request.tail = std::string(DirectCommandSuffix);
     request.folder = where.GameDir;

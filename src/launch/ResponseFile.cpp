@@ -1,6 +1,7 @@
 #include "launch/ResponseFile.h"
 
 #include "app/LocationFile.h"
+#include "launch/ExtraFiles.h"
 #include "launch/OptionTables.h"
 #include "platform/Failure.h"
 
@@ -35,13 +36,16 @@ std::vector<std::string> responseSwitches(GameId game, const LaunchChoices& choi
     } else if (choices.gameType == "Serial Link") {
         lines.push_back(state.SerialPortArg);
     }
-    lines.push_back(state.WadArg);
+    for (std::string& line : wadLines(state.WadArg, choices.files))
+        lines.push_back(std::move(line));
     lines.push_back(WarpArg(game, choices.warp));
     lines.push_back(SkillArg(game, choices.skill));
     for (const auto& optional :
          {FastArg(choices.fast), TurboArg(choices.turbo), MonstersArg(choices.monsters)})
         if (optional)
             lines.push_back(*optional);
+    for (std::string& line : patchLines(choices.files))
+        lines.push_back(std::move(line));
     return lines;
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// The texts of a launch dialog's six boxes.
+// The texts of a launch dialog's six boxes, and what its Extras add.
 struct LaunchChoices {
     std::string gameType;
     std::string skill;
@@ -15,6 +15,8 @@ struct LaunchChoices {
     std::string fast;
     std::string turbo;
     std::string monsters;
+    // The Files row's WADs and patches that are there, in load order.
+    std::vector<std::string> files = {};
 };
 
 // The name the launch commands give the response file, after their "@".
@@ -26,8 +28,10 @@ inline constexpr std::string_view ResponseFileName = "Bolt_Rig.cfg";
 std::string responseFilePath(const GameState& game);
 
 // The lines of a launch's response file, in order: the connection switches
-// for modem or serial play, the WAD, warp and skill (always written, even
-// empty), then fast, turbo and no-monsters when they give a switch.
+// for modem or serial play, the WAD (always written, even empty) followed
+// by the Files row's WADs on the same -file switch, warp and skill (always
+// written), then fast, turbo and no-monsters when they give a switch, and
+// the Files row's patches on one -deh switch.
 std::vector<std::string> responseSwitches(GameId game, const LaunchChoices& choices,
                                           const AppState& state);
 

@@ -1,0 +1,58 @@
+#include "launch/ExtraFiles.h"
+
+namespace {
+
+const std::string fileSwitch = " -file ";
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
+    if (text.size() < end.size())
+        return false;
+    for (size_t i = 0; i < end.size(); ++i) {
+        char c = text[text.size() - end.size() + i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != end[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isPatch(std::string_view path) {
+    return endsWithIgnoringCase(path, ".deh") || endsWithIgnoringCase(path, ".bex") ||
+           endsWithIgnoringCase(path, ".hhe");
+}
+
+std::vector<std::string> wadLines(const std::string& browsedWad,
+                                  const std::vector<std::string>& files) {
+    std::vector<std::string> lines{browsedWad};
+    for (const std::string& file : files) {
+        if (isPatch(file))
+            continue;
+        if (lines.back().empty() && lines.size() == 1)
+            lines.back() = fileSwitch + file;
+        else
+            lines.push_back(" " + file);
+    }
+    return lines;
+}
+
+std::vector<std::string> patchLines(const std::vector<std::string>& files) {
+    std::vector<std::string> lines;
+    for (const std::string& file : files)
+        if (isPatch(file))
+            lines.push_back((lines.empty() ? " -deh " : " ") + file);
+    return lines;
+}
+
+std::vector<std::string> wadsLoaded(const std::string& browsedWad,
+                                    const std::vector<std::string>& files) {
+    std::vector<std::string> wads;
+    if (browsedWad.rfind(fileSwitch, 0) == 0)
+        wads.push_back(browsedWad.substr(fileSwitch.size()));
+    for (const std::string& file : files)
+        if (!isPatch(file))
+            wads.push_back(file);
+    return wads;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The files of a mod, as the Extras dialog's Files row holds them: WADs and
+// DeHackEd patches, full DOS paths, in the order the game loads them (the
+// last loaded wins).
+
+// A patch changes the game's program (".deh", ".bex", Heretic's ".hhe");
+// anything else the list holds is a WAD.
+bool isPatch(std::string_view path);
+
+// The lines that load WADs, all on one -file switch: the browsed WAD's line
+// (" -file <path>", or empty when none was browsed) stays, and each WAD of
+// files follows it as a line holding its path; with no browsed WAD, the
+// first WAD of files takes that line's place. Always at least one line.
+std::vector<std::string> wadLines(const std::string& browsedWad,
+                                  const std::vector<std::string>& files);
+
+// The lines that load the patches of files: " -deh <first>", then a line
+// per further patch; none when there are none.
+std::vector<std::string> patchLines(const std::vector<std::string>& files);
+
+// The WADs a launch loads: the browsed one (from its " -file <path>" line)
+// and those of files, in order.
+std::vector<std::string> wadsLoaded(const std::string& browsedWad,
+                                    const std::vector<std::string>& files);
+
+// The most files a DOS game loads on its one -file switch.
+inline constexpr size_t maxDosFiles = 20;
