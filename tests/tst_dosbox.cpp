@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "launch/ConnectionDialogs.h"
+#include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
 #include "platform/Failure.h"
@@ -103,6 +104,7 @@ private slots:
     void reopeningTheDialogLeavesTheStartingGameItsSwitches();
     void aPercentSignInAFolderNameReachesTheGame();
     void aMissingSerialDriverIsSaidBeforeAnyWaiting();
+    void aDosGameLoadsTheFilesOfExtrasOnOneFileSwitch();
     void aDriveOthersMayFillIsMountedOnlyWhenUsed_data();
     void aDriveOthersMayFillIsMountedOnlyWhenUsed();
 
@@ -402,6 +404,30 @@ void DosBoxTest::aMissingSerialDriverIsSaidBeforeAnyWaiting() {
     QTest::qWait(300);
     QVERIFY(!pathExists(game.record));
     QCOMPARE(game.dialog(GameId::Doom), d);
+}
+
+void DosBoxTest::aDosGameLoadsTheFilesOfExtrasOnOneFileSwitch() {
+    // The browsed WAD's line, then each WAD of Extras on a line of its own:
+    // one -file switch, as the DOS game reads it in DOSBox.
+    Program program;
+    program.drives.put("MODS/A.WAD", "PWAD");
+    program.drives.put("MODS/B.WAD", "PWAD");
+    program.state.extrasOf(GameId::Doom).Files = {"C:\\MODS\\B.WAD", "C:\\MODS\\A.WAD"};
+    writeExtras(GameId::Doom, program.state, program.host);
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    click(d->findChild<QPushButton*>("Command3"));
+    WadBrowser* wad = program.window->launchForms().wad().get();
+    QVERIFY(wad);
+    wad->directories()->setPath("C:\\WADS");
+    doubleClick(wad->files(), "MYLEVEL.WAD");
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    QCOMPARE(program.seen("GAMES/DOOM", "WAD.TXT"), std::string("YES"));
+    QCOMPARE(program.seen("GAMES/DOOM", "RESP.TXT"),
+             Z14 + " -file C:\\WADS\\MYLEVEL.WAD\r\n" + Z14 + " C:\\MODS\\B.WAD\r\n" + Z14 +
+                 " C:\\MODS\\A.WAD\r\n" + Z14 + "\r\n" + Z14 + " -skill 2\r\n");
 }
 
 void DosBoxTest::aDriveOthersMayFillIsMountedOnlyWhenUsed_data() {

@@ -1,5 +1,7 @@
 #include "app/ProgramOptions.h"
 
+#include "launch/OptionTables.h"
+
 #include "platform/desktop/Activation.h"
 
 #include <QCommandLineParser>
@@ -16,10 +18,16 @@ struct GameName {
     GameId game;
 };
 
-constexpr GameName gameNames[] = {{"doom", GameId::Doom},
-                                  {"doom2", GameId::Doom2},
-                                  {"heretic", GameId::Heretic},
-                                  {"hexen", GameId::Hexen}};
+// The games by the words the command line and running copies name them.
+const std::array<GameName, 4>& gameNames() {
+    static const std::array<GameName, 4> names = [] {
+        std::array<GameName, 4> all{};
+        for (GameId game : AllGames)
+            all[indexOf(game)] = {optionTable(game).word, game};
+        return all;
+    }();
+    return names;
+}
 
 // Qt's own options for every program with windows: Qt takes them off the
 // command line when it starts, so they are not ours to refuse.
@@ -45,7 +53,7 @@ void addQtOptions(QCommandLineParser& parser) {
 
 QByteArray runningCopyRequest(std::optional<GameId> game, const QByteArray& token) {
     QByteArray request("open");
-    for (const GameName& name : gameNames)
+    for (const GameName& name : gameNames())
         if (game == name.game)
             request += QByteArray(" ") + name.name;
     if (platform::isActivationToken(token))
@@ -77,7 +85,7 @@ Request partsOf(const QByteArray& request) {
 
 std::optional<GameId> requestedGame(const QByteArray& request) {
     const QList<QByteArray> words = partsOf(request).words;
-    for (const GameName& name : gameNames)
+    for (const GameName& name : gameNames())
         if (words == QList<QByteArray>{"open", name.name})
             return name.game;
     return std::nullopt;
@@ -142,7 +150,7 @@ ProgramOptions parseProgramOptions(const QStringList& arguments) {
         const QStringList values = parser.values(game);
         if (values.size() > 1)
             return refuse(QStringLiteral("--game may be given once."));
-        for (const GameName& name : gameNames)
+        for (const GameName& name : gameNames())
             if (values.first().toLower() == QLatin1String(name.name))
                 options.game = name.game;
         if (!options.game)

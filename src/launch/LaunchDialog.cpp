@@ -1,6 +1,9 @@
 #include "launch/LaunchDialog.h"
 
 #include "launch/ConnectionDialogs.h"
+#include "launch/ExtraFiles.h"
+#include "launch/ExtrasDialog.h"
+#include "launch/ExtrasFile.h"
 #include "launch/GamePicture.h"
 #include "launch/LaunchForms.h"
 #include "launch/LaunchPlanner.h"
@@ -36,6 +39,13 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     launch_ = platform::captionButton(QString::fromLatin1(table_.launchCaption),
                                       QStringLiteral("Command2"), this);
     goBack_ = platform::captionButton(QStringLiteral("Go Back"), QStringLiteral("Command1"), this);
+    extras_ =
+        platform::captionButton(QStringLiteral("E&xtras..."), QStringLiteral("cmdExtras"), this);
+    extras_->setAccessibleName(QStringLiteral("Extras..."));
+    extrasInForce_ = new QLabel(this);
+    extrasInForce_->setObjectName(QStringLiteral("lblExtras"));
+    extrasInForce_->setWordWrap(true);
+    extrasInForce_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("Picture1"));
     picture_->setPixmap(gamePicture(game));
@@ -64,14 +74,16 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     right->addStretch(1);
     right->addWidget(launch_);
     right->addWidget(goBack_);
+    right->addWidget(extras_);
+    right->addWidget(extrasInForce_);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(20);
     layout->addLayout(grid);
     layout->addLayout(right);
 
-    QWidget* order[] = {gameType_, skill_,  warp_,   fast_,  turbo_,
-                        monsters_, browse_, launch_, goBack_};
+    QWidget* order[] = {gameType_, skill_,  warp_,   fast_,   turbo_,
+                        monsters_, browse_, launch_, goBack_, extras_};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     gameType_->setFocus();
@@ -81,6 +93,8 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
             [this] { platform::guarded(this, [this] { forms_.wad().show(); }); });
     connect(launch_, &QPushButton::clicked, this, &LaunchDialog::launch);
     connect(goBack_, &QPushButton::clicked, this, &LaunchDialog::goBack);
+    connect(extras_, &QPushButton::clicked, this,
+            [this] { platform::guarded(this, [this] { forms_.extras(game_).show(); }); });
     fixSize();
 }
 
@@ -96,12 +110,55 @@ void LaunchDialog::load() {
     fillOptionBox(fast_, onOffEntries());
     fillOptionBox(turbo_, turboEntries());
     fillOptionBox(monsters_, onOffEntries());
+
+    // What Extras remembers for the game; a file that has gone is named
+    // once, and left out of the launch until it is back.
+    const std::string unreadable = readExtras(game_, state_, host_);
+    std::vector<std::string> gone;
+    for (const std::string& file : state_.extrasOf(game_).Files)
+        if (!host_.isFile(file))
+            gone.push_back(file);
+    showExtrasInForce();
+    if (!unreadable.empty())
+        platform::showFailure(this, unreadable);
+    else if (!gone.empty()) {
+        std::string names;
+        for (const std::string& file : gone)
+            names += (names.empty() ? "" : ", ") + file;
+        platform::showFailure(
+            this, std::string(gone.size() == 1 ? "A file" : "Files") + " of " + table_.name +
+                      "'s Extras " + (gone.size() == 1 ? "has" : "have") + " gone: " + names +
+                      ". " + (gone.size() == 1 ? "It is" : "They are") +
+                      " left out of the launch until " + (gone.size() == 1 ? "it is" : "they are") +
+                      " back; remove " + (gone.size() == 1 ? "it" : "them") +
+                      " in Extras (Alt+X) if you no longer want " +
+                      (gone.size() == 1 ? "it" : "them") + ".");
+    }
+}
+
+void LaunchDialog::showExtrasInForce() {
+    QStringList parts;
+    const std::string prefix = " -file ";
+    if (state_.WadArg.rfind(prefix, 0) == 0) {
+        const std::string path = state_.WadArg.substr(prefix.size());
+        parts << QString::fromStdString(path.substr(path.rfind('\\') + 1));
+    }
+    const size_t files = choices().files.size();
+    if (files)
+        parts << (files == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(files));
+    extrasInForce_->setText(parts.join(QStringLiteral(" + ")));
 }
 
 LaunchChoices LaunchDialog::choices() const {
-    return {gameType_->currentText().toStdString(), skill_->currentText().toStdString(),
-            warp_->currentText().toStdString(),     fast_->currentText().toStdString(),
-            turbo_->currentText().toStdString(),    monsters_->currentText().toStdString()};
+    LaunchChoices choices{
+        gameType_->currentText().toStdString(), skill_->currentText().toStdString(),
+        warp_->currentText().toStdString(),     fast_->currentText().toStdString(),
+        turbo_->currentText().toStdString(),    monsters_->currentText().toStdString()};
+    // A file that has gone is left out until it is back.
+    for (const std::string& file : state_.extrasOf(game_).Files)
+        if (host_.isFile(file))
+            choices.files.push_back(file);
+    return choices;
 }
 
 void LaunchDialog::gameTypePicked(int index) {
@@ -145,7 +202,7 @@ void LaunchDialog::carryOut(const platform::LaunchPlan& plan) {
         gameType_->setFocus();
         return;
     }
-    unload();
+    leave();
 }
 
 void LaunchDialog::checkFolder() const {
@@ -186,5 +243,10 @@ void LaunchDialog::askToStartFirst(const platform::LaunchPlan& plan) {
 
 void LaunchDialog::goBack() {
     // The response file stays as it is.
+    leave();
+}
+
+void LaunchDialog::leave() {
+    forms_.extras(game_).hide();
     unload();
 }

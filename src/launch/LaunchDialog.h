@@ -30,6 +30,10 @@ public:
 
     LaunchChoices choices() const;
 
+    // Shows under "Extras..." what the launch loads beyond the seven rows:
+    // the browsed WAD and the files of Extras.
+    void showExtrasInForce();
+
 protected:
     // Closing through the frame (or Esc) is "Go Back".
     void frameClosed() override { goBack(); }
@@ -46,6 +50,8 @@ private:
     // plan out, Cancel leaves the dialog as it was.
     void askToStartFirst(const platform::LaunchPlan& plan);
     void goBack();
+    // Unloads the dialog, and hides the game's Extras with it.
+    void leave();
 
     const GameId game_;
     const LaunchOptionTable& table_;
@@ -62,5 +68,7 @@ private:
     QPushButton* browse_;
     QPushButton* launch_;
     QPushButton* goBack_;
+    QPushButton* extras_;
+    QLabel* extrasInForce_;
     QLabel* picture_;
 };

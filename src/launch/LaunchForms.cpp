@@ -1,21 +1,41 @@
 #include "launch/LaunchForms.h"
 
 #include "launch/ConnectionDialogs.h"
+#include "launch/ExtraFilesBrowser.h"
+#include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
 
 LaunchForms::LaunchForms(AppState& state, platform::Host& host) {
-    for (GameId game : AllGames)
+    for (GameId game : AllGames) {
         launch_[indexOf(game)] =
             std::make_unique<platform::FormSlot<LaunchDialog>>([game, &state, &host, this] {
                 return std::make_unique<LaunchDialog>(game, state, host, *this);
             });
+        extras_[indexOf(game)] =
+            std::make_unique<platform::FormSlot<ExtrasDialog>>([game, &state, &host, this] {
+                return std::make_unique<ExtrasDialog>(game, state, host, *this);
+            });
+    }
     modem_ = std::make_unique<platform::FormSlot<ModemDialog>>(
         [&state] { return std::make_unique<ModemDialog>(state); });
     serial_ = std::make_unique<platform::FormSlot<SerialDialog>>(
         [&state] { return std::make_unique<SerialDialog>(state); });
-    wad_ = std::make_unique<platform::FormSlot<WadBrowser>>(
-        [&state, &host] { return std::make_unique<WadBrowser>(state, host); });
+    wad_ = std::make_unique<platform::FormSlot<WadBrowser>>([&state, &host, this] {
+        auto browser = std::make_unique<WadBrowser>(state, host);
+        QObject::connect(browser.get(), &WadBrowser::wadChosen, [this] {
+            for (GameId game : AllGames)
+                showExtrasInForce(game);
+        });
+        return browser;
+    });
+    extraFiles_ = std::make_unique<platform::FormSlot<ExtraFilesBrowser>>(
+        [&host] { return std::make_unique<ExtraFilesBrowser>(host); });
+}
+
+void LaunchForms::showExtrasInForce(GameId game) {
+    if (LaunchDialog* dialog = launch(game).get())
+        dialog->showExtrasInForce();
 }
 
 LaunchForms::~LaunchForms() = default;

@@ -10,6 +10,8 @@ namespace platform {
 class Host;
 }
 
+class ExtraFilesBrowser;
+class ExtrasDialog;
 class LaunchDialog;
 class ModemDialog;
 class SerialDialog;
@@ -26,10 +28,18 @@ public:
     platform::FormSlot<ModemDialog>& modem() { return *modem_; }
     platform::FormSlot<SerialDialog>& serial() { return *serial_; }
     platform::FormSlot<WadBrowser>& wad() { return *wad_; }
+    platform::FormSlot<ExtrasDialog>& extras(GameId game) { return *extras_[indexOf(game)]; }
+    platform::FormSlot<ExtraFilesBrowser>& extraFiles() { return *extraFiles_; }
+
+    // Shows, in the game's launch dialog if it is open, what the launch
+    // loads beyond its seven rows.
+    void showExtrasInForce(GameId game);
 
 private:
     std::array<std::unique_ptr<platform::FormSlot<LaunchDialog>>, 4> launch_;
     std::unique_ptr<platform::FormSlot<ModemDialog>> modem_;
     std::unique_ptr<platform::FormSlot<SerialDialog>> serial_;
     std::unique_ptr<platform::FormSlot<WadBrowser>> wad_;
+    std::array<std::unique_ptr<platform::FormSlot<ExtrasDialog>>, 4> extras_;
+    std::unique_ptr<platform::FormSlot<ExtraFilesBrowser>> extraFiles_;
 };

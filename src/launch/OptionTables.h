@@ -19,6 +19,7 @@ enum class WarpRule {
 struct LaunchOptionTable {
     GameId game;
     const char* name;          // "Doom II", as players call it
+    const char* word;          // "doom2", as the command line and the launcher's files name it
     const char* dialogName;    // "mnuDoom"
     const char* caption;       // "Doom"
     const char* launchCaption; // "Launch !!!" or "Charge !!!"

@@ -54,4 +54,5 @@ void WadBrowser::fileDoubleClicked() {
                                 "switch a line. Move or rename it, and choose it again.");
     state_.WadArg = " -file " + path;
     hide();
+    emit wadChosen();
 }

@@ -16,6 +16,10 @@ public:
     // Starts in the current directory: the folder of the game last chosen.
     void load() override;
 
+signals:
+    // A WAD was chosen for the next launch.
+    void wadChosen();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void fileDoubleClicked() override;

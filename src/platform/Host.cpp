@@ -63,6 +63,15 @@ bool Host::isFolder(std::string_view dosPath) const {
     }
 }
 
+bool Host::isFile(std::string_view dosPath) const {
+    try {
+        std::error_code ec;
+        return fs::is_regular_file(hostPath(dosPath), ec);
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
 TextFile Host::openInput(std::string_view dosPath, size_t maxSize) const {
     return TextFile::openInput(hostPath(dosPath), std::string(dosPath), maxSize);
 }

@@ -30,6 +30,7 @@ public:
     // The host path of a DOS path, relative ones taken from the current directory.
     std::filesystem::path hostPath(std::string_view dosPath) const override;
     bool isFolder(std::string_view dosPath) const;
+    bool isFile(std::string_view dosPath) const;
 
     TextFile openInput(std::string_view dosPath, size_t maxSize = SIZE_MAX) const;
     // Creates the file empty where none is; a file that is there stays as it is.

@@ -315,8 +315,14 @@ std::vector<std::string> DriveMap::files(std::string_view dosDirectory,
         std::error_code ec;
         if (!entry.is_regular_file(ec))
             return false;
-        if (matchesPattern(entry.path().filename().string(), pattern))
-            return true;
+        // Several patterns are separated by semicolons ("*.wad;*.deh").
+        const std::string name = entry.path().filename().string();
+        for (size_t start = 0; start <= pattern.size();) {
+            const size_t end = std::min(pattern.find(';', start), pattern.size());
+            if (matchesPattern(name, pattern.substr(start, end - start)))
+                return true;
+            start = end + 1;
+        }
         const auto perms = entry.status(ec).permissions();
         return executables && (perms & (fs::perms::owner_exec | fs::perms::group_exec |
                                         fs::perms::others_exec)) != fs::perms::none;

@@ -78,7 +78,8 @@ public:
     std::filesystem::path toHost(std::string_view dosPath) const;
 
     // The names of the folders and of the files matching pattern inside a DOS
-    // directory, sorted without regard to case. The pattern "*.exe" also
+    // directory, sorted without regard to case. Several patterns are
+    // separated by semicolons ("*.wad;*.deh"). The pattern "*.exe" also
     // lists files that carry an execute permission.
     std::vector<std::string> folders(std::string_view dosDirectory) const;
     std::vector<std::string> files(std::string_view dosDirectory, std::string_view pattern) const;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/AppState.h"
+
+#include <string>
+
+namespace platform {
+class Host;
+}
+
+// What each game's Extras dialog holds is remembered in a small text file
+// of the launcher's own, "extras.ini" in the prefix (never in a game's
+// folder), one section a game:
+//
+//     [doom2]
+//     file=C:\MODS\MAPS.WAD
+//     file=C:\MODS\FIX.DEH
+//
+// It decides what a game loads, so it is read and written only where no
+// other user can change it.
+
+// The file's name as messages give it.
+inline constexpr const char* ExtrasFileName = "extras.ini";
+
+// Reads a game's remembered Extras into state; a file that is missing
+// leaves them empty. Returns why the file cannot be used (another user can
+// change it, it is not a text file of its kind), or empty.
+std::string readExtras(GameId game, AppState& state, const platform::Host& host);
+
+// Writes a game's Extras, keeping the other games' sections as they are.
+// A failure names the file and why.
+void writeExtras(GameId game, const AppState& state, const platform::Host& host);

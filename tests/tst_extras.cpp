@@ -1,0 +1,270 @@
+// The Extras dialog as a player meets it: opened from a launch dialog by
+// Alt+X, walked by keyboard, its Files row filled from its browser and put
+// in order by buttons and keys; what it holds reaches the launch, is shown
+// under its button, and is remembered across starts, with a file that has
+// gone named once and left out.
+
+#include "launch/ExtraFilesBrowser.h"
+#include "launch/ExtrasDialog.h"
+#include "launch/ExtrasFile.h"
+#include "launch/LaunchForms.h"
+#include "launch/WadBrowser.h"
+#include "support/Player.h"
+#include "support/ProgramUnderTest.h"
+
+#include <QListWidget>
+#include <QtTest>
+
+namespace fs = std::filesystem;
+using namespace player;
+
+namespace {
+
+// Doom located as a recording engine, with a folder of mod files on C.
+struct Program : ProgramUnderTest {
+    fs::path record = drives.root() / "record.txt";
+
+    Program() {
+        qputenv("BOLTRIG_RECORD", QByteArray::fromStdString(record.string()));
+        drives.putRecorder("GAMES/DOOM/engine");
+        locateDoomIn("GAMES\\DOOM", "engine");
+        drives.put("MODS/MAPS.WAD", "PWAD maps");
+        drives.put("MODS/SPRITES.WAD", "PWAD sprites");
+        drives.put("MODS/FIX.DEH", "Patch File for DeHackEd v3.0");
+        drives.put("MODS/NOTAWAD.WAD", "ZIP, not a WAD");
+        drives.put("WADS/MYLEVEL.WAD", "PWAD level");
+        start();
+    }
+
+    // Opens the game's Extras from its launch dialog with Alt+X.
+    ExtrasDialog* openExtras(LaunchDialog* d) {
+        d->activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
+        QTest::keyClick(d, Qt::Key_X, Qt::AltModifier);
+        // A mnemonic presses its button as a click does, a moment later.
+        auto& slot = window->launchForms().extras(GameId::Doom);
+        [&] { QTRY_VERIFY(slot.get() && slot.get()->isVisible()); }();
+        ExtrasDialog* extras = slot.get();
+        if (extras)
+            [&] { QVERIFY(QTest::qWaitForWindowActive(extras)); }();
+        return extras;
+    }
+
+    // Adds a file from C:\MODS with "Add..." and a double-click.
+    void add(ExtrasDialog* extras, const QString& name) {
+        click(extras->findChild<QPushButton*>("cmdAdd"));
+        ExtraFilesBrowser* browser = window->launchForms().extraFiles().get();
+        QVERIFY(browser);
+        browser->directories()->setPath("C:\\MODS");
+        doubleClick(browser->files(), name);
+    }
+};
+
+QStringList listed(ExtrasDialog* extras) {
+    QStringList texts;
+    for (int i = 0; i < extras->files()->count(); ++i)
+        texts << extras->files()->item(i)->text();
+    return texts;
+}
+
+} // namespace
+
+class ExtrasTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { closeFailureMessages(); }
+    void opensByKeyboardWithLabelledRows();
+    void filesAreAddedAndPutInOrder();
+    void aFileThatIsNoWadIsRefused();
+    void whatIsInForceIsShownAndLaunched();
+    void theListIsRememberedAndAGoneFileNamedOnce();
+};
+
+void ExtrasTest::opensByKeyboardWithLabelledRows() {
+    Program program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    // "Extras..." comes last, after "Go Back".
+    QWidget* goBack = d->findChild<QPushButton*>("Command1");
+    goBack->setFocus();
+    QTest::keyClick(goBack, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), "cmdExtras");
+
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    QCOMPARE(extras->windowTitle(), "Doom Extras");
+    QCOMPARE(extras->objectName(), "mnuExtras");
+    QCOMPARE(QApplication::focusWidget()->objectName(), "lstFiles");
+    // Every row's label is the buddy of its control.
+    const std::pair<const char*, const char*> rows[] = {{"Files", "lstFiles"},
+                                                        {"Saved Game", "cboSavedGame"},
+                                                        {"Demo", "cboDemo"},
+                                                        {"Demo Name", "cboDemoName"},
+                                                        {"Network Game", "cboNetGame"},
+                                                        {"Time Limit", "cboTimeLimit"},
+                                                        {"Players", "cboPlayers"}};
+    for (const auto& [caption, name] : rows) {
+        bool labelled = false;
+        for (QLabel* label : extras->findChildren<QLabel*>())
+            labelled = labelled || (label->text() == caption && label->buddy() &&
+                                    label->buddy()->objectName() == name);
+        QVERIFY2(labelled, caption);
+    }
+    QVERIFY(!extras->findChild<QComboBox*>("cboClass")); // Hexen's alone
+    QCOMPARE(extras->findChild<QComboBox*>("cboNetGame")->count(), 3);
+
+    // Tab reaches every control that can be used, in order.
+    program.add(extras, "MAPS.WAD");
+    extras->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(extras));
+    extras->files()->setFocus();
+    for (const char* name : {"cmdAdd", "cmdUp", "cmdDown", "cmdRemove", "cmdExtrasBack"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    }
+    // Go Back keeps the list; so does Escape.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!extras->isVisible());
+    extras = program.openExtras(d);
+    QVERIFY(extras);
+    QCOMPARE(listed(extras), QStringList{"C:\\MODS\\MAPS.WAD"});
+    QTest::keyClick(extras, Qt::Key_Escape);
+    QVERIFY(!extras->isVisible());
+    QCOMPARE(program.state.extrasOf(GameId::Doom).Files,
+             std::vector<std::string>{"C:\\MODS\\MAPS.WAD"});
+}
+
+void ExtrasTest::filesAreAddedAndPutInOrder() {
+    Program program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    for (const char* name : {"MAPS.WAD", "SPRITES.WAD", "FIX.DEH", "MAPS.WAD"})
+        program.add(extras, name);
+    // Added at the end, once each.
+    QCOMPARE(listed(extras),
+             QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\SPRITES.WAD", "C:\\MODS\\FIX.DEH"}));
+    extras->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(extras));
+
+    QListWidget* list = extras->files();
+    list->setFocus();
+    list->setCurrentRow(2);
+    click(extras->findChild<QPushButton*>("cmdUp"));
+    QCOMPARE(listed(extras),
+             QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\FIX.DEH", "C:\\MODS\\SPRITES.WAD"}));
+    QCOMPARE(list->currentRow(), 1);
+    QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(listed(extras),
+             QStringList({"C:\\MODS\\FIX.DEH", "C:\\MODS\\MAPS.WAD", "C:\\MODS\\SPRITES.WAD"}));
+    QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier); // at the top already
+    QCOMPARE(list->currentRow(), 0);
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(listed(extras),
+             QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\SPRITES.WAD", "C:\\MODS\\FIX.DEH"}));
+    click(extras->findChild<QPushButton*>("cmdDown")); // at the bottom already
+    QCOMPARE(list->currentRow(), 2);
+    list->setFocus();
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(listed(extras), QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\FIX.DEH"}));
+    click(extras->findChild<QPushButton*>("cmdRemove"));
+    QCOMPARE(listed(extras), QStringList({"C:\\MODS\\MAPS.WAD"}));
+    QVERIFY(!failureMessage());
+}
+
+void ExtrasTest::aFileThatIsNoWadIsRefused() {
+    Program program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    program.add(extras, "NOTAWAD.WAD");
+    QCOMPARE(visibleFailureMessages(), 1);
+    const QString text = failureMessage()->text();
+    QVERIFY2(text.contains("Cannot add C:\\MODS\\NOTAWAD.WAD") && text.contains("IWAD or PWAD"),
+             qPrintable(text));
+    QCOMPARE(listed(extras), QStringList());
+}
+
+void ExtrasTest::whatIsInForceIsShownAndLaunched() {
+    Program program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    auto* inForce = d->findChild<QLabel*>("lblExtras");
+    QVERIFY(inForce);
+    QCOMPARE(inForce->text(), QString());
+
+    // A WAD from the Wad Browser is named as soon as it is chosen.
+    click(d->findChild<QPushButton*>("Command3"));
+    WadBrowser* wad = program.window->launchForms().wad().get();
+    QVERIFY(wad);
+    wad->directories()->setPath("C:\\WADS");
+    doubleClick(wad->files(), "MYLEVEL.WAD");
+    QCOMPARE(inForce->text(), "MYLEVEL.WAD");
+
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    program.add(extras, "MAPS.WAD");
+    program.add(extras, "FIX.DEH");
+    QCOMPARE(inForce->text(), "MYLEVEL.WAD + 2 files");
+    click(extras->findChild<QPushButton*>("cmdExtrasBack"));
+
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
+    const fs::path c = program.drives.driveC();
+    QCOMPARE(recordedArguments(program.record),
+             engineArguments(program.drives.iwads() / "DOOM.WAD", {})
+                 << "-file" << QString::fromStdString((c / "WADS/MYLEVEL.WAD").string())
+                 << QString::fromStdString((c / "MODS/MAPS.WAD").string()) << "-skill"
+                 << "2"
+                 << "-deh" << QString::fromStdString((c / "MODS/FIX.DEH").string()));
+    QCOMPARE(readAll(c / "GAMES/DOOM/Bolt_Rig.cfg"),
+             responseOf({" -file C:\\WADS\\MYLEVEL.WAD", " C:\\MODS\\MAPS.WAD", "", " -skill 2",
+                         " -deh C:\\MODS\\FIX.DEH"}));
+    // The Extras close with their launch dialog.
+    QVERIFY(!extras->isVisible());
+}
+
+void ExtrasTest::theListIsRememberedAndAGoneFileNamedOnce() {
+    Program program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    program.add(extras, "MAPS.WAD");
+    program.add(extras, "SPRITES.WAD");
+    program.add(extras, "FIX.DEH");
+    QVERIFY(!failureMessage());
+    // Kept in the prefix, a section a game, in a file a person can read.
+    const std::string kept = readAll(program.drives.prefix() / ExtrasFileName);
+    QVERIFY2(kept.find("[doom]\r\nfile=C:\\MODS\\MAPS.WAD\r\nfile=C:\\MODS\\SPRITES.WAD\r\n"
+                       "file=C:\\MODS\\FIX.DEH\r\n") != std::string::npos,
+             kept.c_str());
+
+    // A new start, with one of them gone.
+    fs::remove(program.drives.driveC() / "MODS/SPRITES.WAD");
+    program.window.reset();
+    program.state = AppState{};
+    program.start();
+    d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    QCOMPARE(visibleFailureMessages(), 1);
+    const QString text = failureMessage()->text();
+    QVERIFY2(text.contains("C:\\MODS\\SPRITES.WAD") && text.contains("left out"), qPrintable(text));
+    closeFailureMessages();
+    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "2 files");
+    extras = program.openExtras(d);
+    QVERIFY(extras);
+    QCOMPARE(listed(extras), QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\SPRITES.WAD (gone)",
+                                          "C:\\MODS\\FIX.DEH"}));
+    std::vector<std::string> expected{"C:\\MODS\\MAPS.WAD", "C:\\MODS\\FIX.DEH"};
+    QCOMPARE(d->choices().files, expected);
+}
+
+QTEST_MAIN(ExtrasTest)
+#include "tst_extras.moc"
