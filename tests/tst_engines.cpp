@@ -3,6 +3,7 @@
 // IWAD, WAD, level, skill and options it applied.
 
 #include "app/MainWindow.h"
+#include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
 #include "support/EngineUnderTest.h"
@@ -10,6 +11,8 @@
 #include "support/ProgramUnderTest.h"
 
 #include <QtTest>
+
+#include <cstring>
 
 namespace fs = std::filesystem;
 using namespace player;
@@ -34,6 +37,47 @@ struct Program : ProgramUnderTest {
     }
 };
 
+// A PWAD holding one map of a WAD, renamed: its marker and the ten lumps
+// after it. The WAD's bytes come from Debian's Freedoom; empty when the map
+// is not there.
+std::string mapAs(const fs::path& wad, const std::string& map, const std::string& as) {
+    const std::string in = readAll(wad);
+    auto get32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | uint8_t(in[at + size_t(i)]);
+        return size_t(v);
+    };
+    if (in.size() < 12)
+        return {};
+    const size_t count = get32(4), directory = get32(8);
+    std::string data, entries;
+    auto put32 = [](std::string& out, size_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(char((v >> (8 * i)) & 0xff));
+    };
+    for (size_t i = 0; i < count && directory + 16 * (i + 1) <= in.size(); ++i) {
+        const size_t entry = directory + 16 * i;
+        if (std::string(in.c_str() + entry + 8, strnlen(in.c_str() + entry + 8, 8)) != map)
+            continue;
+        for (size_t lump = i; lump <= i + 10 && lump < count; ++lump) {
+            const size_t at = directory + 16 * lump, size = get32(at + 4);
+            put32(entries, 12 + data.size());
+            put32(entries, size);
+            std::string name(in.c_str() + at + 8, 8);
+            if (lump == i)
+                name = (as + std::string(8, '\0')).substr(0, 8);
+            entries += name;
+            data += in.substr(get32(at), size);
+        }
+        std::string out = "PWAD";
+        put32(out, 11);
+        put32(out, 12 + data.size());
+        return out + data + entries;
+    }
+    return {};
+}
+
 Qt::Key keyOf(GameId game) {
     const Qt::Key keys[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4};
     return keys[indexOf(game)];
@@ -49,6 +93,8 @@ private slots:
     void enginesApplyWhatWasPicked_data();
     void enginesApplyWhatWasPicked();
     void freedoomsOwnScriptKeepsItsIwad();
+    void theLastFileOfExtrasWins_data();
+    void theLastFileOfExtrasWins();
 
 private:
     QTemporaryDir home_;
@@ -223,6 +269,81 @@ void EnginesTest::freedoomsOwnScriptKeepsItsIwad() {
     QTRY_VERIFY_WITH_TIMEOUT(running.output().contains("startmap: 11"), 30000);
     QVERIFY2(running.output().contains("adding /usr/share/games/doom/freedoom2.wad"),
              qPrintable(running.output()));
+}
+
+void EnginesTest::theLastFileOfExtrasWins_data() {
+    // Two PWADs each hold one of Freedoom 2's maps as MAP01: the engine
+    // plays the one loaded last, or lists them in the order given.
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("reportsAB"); // with the list a, b; "%1" for a path
+    QTest::addColumn<QString>("reportsBA"); // with the list b, a
+    QTest::newRow("Crispy Doom") << "/usr/games/crispy-doom"
+                                 << "-nogui"
+                                 << "P_SetupLevel: MAP01 (b.wad)"
+                                 << "P_SetupLevel: MAP01 (a.wad)";
+    // Woof! says too that it loaded the list's DeHackEd patch.
+    QTest::newRow("Woof!") << "/usr/games/woof"
+                           << ""
+                           << "Loading DEH file %1/fix.deh\n P_SetupLevel: MAP01 (b.wad)"
+                           << "Loading DEH file %1/fix.deh\n P_SetupLevel: MAP01 (a.wad)";
+    QTest::newRow("Chocolate Doom") << "/usr/games/chocolate-doom"
+                                    << "-nogui"
+                                    << "adding %1/a.wad\n adding %1/b.wad"
+                                    << "adding %1/b.wad\n adding %1/a.wad";
+    QTest::newRow("DSDA-Doom") << "/usr/games/dsda-doom"
+                               << ""
+                               << "adding %1/a.wad\n adding %1/b.wad"
+                               << "adding %1/b.wad\n adding %1/a.wad";
+}
+
+void EnginesTest::theLastFileOfExtrasWins() {
+    QFETCH(QString, engine);
+    QFETCH(QString, extra);
+    QFETCH(QString, reportsAB);
+    QFETCH(QString, reportsBA);
+    if (!pathExists(engine.toStdString()))
+        QSKIP(qPrintable(engine + " is not installed"));
+    const fs::path iwad = freedoomFolder / "freedoom2.wad";
+    const std::string a = mapAs(iwad, "MAP02", "MAP01"), b = mapAs(iwad, "MAP03", "MAP01");
+    QVERIFY2(!a.empty() && !b.empty(), "Freedoom 2 has its maps");
+
+    for (const bool reordered : {false, true}) {
+        Program program;
+        program.drives.put("MODS/a.wad", a);
+        program.drives.put("MODS/b.wad", b);
+        program.drives.put("MODS/fix.deh", "Patch File for DeHackEd v3.0\nDoom version = 19\n"
+                                           "Patch format = 6\n");
+        const EngineUnderTest running(program.drives, "E", engine, extra);
+        program.locate(GameId::Doom2, running);
+        program.state.extrasOf(GameId::Doom2).Files =
+            reordered ? std::vector<std::string>{"C:\\MODS\\b.wad", "C:\\MODS\\a.wad"}
+                      : std::vector<std::string>{"C:\\MODS\\a.wad", "C:\\MODS\\b.wad"};
+        program.state.extrasOf(GameId::Doom2).Files.push_back("C:\\MODS\\fix.deh");
+        writeExtras(GameId::Doom2, program.state, program.host);
+        program.start();
+        LaunchDialog* d = program.open(keyOf(GameId::Doom2), GameId::Doom2);
+        QVERIFY(d);
+        pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+        pick(d->findChild<QComboBox*>("Combo3"), "1   Entryway");
+        click(d->findChild<QPushButton*>("Command2"));
+        QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+        const QString mods = QString::fromStdString((program.drives.driveC() / "MODS").string());
+        QString reports = reordered ? reportsBA : reportsAB;
+        reports.replace("%1", mods);
+        const QStringList lines = reports.split("\n ");
+        auto inOrder = [&] {
+            const QString log = running.output();
+            qsizetype from = 0;
+            for (const QString& line : lines) {
+                from = log.indexOf(line, from);
+                if (from < 0)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(inOrder(), qPrintable(running.output()), 30000);
+    }
 }
 
 QTEST_MAIN(EnginesTest)
