@@ -78,6 +78,7 @@ private slots:
     void aFileThatIsNoWadIsRefused();
     void whatIsInForceIsShownAndLaunched();
     void theListIsRememberedAndAGoneFileNamedOnce();
+    void filesFromTheFileManagerFindTheirGame();
 };
 
 void ExtrasTest::opensByKeyboardWithLabelledRows() {
@@ -239,7 +240,7 @@ void ExtrasTest::theListIsRememberedAndAGoneFileNamedOnce() {
     program.add(extras, "MAPS.WAD");
     program.add(extras, "SPRITES.WAD");
     program.add(extras, "FIX.DEH");
-    QVERIFY(!failureMessage());
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     // Kept in the prefix, a section a game, in a file a person can read.
     const std::string kept = readAll(program.drives.prefix() / ExtrasFileName);
     QVERIFY2(kept.find("[doom]\r\nfile=C:\\MODS\\MAPS.WAD\r\nfile=C:\\MODS\\SPRITES.WAD\r\n"
@@ -264,6 +265,68 @@ void ExtrasTest::theListIsRememberedAndAGoneFileNamedOnce() {
                                           "C:\\MODS\\FIX.DEH"}));
     std::vector<std::string> expected{"C:\\MODS\\MAPS.WAD", "C:\\MODS\\FIX.DEH"};
     QCOMPARE(d->choices().files, expected);
+}
+
+namespace {
+
+// A PWAD of the lumps named.
+std::string pwadOf(std::initializer_list<const char*> names) {
+    std::string wad = "PWAD", directory;
+    auto put32 = [](std::string& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(char((v >> (8 * i)) & 0xff));
+    };
+    put32(wad, uint32_t(names.size()));
+    put32(wad, 12);
+    for (const char* name : names) {
+        put32(wad, 12);
+        put32(wad, 0);
+        wad += (std::string(name) + std::string(8, '\0')).substr(0, 8);
+    }
+    return wad;
+}
+
+} // namespace
+
+void ExtrasTest::filesFromTheFileManagerFindTheirGame() {
+    // Named on the command line or by the file manager, without a game: a
+    // BEHAVIOR lump makes a WAD Hexen's, MAPxx maps Doom II's; for anything
+    // else the player is asked.
+    Program program;
+    const fs::path hexen = program.drives.put("MODS/HX.WAD", pwadOf({"MAP01", "BEHAVIOR"}));
+    const fs::path doom2 = program.drives.put("MODS/D2.WAD", pwadOf({"MAP07", "THINGS"}));
+    const fs::path other = program.drives.put("MODS/TEX.WAD", pwadOf({"TEXTURE1"}));
+    const fs::path patch = program.drives.put("MODS/FIX.DEH", "Patch File for DeHackEd v3.0\n");
+    auto add = [&](std::initializer_list<fs::path> files) {
+        QStringList list;
+        for (const fs::path& file : files)
+            list << QString::fromStdString(file.string());
+        return program.window->addFiles(std::nullopt, list);
+    };
+    QCOMPARE(add({patch, hexen}), std::optional<GameId>(GameId::Hexen));
+    QCOMPARE(add({doom2}), std::optional<GameId>(GameId::Doom2));
+    QString prompt;
+    answerNextPrompt("Heretic", false, &prompt);
+    QCOMPARE(add({other}), std::optional<GameId>(GameId::Heretic));
+    QVERIFY2(prompt.contains("Which game") && prompt.contains("TEX.WAD"), qPrintable(prompt));
+    QCOMPARE(program.state.extrasOf(GameId::Heretic).Files,
+             std::vector<std::string>{"C:\\MODS\\TEX.WAD"});
+    const std::string kept = readAll(program.drives.prefix() / ExtrasFileName);
+    for (const char* section :
+         {"[hexen]\r\nfile=C:\\MODS\\FIX.DEH\r\nfile=C:\\MODS\\HX.WAD\r\n",
+          "[doom2]\r\nfile=C:\\MODS\\D2.WAD\r\n", "[heretic]\r\nfile=C:\\MODS\\TEX.WAD\r\n"})
+        QVERIFY2(kept.find(section) != std::string::npos, kept.c_str());
+
+    // Cancelled: nothing is added. A file that is none: one message, nothing added.
+    answerNextPrompt("", true);
+    QCOMPARE(add({other}), std::nullopt);
+    QCOMPARE(add({doom2, program.drives.driveC() / "MODS/NOTAWAD.WAD"}),
+             std::optional<GameId>(GameId::Doom2));
+    QCOMPARE(visibleFailureMessages(), 1);
+    QVERIFY2(failureMessage()->text().contains("NOTAWAD.WAD") &&
+                 failureMessage()->text().contains("Nothing was added"),
+             qPrintable(failureMessage()->text()));
+    QCOMPARE(readAll(program.drives.prefix() / ExtrasFileName), kept);
 }
 
 QTEST_MAIN(ExtrasTest)

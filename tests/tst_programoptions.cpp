@@ -8,6 +8,7 @@
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QtTest>
 
@@ -25,6 +26,7 @@ private slots:
     void gameWithoutLocationFileShowsTheNoticeAlone();
     void theProgramOpensTheGameItWasAskedFor();
     void everyWindowCarriesTheIcon();
+    void filesAreTakenWholeAndMadeAbsolute();
 };
 
 void ProgramOptionsTest::theProgramAnswersAndExits_data() {
@@ -48,8 +50,8 @@ void ProgramOptionsTest::theProgramAnswersAndExits_data() {
                                 << "once";
     QTest::newRow("unknown option") << QStringList{"--fullscreen"} << 2 << ""
                                     << "Unknown option 'fullscreen'";
-    QTest::newRow("stray argument") << QStringList{"doom"} << 2 << ""
-                                    << "unexpected argument";
+    QTest::newRow("a file without its option's value") << QStringList{"a.wad", "--game"} << 2 << ""
+                                                       << "--game";
 }
 
 void ProgramOptionsTest::theProgramAnswersAndExits() {
@@ -168,6 +170,17 @@ void ProgramOptionsTest::everyWindowCarriesTheIcon() {
     LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(doom);
     QCOMPARE(doom->windowIcon().pixmap(32).toImage(), icon.pixmap(32).toImage());
+}
+
+void ProgramOptionsTest::filesAreTakenWholeAndMadeAbsolute() {
+    // A copy that runs elsewhere is handed them: each is one absolute path.
+    const ProgramOptions options =
+        parseProgramOptions({"boltrig", "My Wads/a b.wad", "--game", "doom2", "/srv/x.deh"});
+    QCOMPARE(options.action, Action::Run);
+    QCOMPARE(options.game, std::optional<GameId>(GameId::Doom2));
+    QCOMPARE(options.files,
+             QStringList({QDir::current().absoluteFilePath("My Wads/a b.wad"), "/srv/x.deh"}));
+    QVERIFY(parseProgramOptions({"boltrig", "--help"}).output.contains("[FILE...]"));
 }
 
 QTEST_MAIN(ProgramOptionsTest)

@@ -71,6 +71,8 @@ private slots:
     void slowAndSilentStartsHoldUpNoOne();
     void requestsNameTheGame_data();
     void requestsNameTheGame();
+    void requestsCarryFilesWhole();
+    void filesNamedByLaterStartsJoinTheGamesList();
 };
 
 void RunningCopyTest::aSecondStartHandsItsGameToTheFirst() {
@@ -224,6 +226,93 @@ void RunningCopyTest::requestsNameTheGame() {
     QCOMPARE(requestedToken("open doom token \x01"), QByteArray());
     QCOMPARE(runningCopyRequest(GameId::Doom, "a b"), QByteArray("open doom"));
     QCOMPARE(runningCopyRequest(std::nullopt, QByteArray(300, 'x')), QByteArray("open"));
+}
+
+void RunningCopyTest::requestsCarryFilesWhole() {
+    // Paths with spaces, percent signs and what a shell would make of them
+    // come back as they were, each one word of the request.
+    const QStringList files{"/home/player/My Wads/a b.wad", "/tmp/100%/x;y\n.deh",
+                            QString::fromUtf8("/jeux/\u00e9t\u00e9.wad")};
+    const QByteArray request = runningCopyRequest(GameId::Doom2, "kwin-1_TIME2", files);
+    QVERIFY(!request.contains('\n'));
+    QCOMPARE(requestedGame(request), std::optional<GameId>(GameId::Doom2));
+    QCOMPARE(requestedFiles(request), files);
+    QCOMPARE(requestedToken(request), QByteArray("kwin-1_TIME2"));
+    QCOMPARE(requestedFiles(runningCopyRequest(std::nullopt, {}, files)), files);
+    QCOMPARE(requestedGame(runningCopyRequest(std::nullopt, {}, files)), std::nullopt);
+    // A request whose words after its files are not files names none.
+    QCOMPARE(requestedFiles("open doom file a other b"), QStringList());
+    QCOMPARE(requestedFiles("rm file a"), QStringList());
+}
+
+namespace {
+
+// A PWAD of one lump named name.
+std::string pwadWith(const char* name) {
+    std::string wad = "PWAD";
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            wad.push_back(char((v >> (8 * i)) & 0xff));
+    };
+    put32(1);
+    put32(12);
+    put32(12);
+    put32(0);
+    wad += (std::string(name) + std::string(8, '\0')).substr(0, 8);
+    return wad;
+}
+
+} // namespace
+
+void RunningCopyTest::filesNamedByLaterStartsJoinTheGamesList() {
+    Prefix prefix;
+    const fs::path mods = prefix.drives.driveC() / "MY MODS";
+    prefix.drives.put("MY MODS/a.wad", pwadWith("MAP01"));
+    prefix.drives.put("MY MODS/b.wad", pwadWith("MAP02"));
+    prefix.drives.put("MY MODS/notes.txt", "not a WAD");
+    const fs::path extras = prefix.drives.prefix() / "extras.ini";
+    const std::string doom2List = "[doom2]\r\nfile=C:\\MY MODS\\a.wad\r\n"
+                                  "file=C:\\MY MODS\\b.wad\r\n";
+
+    const auto first =
+        prefix.start({"--game", "doom2", QString::fromStdString((mods / "a.wad").string()),
+                      QString::fromStdString((mods / "b.wad").string())});
+    QVERIFY(first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(prefix.opened("B"), 10000);
+    QVERIFY2(readAll(extras).find(doom2List) != std::string::npos, readAll(extras).c_str());
+
+    // A later start from the file manager: no game, a file already in the
+    // list (its MAPxx maps make it Doom II's), named relative to where that
+    // start runs. The list stays one, without a duplicate.
+    {
+        QProcess later;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("BOLTRIG_PREFIX",
+                           QString::fromStdString(prefix.drives.prefix().string()));
+        environment.insert("XDG_RUNTIME_DIR",
+                           QString::fromStdString((prefix.drives.root() / "runtime").string()));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        later.setProcessEnvironment(environment);
+        later.setWorkingDirectory(QString::fromStdString(mods.string()));
+        later.start(QStringLiteral(BOLTRIG_PROGRAM), {"b.wad"});
+        QVERIFY(later.waitForFinished(10000));
+        QCOMPARE(later.exitCode(), 0);
+    }
+    // The copy that runs answered: it took the request and kept one list.
+    QTest::qWait(500);
+    const QString kept = QString::fromStdString(readAll(extras));
+    QVERIFY2(kept.contains(QString::fromStdString(doom2List)), qPrintable(kept));
+    QCOMPARE(kept.count("b.wad"), 1);
+
+    // A file that is none: nothing is added, to any game.
+    const auto third =
+        prefix.start({"--game", "doom", QString::fromStdString((mods / "notes.txt").string())});
+    QVERIFY(third->waitForFinished(10000));
+    QCOMPARE(third->exitCode(), 0);
+    QTest::qWait(500);
+    QVERIFY2(readAll(extras).find("[doom]") == std::string::npos, readAll(extras).c_str());
+    QCOMPARE(first->state(), QProcess::Running);
+    stop(*first);
 }
 
 QTEST_GUILESS_MAIN(RunningCopyTest)

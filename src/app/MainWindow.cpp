@@ -1,7 +1,10 @@
 #include "app/MainWindow.h"
 
 #include "app/LocationFile.h"
+#include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
+#include "launch/ModFiles.h"
+#include "launch/OptionTables.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/desktop/Activation.h"
@@ -13,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -94,10 +99,47 @@ void MainWindow::load() {
         platform::showFailure(this, problem);
 }
 
-void MainWindow::start(std::optional<GameId> game) {
+void MainWindow::start(std::optional<GameId> game, const QStringList& files) {
     load();
+    game = addFiles(game, files);
     if (game)
         openGame(*game);
+}
+
+std::optional<GameId> MainWindow::addFiles(std::optional<GameId> game, const QStringList& files) {
+    if (files.isEmpty())
+        return game;
+    std::vector<std::filesystem::path> paths;
+    for (const QString& file : files)
+        paths.emplace_back(file.toLocal8Bit().toStdString());
+    if (!game)
+        game = gameOfFiles(paths);
+    if (!game) {
+        QStringList names;
+        for (GameId each : AllGames)
+            names << QString::fromLatin1(optionTable(each).name);
+        QInputDialog ask(this);
+        ask.setObjectName(QStringLiteral("gamePrompt"));
+        ask.setWindowTitle(QStringLiteral("Bolt Rig"));
+        ask.setLabelText(
+            QStringLiteral("Which game are these files for?\n") +
+            QFileInfo(files.first()).fileName() +
+            (files.size() > 1 ? QStringLiteral(" and %1 more").arg(files.size() - 1) : QString()));
+        ask.setComboBoxItems(names);
+        ask.setComboBoxEditable(false);
+        if (ask.exec() != QDialog::Accepted)
+            return std::nullopt;
+        game = AllGames[size_t(names.indexOf(ask.textValue()))];
+    }
+    if (const std::string why = addModFiles(*game, paths, state_, host_); !why.empty()) {
+        platform::showFailure(this, why);
+        return game;
+    }
+    // What the game's dialogs show follows.
+    launchForms_.showExtrasInForce(*game);
+    if (ExtrasDialog* extras = launchForms_.extras(*game).get())
+        extras->load();
+    return game;
 }
 
 void MainWindow::bringForward() {
@@ -108,8 +150,10 @@ void MainWindow::bringForward() {
     activateWindow();
 }
 
-void MainWindow::answer(std::optional<GameId> game, const QByteArray& token) {
+void MainWindow::answer(std::optional<GameId> game, const QByteArray& token,
+                        const QStringList& files) {
     bringForward();
+    game = addFiles(game, files);
     if (game)
         openGame(*game);
     QWidget* front = this;

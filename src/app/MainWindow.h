@@ -28,8 +28,9 @@ public:
     void load();
 
     // Program start once the window is shown: the load handler, then the
-    // game the command line asked for, opened as its menu entry would.
-    void start(std::optional<GameId> game);
+    // game the command line asked for, opened as its menu entry would,
+    // with the files it named put in that game's Extras (see addFiles).
+    void start(std::optional<GameId> game, const QStringList& files = {});
 
     // Brings the window forward, back from minimized too, as a later start
     // of the program does.
@@ -38,7 +39,13 @@ public:
     // What a later start asked for: the window brought forward, the game's
     // dialog opened as its menu entry would, and whichever is in front then
     // activated with the token the desktop gave that start.
-    void answer(std::optional<GameId> game, const QByteArray& token);
+    void answer(std::optional<GameId> game, const QByteArray& token, const QStringList& files = {});
+
+    // Puts WADs and patches, as host paths, at the end of a game's Files in
+    // Extras: the game given, else the one the first WAD's maps tell, else
+    // the one the player picks when asked. A file that is none is refused
+    // with one message, and nothing is added. Returns the game, if any.
+    std::optional<GameId> addFiles(std::optional<GameId> game, const QStringList& files);
 
     // Opens game g: shows its launch dialog, then changes into its
     // directory; on any failure shows the not-found notice instead.

@@ -51,11 +51,14 @@ void addQtOptions(QCommandLineParser& parser) {
 
 } // namespace
 
-QByteArray runningCopyRequest(std::optional<GameId> game, const QByteArray& token) {
+QByteArray runningCopyRequest(std::optional<GameId> game, const QByteArray& token,
+                              const QStringList& files) {
     QByteArray request("open");
     for (const GameName& name : gameNames())
         if (game == name.game)
             request += QByteArray(" ") + name.name;
+    for (const QString& file : files)
+        request += " file " + file.toLocal8Bit().toPercentEncoding();
     if (platform::isActivationToken(token))
         request += " token " + token;
     return request;
@@ -83,12 +86,38 @@ Request partsOf(const QByteArray& request) {
 
 } // namespace
 
+namespace {
+
+// A request's words before its files: "open", and maybe a game.
+QList<QByteArray> openWords(const QByteArray& request) {
+    QList<QByteArray> words = partsOf(request).words;
+    const qsizetype files = words.indexOf("file");
+    if (files >= 0)
+        words.resize(files);
+    return words;
+}
+
+} // namespace
+
 std::optional<GameId> requestedGame(const QByteArray& request) {
-    const QList<QByteArray> words = partsOf(request).words;
+    const QList<QByteArray> words = openWords(request);
     for (const GameName& name : gameNames())
         if (words == QList<QByteArray>{"open", name.name})
             return name.game;
     return std::nullopt;
+}
+
+QStringList requestedFiles(const QByteArray& request) {
+    const QList<QByteArray> words = partsOf(request).words;
+    QStringList files;
+    if (words.value(0) != "open")
+        return files;
+    for (qsizetype i = words.indexOf("file"); i >= 0 && i + 1 < words.size(); i += 2) {
+        if (words[i] != "file")
+            return {};
+        files << QString::fromLocal8Bit(QByteArray::fromPercentEncoding(words[i + 1]));
+    }
+    return files;
 }
 
 QByteArray requestedToken(const QByteArray& request) {
@@ -113,6 +142,12 @@ ProgramOptions parseProgramOptions(const QStringList& arguments) {
                        "doom, doom2, heretic or hexen."),
         QStringLiteral("game"));
     parser.addOption(game);
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("WADs and DeHackEd patches to add to the Files of the game's Extras, "
+                       "whose launch dialog then opens. Without --game the game is told from "
+                       "the first WAD's maps, or asked."),
+        QStringLiteral("[FILE...]"));
     addQtOptions(parser);
 
     // Read before the application exists, so the usage names the program itself.
@@ -131,11 +166,11 @@ ProgramOptions parseProgramOptions(const QStringList& arguments) {
 
     if (!parser.parse(arguments))
         return refuse(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return refuse(QStringLiteral("unexpected argument \"%1\".")
-                          .arg(parser.positionalArguments().first()));
 
     ProgramOptions options;
+    // Made absolute here: a running copy that is handed them started elsewhere.
+    for (const QString& file : parser.positionalArguments())
+        options.files << QFileInfo(file).absoluteFilePath();
     if (parser.isSet(help)) {
         options.action = ProgramOptions::Action::ShowHelp;
         options.output = usage();

@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
     try {
         copy = std::make_unique<platform::RunningCopy>(
             platform::runningCopySocket(host.privateFolder(), prefix));
-        switch (copy->claim(runningCopyRequest(options.game, token))) {
+        switch (copy->claim(runningCopyRequest(options.game, token, options.files))) {
         case platform::RunningCopy::Outcome::HandedOver:
             return 0;
         case platform::RunningCopy::Outcome::Unanswered:
@@ -72,11 +72,12 @@ int main(int argc, char* argv[]) {
     if (copy)
         QObject::connect(copy.get(), &platform::RunningCopy::requested, &window,
                          [&window](const QByteArray& request) {
-                             window.answer(requestedGame(request), requestedToken(request));
+                             window.answer(requestedGame(request), requestedToken(request),
+                                           requestedFiles(request));
                          });
     window.show();
     if (!problem.empty())
         platform::showFailure(&window, problem);
-    window.start(options.game);
+    window.start(options.game, options.files);
     return application.exec();
 }

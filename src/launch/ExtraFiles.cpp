@@ -56,3 +56,10 @@ std::vector<std::string> wadsLoaded(const std::string& browsedWad,
             wads.push_back(file);
     return wads;
 }
+
+bool fitsInResponseFile(const std::string& path) {
+    for (const char c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}

@@ -28,5 +28,9 @@ std::vector<std::string> patchLines(const std::vector<std::string>& files);
 std::vector<std::string> wadsLoaded(const std::string& browsedWad,
                                     const std::vector<std::string>& files);
 
+// True when a path can stand as a switch's argument on one line of a
+// response file: it holds no line break or other control character.
+bool fitsInResponseFile(const std::string& path);
+
 // The most files a DOS game loads on its one -file switch.
 inline constexpr size_t maxDosFiles = 20;

@@ -29,9 +29,3 @@ private:
     const platform::Host& host_;
     std::function<void(const std::string&)> chosen_;
 };
-
-// Why a file cannot be one of a mod's files, or empty when it can: it must
-// be a regular file, and a WAD (its first four bytes "IWAD" or "PWAD") or a
-// DeHackEd patch (by its name: .deh, .bex, .hhe). name is how the player
-// knows the file, for the message.
-std::string notAModFile(const std::filesystem::path& file, const std::string& name);

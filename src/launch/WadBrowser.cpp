@@ -17,13 +17,6 @@ void WadBrowser::load() {
     startAt(host_.currentDirectory());
 }
 
-bool fitsInResponseFile(const std::string& path) {
-    for (const char c : path)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            return false;
-    return true;
-}
-
 void WadBrowser::showEvent(QShowEvent* event) {
     // What is highlighted is what the next launch passes: a dialog's load
     // empties the choice, which the lists must not contradict.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "launch/ExtraFiles.h"
 #include "platform/widgets/BrowserForm.h"
 
 namespace platform {
@@ -28,7 +29,3 @@ private:
     AppState& state_;
     const platform::Host& host_;
 };
-
-// True when a path can stand as a switch's argument on one line of a
-// response file: it holds no line break or other control character.
-bool fitsInResponseFile(const std::string& path);

@@ -30,6 +30,11 @@ echo "== desktop entry"
 out="$(desktop-file-validate "$work/root/usr/share/applications/$id.desktop" 2>&1)" ||
     fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate reports: $out"
+# A WAD opened from the file manager reaches its launch.
+grep -qx 'MimeType=application/x-doom-wad;' "$work/root/usr/share/applications/$id.desktop" ||
+    fail "the desktop entry does not open WADs"
+grep -qx 'Exec=boltrig %F' "$work/root/usr/share/applications/$id.desktop" ||
+    fail "the desktop entry does not pass the files it opens"
 
 echo "== metainfo"
 out="$(appstreamcli validate --no-net --explain "$work/root/usr/share/metainfo/$id.metainfo.xml" 2>&1)" ||

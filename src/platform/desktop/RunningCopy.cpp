@@ -21,7 +21,9 @@ namespace platform {
 namespace {
 
 constexpr int answerMs = 10000;
-constexpr size_t maxRequest = 256;
+// A request names a game and the files handed to it, each percent-encoded:
+// a few dozen paths fit, and nothing longer is read.
+constexpr size_t maxRequest = 64 * 1024;
 // Later starts being heard at once; more are turned away until one is done.
 constexpr size_t maxPending = 16;
 
@@ -179,7 +181,7 @@ void RunningCopy::read(int client) {
     if (it == pending_.end())
         return;
     QByteArray& received = it->second.received;
-    char buffer[maxRequest];
+    char buffer[8192];
     while (true) {
         const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
         if (got < 0 && errno == EINTR)

@@ -232,6 +232,42 @@ std::vector<char> DriveMap::drives() const {
     return letters;
 }
 
+std::optional<std::string> DriveMap::toDos(const fs::path& host) const {
+    std::error_code ec;
+    const fs::path real = fs::canonical(host, ec);
+    if (ec)
+        return std::nullopt;
+    std::optional<std::string> best;
+    size_t bestDepth = 0;
+    for (const char letter : drives()) {
+        fs::path root;
+        try {
+            root = fs::canonical(driveRoot(letter), ec);
+        } catch (const Failure&) {
+            continue;
+        }
+        if (ec)
+            continue;
+        const fs::path inside = real.lexically_relative(root);
+        if (inside.empty() || *inside.begin() == "..")
+            continue;
+        const size_t depth = size_t(std::distance(root.begin(), root.end()));
+        if (best && depth <= bestDepth)
+            continue;
+        std::string path{letter, ':', '\\'};
+        bool first = true;
+        for (const fs::path& name : inside) {
+            if (name == ".")
+                continue;
+            path += (first ? "" : "\\") + name.string();
+            first = false;
+        }
+        best = path;
+        bestDepth = depth;
+    }
+    return best;
+}
+
 fs::path DriveMap::linkOf(char letter) const {
     return devicesFolder() / std::string{lower(letter), ':'};
 }

@@ -77,6 +77,11 @@ public:
     std::filesystem::path toHost(const DosPath& path) const;
     std::filesystem::path toHost(std::string_view dosPath) const;
 
+    // The DOS path of an existing host file or folder: on the drive whose
+    // folder holds it most closely (drive Z:, the whole system, last), its
+    // names as they are on the host. Nothing when no drive reaches it.
+    std::optional<std::string> toDos(const std::filesystem::path& host) const;
+
     // The names of the folders and of the files matching pattern inside a DOS
     // directory, sorted without regard to case. Several patterns are
     // separated by semicolons ("*.wad;*.deh"). The pattern "*.exe" also

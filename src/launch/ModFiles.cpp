@@ -1,0 +1,73 @@
+#include "launch/ModFiles.h"
+
+#include "launch/ExtraFiles.h"
+#include "launch/ExtrasFile.h"
+#include "platform/Failure.h"
+#include "platform/Host.h"
+#include "platform/engines/WadDirectory.h"
+#include "platform/files/FilePlace.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+std::string notAModFile(const fs::path& file, const std::string& name) {
+    try {
+        ::close(platform::openRegularFile(file, name));
+    } catch (const platform::Failure& failure) {
+        return "Cannot add " + name + ": " +
+               std::string(failure.what()).substr(std::string("Cannot read " + name + ": ").size());
+    }
+    if (isPatch(name) || platform::isWad(file))
+        return {};
+    return "Cannot add " + name +
+           ": it is neither a WAD (whose first four bytes are IWAD or PWAD) nor a DeHackEd "
+           "patch (a .deh, .bex or .hhe file).";
+}
+
+std::optional<GameId> gameOfFiles(const std::vector<fs::path>& files) {
+    for (const fs::path& file : files) {
+        if (isPatch(file.filename().string()))
+            continue;
+        const std::vector<std::string> lumps = platform::wadLumpNames(file);
+        auto has = [&](auto&& test) { return std::any_of(lumps.begin(), lumps.end(), test); };
+        if (has([](const std::string& name) { return name == "BEHAVIOR"; }))
+            return GameId::Hexen;
+        if (has([](const std::string& name) {
+                return name.size() == 5 && name.rfind("MAP", 0) == 0 && std::isdigit(name[3]) &&
+                       std::isdigit(name[4]);
+            }))
+            return GameId::Doom2;
+        return std::nullopt; // the first WAD does not tell
+    }
+    return std::nullopt;
+}
+
+std::string addModFiles(GameId game, const std::vector<fs::path>& files, AppState& state,
+                        const platform::Host& host) {
+    std::vector<std::string> adding;
+    for (const fs::path& file : files) {
+        if (std::string why = notAModFile(file, file.string()); !why.empty())
+            return why + " Nothing was added.";
+        const auto dos = host.driveMap().toDos(file);
+        if (!dos || !fitsInResponseFile(*dos))
+            return "Cannot add " + file.string() +
+                   ": no drive of Bolt Rig's reaches it as a path a response file can hold. "
+                   "Nothing was added.";
+        adding.push_back(*dos);
+    }
+    if (std::string why = readExtras(game, state, host); !why.empty())
+        return why;
+    std::vector<std::string>& list = state.extrasOf(game).Files;
+    for (const std::string& dos : adding)
+        if (std::find(list.begin(), list.end(), dos) == list.end())
+            list.push_back(dos);
+    try {
+        writeExtras(game, state, host);
+    } catch (const platform::Failure& failure) {
+        return failure.what();
+    }
+    return {};
+}
