@@ -95,6 +95,7 @@ private slots:
     void freedoomsOwnScriptKeepsItsIwad();
     void theLastFileOfExtrasWins_data();
     void theLastFileOfExtrasWins();
+    void chocolateDoomMergesAWadWithSprites();
 
 private:
     QTemporaryDir home_;
@@ -344,6 +345,67 @@ void EnginesTest::theLastFileOfExtrasWins() {
         };
         QTRY_VERIFY2_WITH_TIMEOUT(inOrder(), qPrintable(running.output()), 30000);
     }
+}
+
+void EnginesTest::chocolateDoomMergesAWadWithSprites() {
+    // A WAD that replaces sprites stops Chocolate Doom at start when it is
+    // given by -file ("R_InitSprites: Sprite POSS frame A is missing
+    // rotations"); merged, the game plays.
+    const QString engine = "/usr/games/chocolate-doom";
+    if (!pathExists(engine.toStdString()))
+        QSKIP("chocolate-doom is not installed");
+    const std::string iwad = readAll(freedoomFolder / "freedoom2.wad");
+    // S_START, one frame of one rotation of Freedoom's POSS, S_END.
+    std::string sprite;
+    {
+        auto get32 = [&](size_t at) {
+            uint32_t v = 0;
+            for (int i = 3; i >= 0; --i)
+                v = (v << 8) | uint8_t(iwad[at + size_t(i)]);
+            return size_t(v);
+        };
+        const size_t count = get32(4), directory = get32(8);
+        for (size_t i = 0; i < count; ++i) {
+            const size_t at = directory + 16 * i;
+            if (std::string(iwad.c_str() + at + 8, strnlen(iwad.c_str() + at + 8, 8)) == "POSSA1")
+                sprite = iwad.substr(get32(at), get32(at + 4));
+        }
+    }
+    QVERIFY2(!sprite.empty(), "Freedoom 2 has the sprite");
+    std::string wad = "PWAD", entries;
+    auto put32 = [](std::string& out, size_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(char((v >> (8 * i)) & 0xff));
+    };
+    put32(wad, 3);
+    put32(wad, 12 + sprite.size());
+    for (const auto& [name, size] :
+         {std::pair<const char*, size_t>{"S_START", 0}, {"POSSA1", sprite.size()}, {"S_END", 0}}) {
+        put32(entries, 12);
+        put32(entries, size);
+        entries += (std::string(name) + std::string(8, '\0')).substr(0, 8);
+    }
+    wad += sprite + entries;
+
+    Program program;
+    program.drives.put("MODS/SPRITES.WAD", wad);
+    const EngineUnderTest running(program.drives, "E", engine, "-nogui", "chocolate-doom");
+    program.locate(GameId::Doom2, running, "chocolate-doom");
+    program.state.extrasOf(GameId::Doom2).Files = {"C:\\MODS\\SPRITES.WAD"};
+    writeExtras(GameId::Doom2, program.state, program.host);
+    program.start();
+    LaunchDialog* d = program.open(keyOf(GameId::Doom2), GameId::Doom2);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    const QString merged =
+        "merging " +
+        QString::fromStdString((program.drives.driveC() / "MODS/SPRITES.WAD").string());
+    QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains(merged) &&
+                                  running.output().contains("ST_Init"),
+                              qPrintable(running.output()), 30000);
+    QVERIFY2(!running.output().contains("R_InitSprites"), qPrintable(running.output()));
 }
 
 QTEST_MAIN(EnginesTest)

@@ -87,6 +87,10 @@ struct FakeFacts : platform::LaunchFacts {
         return platform::OtherUsersFile{folder / name, "user 1001 (alice)"};
     }
     std::vector<platform::DriveFacts> drives() const override { return driveList; }
+    // A WAD whose name says SPRITES replaces sprites.
+    bool replacesSpritesOrFlats(const fs::path& wad) const override {
+        return wad.filename().string().find("SPRITES") != std::string::npos;
+    }
     fs::path dosBox() const override { return dosBoxInstalled ? "/usr/bin/dosbox" : ""; }
     fs::path privateFolder() const override {
         if (!privateFolderUsable)
@@ -603,7 +607,7 @@ void LaunchPlanTest::leavesAloneWhatOthersPutThere() {
 void LaunchPlanTest::loadsTheFilesOfExtras_data() {
     // The Files row of Extras: WADs on the one -file switch, patches on one
     // -deh switch after the seven rows' lines.
-    QTest::addColumn<QString>("program"); // "engine" or "dos"
+    QTest::addColumn<QString>("program"); // "dos", or a native engine's name
     QTest::addColumn<QString>("browsed"); // the Wad Browser's WAD, or empty
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("lines");         // the response file's lines, '|' between them
@@ -648,6 +652,20 @@ void LaunchPlanTest::loadsTheFilesOfExtras_data() {
         << "" << QStringList{"C:\\MY MODS\\A B.WAD", "C:\\MY MODS\\C D.WAD"}
         << " -file C:\\MY MODS\\A B.WAD| C:\\MY MODS\\C D.WAD" + tail
         << QStringList{"-file", "/c/MY MODS/A B.WAD", "/c/MY MODS/C D.WAD"} << "";
+    QTest::newRow("Chocolate Doom, a WAD with sprites: every WAD merged, in order")
+        << "chocolate-doom"
+        << "C:\\WADS\\MY.WAD" << QStringList{"C:\\MODS\\SPRITES.WAD", "C:\\MODS\\B.WAD"}
+        << " -file C:\\WADS\\MY.WAD| C:\\MODS\\SPRITES.WAD| C:\\MODS\\B.WAD" + tail
+        << QStringList{"-merge", "/c/WADS/MY.WAD", "/c/MODS/SPRITES.WAD", "/c/MODS/B.WAD"} << "";
+    QTest::newRow("Chocolate Doom, maps only: -file as always")
+        << "chocolate-doom"
+        << "C:\\WADS\\MY.WAD" << QStringList{"C:\\MODS\\B.WAD"}
+        << " -file C:\\WADS\\MY.WAD| C:\\MODS\\B.WAD" + tail
+        << QStringList{"-file", "/c/WADS/MY.WAD", "/c/MODS/B.WAD"} << "";
+    QTest::newRow("another engine, a WAD with sprites: -file")
+        << "engine"
+        << "" << QStringList{"C:\\MODS\\SPRITES.WAD"} << " -file C:\\MODS\\SPRITES.WAD" + tail
+        << QStringList{"-file", "/c/MODS/SPRITES.WAD"} << "";
     QTest::newRow("a patch for a DOS game")
         << "dos"
         << "" << QStringList{"C:\\MODS\\A.WAD", "C:\\MODS\\A.DEH"} << "" << QStringList{}
@@ -672,11 +690,12 @@ void LaunchPlanTest::loadsTheFilesOfExtras() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, refusal);
     const bool dos = program == "dos";
-    AppState state = locatedAt(dos ? "DOOM.EXE" : "engine");
+    const std::string name = dos ? "DOOM.EXE" : program.toStdString();
+    AppState state = locatedAt(name);
     if (!browsed.isEmpty())
         state.WadArg = " -file " + browsed.toStdString();
     FakeFacts facts;
-    facts.put(state[GameId::Doom].GameDir + (dos ? "\\DOOM.EXE" : "\\engine"),
+    facts.put(state[GameId::Doom].GameDir + "\\" + name,
               dos ? ProgramKind::Dos : ProgramKind::Native);
     LaunchChoices choices{"Normal", "Hurt me plenty", "E1M3", "ON", "150", "OFF"};
     for (const QString& file : files)

@@ -13,6 +13,7 @@ constexpr EngineFamily dosGame{
     // A DeHackEd patch rewrites the DOS program itself; the game takes none.
     .takesPatches = false,
     .maxWads = maxDosFiles,
+    .mergesSpritesAndFlats = false,
 };
 
 constexpr std::array<EngineFamily, 5> nativeFamilies = {{
@@ -20,24 +21,33 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .namePrefix = "chocolate-",
      .wholeName = false,
      .takesPatches = true,
-     .maxWads = 0},
+     .maxWads = 0,
+     .mergesSpritesAndFlats = true},
     {.name = "Crispy Doom",
      .namePrefix = "crispy-",
      .wholeName = false,
      .takesPatches = true,
-     .maxWads = 0},
-    {.name = "Woof!", .namePrefix = "woof", .wholeName = true, .takesPatches = true, .maxWads = 0},
+     .maxWads = 0,
+     .mergesSpritesAndFlats = false},
+    {.name = "Woof!",
+     .namePrefix = "woof",
+     .wholeName = true,
+     .takesPatches = true,
+     .maxWads = 0,
+     .mergesSpritesAndFlats = false},
     {.name = "DSDA-Doom",
      .namePrefix = "dsda-doom",
      .wholeName = true,
      .takesPatches = true,
-     .maxWads = 0},
+     .maxWads = 0,
+     .mergesSpritesAndFlats = false},
     // Anything else: an engine that does what the original games do.
     {.name = "a native engine",
      .namePrefix = "",
      .wholeName = false,
      .takesPatches = true,
-     .maxWads = 0},
+     .maxWads = 0,
+     .mergesSpritesAndFlats = false},
 }};
 static_assert(nativeFamilies.back().namePrefix[0] == '\0', "the last family takes any name");
 

@@ -15,6 +15,11 @@ struct EngineFamily {
     bool wholeName;
     bool takesPatches;   // loads DeHackEd patches with -deh
     std::size_t maxWads; // the most WADs its one -file switch takes; 0: no limit
+    // Plays a WAD that replaces sprites or flats only when it is merged into
+    // the IWAD: with -file, Chocolate Doom stops at start ("R_InitSprites:
+    // Sprite POSS frame A is missing rotations"). Such a launch gives all its
+    // WADs, in order, on one -merge switch instead.
+    bool mergesSpritesAndFlats;
 };
 
 // The family of a program as the host found it.

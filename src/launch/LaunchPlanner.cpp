@@ -120,6 +120,10 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     request.playersSerialPort = playersPort;
     request.game = table.name;
     request.iwadNames = table.iwadNames;
+    if (engineFamily(started).mergesSpritesAndFlats)
+        for (const std::string& wad : wadsLoaded(state.WadArg, choices.files))
+            if (facts.replacesSpritesOrFlats(facts.hostPath(wad)))
+                request.wadSwitch = "-merge";
     platform::planStart(plan, request, started, facts);
 
     if (!playersPort && waitsForOtherPlayer(network, native))

@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/dos/DosBox.h"
 #include "platform/engines/IwadSearch.h"
+#include "platform/engines/WadDirectory.h"
 #include "platform/files/FilePlace.h"
 #include "platform/files/PrivateFolder.h"
 #include "platform/files/TrustedPlace.h"
@@ -197,6 +198,14 @@ std::vector<DriveFacts> Host::drives() const {
         drives.push_back(std::move(drive));
     }
     return drives;
+}
+
+bool Host::replacesSpritesOrFlats(const fs::path& wad) const {
+    for (const std::string& name : wadLumpNames(wad))
+        for (const char* marker : {"S_START", "SS_START", "F_START", "FF_START"})
+            if (name == marker)
+                return true;
+    return false;
 }
 
 fs::path Host::dosBox() const {

@@ -52,6 +52,7 @@ public:
     std::optional<OtherUsersFile> otherUsersFile(const std::filesystem::path& folder,
                                                  const std::string& name) const override;
     std::vector<DriveFacts> drives() const override;
+    bool replacesSpritesOrFlats(const std::filesystem::path& wad) const override;
     std::filesystem::path dosBox() const override;
     std::filesystem::path privateFolder() const override;
     int meetingPort() const override;

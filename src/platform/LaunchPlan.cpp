@@ -102,7 +102,7 @@ void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFact
                  request.responseBytes,
                  [network](std::string_view word) { return network && isSerialDriverSwitch(word); },
                  [&facts](const std::string& dos) { return facts.hostPath(dos).string(); }))
-            plan.arguments.push_back(std::move(argument));
+            plan.arguments.push_back(argument == "-file" ? request.wadSwitch : std::move(argument));
     } catch (const Failure& failure) {
         fail(failure.what());
     }

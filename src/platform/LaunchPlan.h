@@ -121,6 +121,9 @@ public:
     virtual std::optional<OtherUsersFile> otherUsersFile(const std::filesystem::path& folder,
                                                          const std::string& name) const = 0;
     virtual std::vector<DriveFacts> drives() const = 0;
+    // Whether a WAD replaces sprites or flats (it holds S_START or F_START
+    // and their kin); a file that is no WAD does not.
+    virtual bool replacesSpritesOrFlats(const std::filesystem::path& wad) const = 0;
     // DOSBox's program, or empty when it is not installed.
     virtual std::filesystem::path dosBox() const = 0;
     // The private folder for per-launch files; a Refusal when there is none.
@@ -159,6 +162,10 @@ struct StartRequest {
     bool playersSerialPort = false;
     std::string game; // "Doom II", for messages
     std::vector<std::string> iwadNames;
+    // The switch a native engine is given the response file's WADs with:
+    // "-file", or "-merge" for an engine that plays WADs with sprites or
+    // flats only when they are merged into its IWAD.
+    std::string wadSwitch = "-file";
     // Said after "it names no program that exists" (what the program is).
     std::string whenMissing;
 };

@@ -35,13 +35,15 @@ inline std::string tinyPwad() {
 struct EngineUnderTest {
     std::filesystem::path folder, log, pid;
 
-    // engine: the engine's path; extra: its own switches for running headless.
+    // engine: the engine's path; extra: its own switches for running headless;
+    // script: the name of the script, which tells the launcher the engine's
+    // family as the engine's own name would.
     EngineUnderTest(const TestDrives& drives, const std::string& name, const QString& engine,
-                    const QString& extra) {
+                    const QString& extra, const std::string& script = "run") {
         folder = drives.driveC() / "ENGINES" / name;
         log = drives.root() / (name + ".log");
         pid = drives.root() / (name + ".pid");
-        drives.put("ENGINES/" + name + "/run",
+        drives.put("ENGINES/" + name + "/" + script,
                    "#!/bin/sh\necho $$ > '" + pid.string() + "'\nexec stdbuf -oL " +
                        engine.toStdString() + " " + extra.toStdString() + " \"$@\" > '" +
                        log.string() + "' 2>&1\n",
