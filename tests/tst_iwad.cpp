@@ -110,7 +110,7 @@ void IwadTest::findsTheGamesIwad() {
     QTemporaryDir dir;
     const fs::path root = dir.path().toStdString();
     const auto searched = folders(root, files, 2);
-    const auto iwad = platform::findIwad(optionTable(GameId(game)).iwadNames, searched);
+    const auto iwad = platform::findIwad(gameRow(GameId(game)).iwadNames, searched);
     if (found.isEmpty())
         QVERIFY2(!iwad, iwad ? iwad->c_str() : "");
     else

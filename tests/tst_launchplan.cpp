@@ -666,6 +666,10 @@ void LaunchPlanTest::loadsTheFilesOfExtras_data() {
         << "engine"
         << "" << QStringList{"C:\\MODS\\SPRITES.WAD"} << " -file C:\\MODS\\SPRITES.WAD" + tail
         << QStringList{"-file", "/c/MODS/SPRITES.WAD"} << "";
+    QTest::newRow("a WAD of the list that DOSBox cannot reach")
+        << "dos"
+        << "" << QStringList{"C:\\MODS\\A.WAD", "C:\\MY MODS\\LONGNAME9.WAD"} << "" << QStringList{}
+        << "DOSBox cannot reach C:\\MY MODS";
     QTest::newRow("a patch for a DOS game")
         << "dos"
         << "" << QStringList{"C:\\MODS\\A.WAD", "C:\\MODS\\A.DEH"} << "" << QStringList{}

@@ -55,14 +55,14 @@ void OptionTablesTest::listsHoldTheirEntries_data() {
     QTest::newRow("on/off") << qt(onOffEntries()) << QStringList{"ON", "OFF"};
     QTest::newRow("turbo") << qt(turboEntries()) << QStringList{"50",  "75",  "100", "125", "150",
                                                                 "175", "200", "225", "250"};
-    QTest::newRow("Doom skills") << qt(optionTable(GameId::Doom).skills) << doomSkills;
-    QTest::newRow("Doom II skills") << qt(optionTable(GameId::Doom2).skills) << doomSkills;
-    QTest::newRow("Hexen skills") << qt(optionTable(GameId::Hexen).skills) << doomSkills;
-    QTest::newRow("Heretic skills") << qt(optionTable(GameId::Heretic).skills) << hereticSkills;
+    QTest::newRow("Doom skills") << qt(gameRow(GameId::Doom).skills) << doomSkills;
+    QTest::newRow("Doom II skills") << qt(gameRow(GameId::Doom2).skills) << doomSkills;
+    QTest::newRow("Hexen skills") << qt(gameRow(GameId::Hexen).skills) << doomSkills;
+    QTest::newRow("Heretic skills") << qt(gameRow(GameId::Heretic).skills) << hereticSkills;
 
     QStringList doom = QStringList{"E1M1 or if using a Wad"} + episodeMaps(1).mid(1) +
                        episodeMaps(2) + episodeMaps(3) + episodeMaps(4);
-    QTest::newRow("Doom levels") << qt(optionTable(GameId::Doom).warps) << doom;
+    QTest::newRow("Doom levels") << qt(gameRow(GameId::Doom).warps) << doom;
 
     const QStringList doom2 = {"1   Entryway",
                                "2   Underhalls",
@@ -96,7 +96,7 @@ void OptionTablesTest::listsHoldTheirEntries_data() {
                                "30  Icon of Sin",
                                "31  Wolfenstein",
                                "32  Grosse"};
-    QTest::newRow("Doom II levels") << qt(optionTable(GameId::Doom2).warps) << doom2;
+    QTest::newRow("Doom II levels") << qt(gameRow(GameId::Doom2).warps) << doom2;
 
     const QStringList heretic =
         QStringList{"E1M1    The Docks",       "E1M2    The Dungeons", "E1M3    The Gatehouse",
@@ -121,12 +121,12 @@ void OptionTablesTest::listsHoldTheirEntries_data() {
                     "E5M7    Foetid Manse",
                     "E5M8    Field of Judgement",
                     "E5M9    Skein of D'sparil"};
-    QTest::newRow("Heretic levels") << qt(optionTable(GameId::Heretic).warps) << heretic;
+    QTest::newRow("Heretic levels") << qt(gameRow(GameId::Heretic).warps) << heretic;
 
     QStringList hexen;
     for (int m = 1; m <= 31; ++m)
         hexen << QString::number(m);
-    QTest::newRow("Hexen levels") << qt(optionTable(GameId::Hexen).warps) << hexen;
+    QTest::newRow("Hexen levels") << qt(gameRow(GameId::Hexen).warps) << hexen;
 }
 
 void OptionTablesTest::listsHoldTheirEntries() {
@@ -146,7 +146,7 @@ void OptionTablesTest::dialogsAreNamedPerGame() {
                         {GameId::Heretic, "mnuHeretic", "Heretic", "Charge !!!", "Combo7"},
                         {GameId::Hexen, "mnuHexen", "Hexen", "Charge !!!", "Combo7"}};
     for (const Row& row : rows) {
-        const LaunchOptionTable& table = optionTable(row.game);
+        const GameRow& table = gameRow(row.game);
         QCOMPARE(table.game, row.game);
         QCOMPARE(table.dialogName, row.dialog);
         QCOMPARE(table.caption, row.caption);

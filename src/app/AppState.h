@@ -10,6 +10,8 @@ enum class GameId { Doom, Doom2, Heretic, Hexen };
 
 inline constexpr std::array<GameId, 4> AllGames = {GameId::Doom, GameId::Doom2, GameId::Heretic,
                                                    GameId::Hexen};
+// How many games there are: every per-game array has this many rows.
+inline constexpr std::size_t GameCount = AllGames.size();
 
 inline constexpr size_t indexOf(GameId game) {
     return static_cast<size_t>(game);
@@ -32,8 +34,8 @@ struct GameExtras {
 // Every switch text carries its own leading space, exactly as it is written
 // into a response file; empty means the switch is absent.
 struct AppState {
-    std::array<GameState, 4> games;
-    std::array<GameExtras, 4> extras;
+    std::array<GameState, GameCount> games;
+    std::array<GameExtras, GameCount> extras;
 
     std::string DialArg;       // " -dial <number>" or " -answer"
     std::string ModemPortArg;  // " -COM1" ... " -COM4"

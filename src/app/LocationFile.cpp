@@ -1,5 +1,6 @@
 #include "app/LocationFile.h"
 
+#include "app/GameTable.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/files/TrustedPlace.h"
@@ -11,12 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr std::array<std::string_view, 4> DefaultExePaths = {
-    "C:\\doom\\doom.exe", "C:\\doom2\\doom2.exe", "C:\\heretic\\heretic.exe",
-    "C:\\hexen\\hexen.exe"};
-constexpr std::array<std::string_view, 4> DefaultDirPaths = {"C:\\doom", "C:\\doom2", "C:\\heretic",
-                                                             "C:\\hexen"};
 
 const std::string setupAdvice =
     " Until the file is mended, or Setup (under Info) writes it anew, the games cannot be opened.";
@@ -46,10 +41,10 @@ std::optional<std::string> unwritable(const std::filesystem::path& file) {
 } // namespace
 
 std::string_view defaultExePath(GameId game) {
-    return DefaultExePaths[indexOf(game)];
+    return gameRow(game).defaultExePath;
 }
 std::string_view defaultDirPath(GameId game) {
-    return DefaultDirPaths[indexOf(game)];
+    return gameRow(game).defaultDirPath;
 }
 
 std::string ReadLocationFile(AppState& state, const platform::Host& host) {

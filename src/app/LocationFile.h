@@ -28,7 +28,7 @@ struct GameLocation {
     std::string DirPath;
     bool Located = false;
 };
-using GameLocations = std::array<GameLocation, 4>;
+using GameLocations = std::array<GameLocation, GameCount>;
 
 // Where a game that was not located is written to live.
 std::string_view defaultExePath(GameId game);

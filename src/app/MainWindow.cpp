@@ -57,21 +57,11 @@ void MainWindow::buildMenu() {
 
     QMenu* game = bar->addMenu(QStringLiteral("&Game"));
     game->setObjectName(QStringLiteral("mnuGame"));
-    struct Entry {
-        GameId game;
-        const char* name;
-        const char* caption;
-        Qt::Key key;
-    };
-    const Entry entries[] = {{GameId::Doom, "Doom", "&Doom", Qt::Key_F1},
-                             {GameId::Doom2, "Doom2", "Doom&2", Qt::Key_F2},
-                             {GameId::Heretic, "Heretic", "&Heretic", Qt::Key_F3},
-                             {GameId::Hexen, "Hexen", "He&xen", Qt::Key_F4}};
-    for (const Entry& entry : entries) {
-        QAction* action = game->addAction(QString::fromLatin1(entry.caption));
-        action->setObjectName(QString::fromLatin1(entry.name));
-        action->setShortcut(QKeySequence(entry.key));
-        const GameId id = entry.game;
+    for (const GameId id : AllGames) {
+        const GameRow& entry = gameRow(id);
+        QAction* action = game->addAction(QString::fromLatin1(entry.menuCaption));
+        action->setObjectName(QString::fromLatin1(entry.menuName));
+        action->setShortcut(QKeySequence(entry.menuKey));
         connect(action, &QAction::triggered, this, [this, id] { openGame(id); });
     }
 
@@ -117,7 +107,7 @@ std::optional<GameId> MainWindow::addFiles(std::optional<GameId> game, const QSt
     if (!game) {
         QStringList names;
         for (GameId each : AllGames)
-            names << QString::fromLatin1(optionTable(each).name);
+            names << QString::fromLatin1(gameRow(each).name);
         QInputDialog ask(this);
         ask.setObjectName(QStringLiteral("gamePrompt"));
         ask.setWindowTitle(QStringLiteral("Bolt Rig"));

@@ -19,11 +19,11 @@ struct GameName {
 };
 
 // The games by the words the command line and running copies name them.
-const std::array<GameName, 4>& gameNames() {
-    static const std::array<GameName, 4> names = [] {
-        std::array<GameName, 4> all{};
+const std::array<GameName, GameCount>& gameNames() {
+    static const std::array<GameName, GameCount> names = [] {
+        std::array<GameName, GameCount> all{};
         for (GameId game : AllGames)
-            all[indexOf(game)] = {optionTable(game).word, game};
+            all[indexOf(game)] = {gameRow(game).word, game};
         return all;
     }();
     return names;

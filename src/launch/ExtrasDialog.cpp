@@ -41,7 +41,7 @@ QString extrasFileText(const std::string& dosPath, bool gone) {
 
 ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, LaunchForms& forms)
     : game_(game), state_(state), host_(host), forms_(forms) {
-    const LaunchOptionTable& table = optionTable(game);
+    const GameRow& table = gameRow(game);
     setObjectName(QStringLiteral("mnuExtras"));
     setWindowTitle(QString::fromLatin1(table.name) + QStringLiteral(" Extras"));
 

@@ -56,7 +56,7 @@ std::string readExtras(GameId game, AppState& state, const platform::Host& host)
                "): " + open->text();
     try {
         Sections sections = readSections(place);
-        for (const std::string& line : sections[optionTable(game).word])
+        for (const std::string& line : sections[gameRow(game).word])
             if (line.rfind(fileKey, 0) == 0 && line.size() > fileKey.size())
                 extras.Files.push_back(line.substr(fileKey.size()));
     } catch (const platform::Failure& failure) {
@@ -77,7 +77,7 @@ void writeExtras(GameId game, const AppState& state, const platform::Host& host)
     } catch (const platform::Failure&) {
         // A broken file is written anew with what the dialogs hold.
     }
-    std::vector<std::string>& lines = sections[optionTable(game).word];
+    std::vector<std::string>& lines = sections[gameRow(game).word];
     lines.clear();
     for (const std::string& file : state.extrasOf(game).Files)
         lines.push_back(fileKey + file);
@@ -85,7 +85,7 @@ void writeExtras(GameId game, const AppState& state, const platform::Host& host)
     platform::TextFile out = platform::TextFile::openReplacing(place, place.string());
     out.writeLine("# What Bolt Rig's Extras dialogs hold, a section a game.");
     for (GameId each : AllGames) {
-        const auto it = sections.find(optionTable(each).word);
+        const auto it = sections.find(gameRow(each).word);
         if (it == sections.end() || it->second.empty())
             continue;
         out.writeLine("[" + it->first + "]");

@@ -1,5 +1,6 @@
 #include "launch/GamePicture.h"
 
+#include "app/GameTable.h"
 #include "platform/widgets/Look.h"
 
 #include <QLinearGradient>
@@ -16,17 +17,8 @@ struct Palette {
 };
 
 Palette paletteOf(GameId game) {
-    switch (game) {
-    case GameId::Doom:
-        return {QColor(200, 60, 10), QColor(255, 200, 40), "DOOM"};
-    case GameId::Doom2:
-        return {QColor(150, 10, 10), QColor(255, 120, 40), "DOOM II"};
-    case GameId::Heretic:
-        return {QColor(30, 120, 40), QColor(200, 255, 120), "HERETIC"};
-    case GameId::Hexen:
-        return {QColor(60, 40, 150), QColor(160, 200, 255), "HEXEN"};
-    }
-    return {Qt::darkGray, Qt::white, ""};
+    const GameRow& row = gameRow(game);
+    return {QColor(QRgb(row.glowColour)), QColor(QRgb(row.boltColour)), row.pictureTitle};
 }
 
 } // namespace

@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, LaunchForms& forms)
-    : game_(game), table_(optionTable(game)), state_(state), host_(host), forms_(forms) {
+    : game_(game), table_(gameRow(game)), state_(state), host_(host), forms_(forms) {
     setObjectName(QString::fromLatin1(table_.dialogName));
     setWindowTitle(QString::fromLatin1(table_.caption));
 

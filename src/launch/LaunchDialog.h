@@ -8,7 +8,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class LaunchForms;
-struct LaunchOptionTable;
+struct GameRow;
 
 namespace platform {
 class Host;
@@ -54,7 +54,7 @@ private:
     void leave();
 
     const GameId game_;
-    const LaunchOptionTable& table_;
+    const GameRow& table_;
     AppState& state_;
     platform::Host& host_;
     LaunchForms& forms_;

@@ -36,10 +36,10 @@ public:
     void showExtrasInForce(GameId game);
 
 private:
-    std::array<std::unique_ptr<platform::FormSlot<LaunchDialog>>, 4> launch_;
+    std::array<std::unique_ptr<platform::FormSlot<LaunchDialog>>, GameCount> launch_;
     std::unique_ptr<platform::FormSlot<ModemDialog>> modem_;
     std::unique_ptr<platform::FormSlot<SerialDialog>> serial_;
     std::unique_ptr<platform::FormSlot<WadBrowser>> wad_;
-    std::array<std::unique_ptr<platform::FormSlot<ExtrasDialog>>, 4> extras_;
+    std::array<std::unique_ptr<platform::FormSlot<ExtrasDialog>>, GameCount> extras_;
     std::unique_ptr<platform::FormSlot<ExtraFilesBrowser>> extraFiles_;
 };

@@ -63,7 +63,7 @@ platform::PlannedFile responseFileOf(GameId game, const AppState& state,
 
 platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const AppState& state,
                                 const platform::LaunchFacts& facts) {
-    const LaunchOptionTable& table = optionTable(game);
+    const GameRow& table = gameRow(game);
     const GameState& where = state[game];
     const std::string responseName = responseFilePath(where);
     const platform::ProgramFacts locatedFacts = facts.program(locatedProgram(where));

@@ -1,5 +1,7 @@
 #include "setup/LocateDialog.h"
 
+#include "app/GameTable.h"
+
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/LaunchPlan.h"
@@ -8,26 +10,11 @@
 
 #include <QLabel>
 
-namespace {
-
-struct LocateNames {
-    const char* objectName;
-    const char* caption;
-};
-
-// The locate dialogs, in game order.
-constexpr LocateNames locateNames[] = {{"mnuFind", "Find Location - Doom"},
-                                       {"mnuFind2", "Find Location - Doom2"},
-                                       {"mnuFind3", "Find Location - Heretic"},
-                                       {"mnuFind4", "Find Location - Hexen"}};
-
-} // namespace
-
 LocateDialog::LocateDialog(GameId game, GameLocation& location, const platform::Host& host)
-    : platform::BrowserForm(host, QString::fromLatin1(locateNames[indexOf(game)].caption),
+    : platform::BrowserForm(host, QString::fromLatin1(gameRow(game).locateCaption),
                             QStringLiteral("Locate Directory"), 18, QStringLiteral("*.exe")),
       location_(location), host_(host) {
-    setObjectName(QString::fromLatin1(locateNames[indexOf(game)].objectName));
+    setObjectName(QString::fromLatin1(gameRow(game).locateName));
 }
 
 void LocateDialog::load() {

@@ -1,9 +1,11 @@
 #include "setup/SetupDialog.h"
 
+#include "app/GameTable.h"
+
 #include "app/MainWindow.h"
 #include "platform/Failure.h"
-#include "platform/widgets/FailureMessage.h"
 #include "platform/Host.h"
+#include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/Look.h"
 #include "setup/LocateDialog.h"
 #include "setup/SetupForms.h"
@@ -40,21 +42,12 @@ SetupDialog::SetupDialog(SetupForms& forms, const platform::Host& host)
     grid->addWidget(instruction, 1, 0, 1, 2);
     grid->addWidget(line, 2, 0, 1, 2);
 
-    struct Button {
-        GameId game;
-        const char *name, *caption;
-        int row, column;
-    };
-    const Button buttons[] = {{GameId::Doom, "Command1", "Doom", 3, 0},
-                              {GameId::Doom2, "Command2", "DoomII", 3, 1},
-                              {GameId::Heretic, "Command3", "Heretic", 4, 0},
-                              {GameId::Hexen, "Command4", "Hexen", 4, 1}};
-    for (const Button& b : buttons) {
-        auto* button = platform::captionButton(QString::fromLatin1(b.caption),
-                                               QString::fromLatin1(b.name), this);
+    for (const GameId game : AllGames) {
+        const GameRow& b = gameRow(game);
+        auto* button = platform::captionButton(QString::fromLatin1(b.setupCaption),
+                                               QString::fromLatin1(b.setupButtonName), this);
         button->setMinimumHeight(34);
-        grid->addWidget(button, b.row, b.column);
-        const GameId game = b.game;
+        grid->addWidget(button, b.setupRow, b.setupColumn);
         connect(button, &QPushButton::clicked, this, [this, game] {
             platform::guarded(this, [&] {
                 forms_.locations()[indexOf(game)].Located = true;

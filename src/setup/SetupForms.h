@@ -28,5 +28,5 @@ public:
 private:
     GameLocations locations_;
     std::unique_ptr<platform::FormSlot<SetupDialog>> setup_;
-    std::array<std::unique_ptr<platform::FormSlot<LocateDialog>>, 4> locate_;
+    std::array<std::unique_ptr<platform::FormSlot<LocateDialog>>, GameCount> locate_;
 };

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/AppState.h"
+
+#include <QtCore/qnamespace.h>
+
+#include <string>
+#include <vector>
+
+// How a game's Warp to Level entries become a -warp switch.
+enum class WarpRule {
+    EpisodeMap, // "E2M7..." gives " -warp 2 7"
+    MapNumber   // "17" or "2   Underhalls" gives " -warp 17" / " -warp 2"
+};
+
+// Everything the launcher knows of one game, one row per game: how players
+// and the command line name it, its Game menu entry, its launch dialog's
+// names, captions and lists, its Setup button and locate dialog, where it
+// is written to live when it was not located, its IWADs, its picture and
+// its saved games' names. Adding a game is one more row.
+struct GameRow {
+    GameId game;
+    const char* name; // "Doom II", as players call it
+    const char* word; // "doom2", as the command line and the launcher's files name it
+
+    // The Game menu's entry: object name, caption with its mnemonic, key.
+    const char* menuName;
+    const char* menuCaption;
+    Qt::Key menuKey;
+
+    // The launch dialog.
+    const char* dialogName;    // "mnuDoom"
+    const char* caption;       // "Doom"
+    const char* launchCaption; // "Launch !!!" or "Charge !!!"
+    const char* turboBoxName;  // "Combo7", or "Combo5" in Doom II
+    WarpRule warpRule;
+    // What the first level entry, an empty box and any other text give.
+    const char* warpFallback;
+    std::vector<std::string> skills;
+    std::vector<std::string> warps;
+
+    // Setup's button for the game, and its locate dialog.
+    const char* setupButtonName; // "Command2"
+    const char* setupCaption;    // "DoomII"
+    int setupRow, setupColumn;
+    const char* locateName;    // "mnuFind2"
+    const char* locateCaption; // "Find Location - Doom2"
+
+    // Where Setup writes a game to live that was not located.
+    const char* defaultExePath; // "C:\doom2\doom2.exe"
+    const char* defaultDirPath; // "C:\doom2"
+
+    // The game's IWADs, most wanted first: the full game, its shareware
+    // episode, the free substitute.
+    std::vector<std::string> iwadNames;
+
+    // Its picture: the glow, the bolt and the title, colours as 0xRRGGBB.
+    unsigned glowColour;
+    unsigned boltColour;
+    const char* pictureTitle;
+
+    // Its DOS saved games in the game's folder, N standing for the slot.
+    const char* dosSaveName; // "DOOMSAVN.DSG"
+};
+
+const GameRow& gameRow(GameId game);
