@@ -5,11 +5,12 @@
 //   bench_dialogs --rounds N --work DIR --engine PATH --recorder PATH
 
 #include "app/MainWindow.h"
+#include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
+#include "platform/Host.h"
 #include "platform/dos/DosBox.h"
 #include "platform/dos/DriveMap.h"
-#include "platform/Host.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -162,6 +163,26 @@ struct Bench {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The floor of a dialog shown: F12 in a window shows an empty dialog of
+    // a size; the milliseconds until it is on screen.
+    double emptyDialogShown(QWidget* from, QSize size) {
+        QDialog* shown = nullptr;
+        QShortcut shortcut(QKeySequence(Qt::Key_F12), from);
+        QObject::connect(&shortcut, &QShortcut::activated, [&] {
+            shown = new QDialog;
+            shown->setFixedSize(size);
+            shown->show();
+            shown->raise();
+            shown->activateWindow();
+        });
+        const double start = nowMs();
+        QTest::keyClick(from, Qt::Key_F12);
+        waitUntil([&] { return exposed(shown); });
+        const double took = nowMs() - start;
+        delete shown;
+        return took;
+    }
+
     // F1 to the launch dialog shown; the floor shows an empty dialog of the
     // same size from a key of the same window.
     void dialogShown(bool floor) {
@@ -174,21 +195,8 @@ struct Bench {
                 size = dialog(GameId::Doom)->size();
                 closeDialog(GameId::Doom);
             }
-            QDialog* shown = nullptr;
-            QShortcut shortcut(QKeySequence(Qt::Key_F12), &window);
-            QObject::connect(&shortcut, &QShortcut::activated, [&] {
-                shown = new QDialog;
-                shown->setFixedSize(size);
-                shown->show();
-                shown->raise();
-                shown->activateWindow();
-            });
             activate();
-            const double start = nowMs();
-            pressKey(Qt::Key_F12);
-            waitUntil([&] { return exposed(shown); });
-            sample("dialog", "floor", nowMs() - start);
-            delete shown;
+            sample("dialog", "floor", emptyDialogShown(&window, size));
         } else {
             activate();
             const double start = nowMs();
@@ -197,6 +205,33 @@ struct Bench {
             sample("dialog", "launcher", nowMs() - start);
             closeDialog(GameId::Doom);
         }
+        waitUntil([] { return false; }, 50); // let the window manager settle
+    }
+
+    // "Extras..." to the Extras dialog shown (made afresh each time, as on
+    // its first use); the floor shows an empty dialog of the same size from
+    // a key of the launch dialog. Alt+X presses the button as a click does,
+    // after Qt's 100 ms press animation, which is left out of both.
+    void extrasShown(bool floor) {
+        LaunchDialog* d = openNormal(Qt::Key_F1, GameId::Doom);
+        auto& slot = window.launchForms().extras(GameId::Doom);
+        if (floor) {
+            static QSize size;
+            if (!size.isValid()) {
+                size = slot.show().size();
+                slot.unload();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            sample("extras", "floor", emptyDialogShown(d, size));
+        } else {
+            auto* extras = d->findChild<QPushButton*>(QStringLiteral("cmdExtras"));
+            const double start = nowMs();
+            extras->click();
+            waitUntil([&] { return exposed(slot.get()); });
+            sample("extras", "launcher", nowMs() - start);
+            slot.unload();
+        }
+        closeDialog(GameId::Doom);
         waitUntil([] { return false; }, 50); // let the window manager settle
     }
 
@@ -315,6 +350,7 @@ int main(int argc, char* argv[]) {
     Bench bench(work, engine, recorder);
     const std::pair<const char*, void (Bench::*)(bool)> figures[] = {
         {"dialog", &Bench::dialogShown},
+        {"extras", &Bench::extrasShown},
         {"engine", &Bench::engineRunning},
         {"dos", &Bench::dosRunning},
         {"wads", &Bench::wadsListed}};

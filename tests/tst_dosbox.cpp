@@ -70,14 +70,6 @@ struct StandInProgram : ProgramUnderTest {
         start();
         return open(Qt::Key_F1, GameId::Doom);
     }
-    void pickWad(LaunchDialog* d, const char* folder, const QString& name) {
-        click(d->findChild<QPushButton*>("Command3"));
-        WadBrowser* wad = window->launchForms().wad().get();
-        QVERIFY(wad);
-        wad->directories()->setPath(folder);
-        doubleClick(wad->files(), name);
-        QVERIFY(!failureMessage());
-    }
     void launch(LaunchDialog* d) {
         pick(d->findChild<QComboBox*>("Combo1"), "Normal");
         click(d->findChild<QPushButton*>("Command2"));
@@ -417,11 +409,7 @@ void DosBoxTest::aDosGameLoadsTheFilesOfExtrasOnOneFileSwitch() {
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
     pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command3"));
-    WadBrowser* wad = program.window->launchForms().wad().get();
-    QVERIFY(wad);
-    wad->directories()->setPath("C:\\WADS");
-    doubleClick(wad->files(), "MYLEVEL.WAD");
+    program.pickWad(d, "C:\\WADS", "MYLEVEL.WAD");
     click(d->findChild<QPushButton*>("Command2"));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QCOMPARE(program.seen("GAMES/DOOM", "WAD.TXT"), std::string("YES"));
@@ -457,13 +445,8 @@ void DosBoxTest::aDriveOthersMayFillIsMountedOnlyWhenUsed() {
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
     pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    if (wadOnD) {
-        click(d->findChild<QPushButton*>("Command3"));
-        WadBrowser* wad = program.window->launchForms().wad().get();
-        QVERIFY(wad);
-        wad->directories()->setPath("D:\\");
-        doubleClick(wad->files(), "THEIRS.WAD");
-    }
+    if (wadOnD)
+        program.pickWad(d, "D:\\", "THEIRS.WAD");
     QElapsedTimer started;
     started.start();
     click(d->findChild<QPushButton*>("Command2"));

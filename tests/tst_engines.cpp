@@ -9,10 +9,9 @@
 #include "support/EngineUnderTest.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/Wads.h"
 
 #include <QtTest>
-
-#include <cstring>
 
 namespace fs = std::filesystem;
 using namespace player;
@@ -38,43 +37,15 @@ struct Program : ProgramUnderTest {
 };
 
 // A PWAD holding one map of a WAD, renamed: its marker and the ten lumps
-// after it. The WAD's bytes come from Debian's Freedoom; empty when the map
-// is not there.
+// after it. Empty when the map is not there.
 std::string mapAs(const fs::path& wad, const std::string& map, const std::string& as) {
-    const std::string in = readAll(wad);
-    auto get32 = [&](size_t at) {
-        uint32_t v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = (v << 8) | uint8_t(in[at + size_t(i)]);
-        return size_t(v);
-    };
-    if (in.size() < 12)
-        return {};
-    const size_t count = get32(4), directory = get32(8);
-    std::string data, entries;
-    auto put32 = [](std::string& out, size_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(char((v >> (8 * i)) & 0xff));
-    };
-    for (size_t i = 0; i < count && directory + 16 * (i + 1) <= in.size(); ++i) {
-        const size_t entry = directory + 16 * i;
-        if (std::string(in.c_str() + entry + 8, strnlen(in.c_str() + entry + 8, 8)) != map)
-            continue;
-        for (size_t lump = i; lump <= i + 10 && lump < count; ++lump) {
-            const size_t at = directory + 16 * lump, size = get32(at + 4);
-            put32(entries, 12 + data.size());
-            put32(entries, size);
-            std::string name(in.c_str() + at + 8, 8);
-            if (lump == i)
-                name = (as + std::string(8, '\0')).substr(0, 8);
-            entries += name;
-            data += in.substr(get32(at), size);
+    const std::vector<wads::Lump> lumps = wads::lumpsOf(wad);
+    for (size_t i = 0; i + 10 < lumps.size(); ++i)
+        if (lumps[i].first == map) {
+            std::vector<wads::Lump> level(lumps.begin() + long(i), lumps.begin() + long(i) + 11);
+            level.front().first = as;
+            return wads::pwad(level);
         }
-        std::string out = "PWAD";
-        put32(out, 11);
-        put32(out, 12 + data.size());
-        return out + data + entries;
-    }
     return {};
 }
 
@@ -354,38 +325,13 @@ void EnginesTest::chocolateDoomMergesAWadWithSprites() {
     const QString engine = "/usr/games/chocolate-doom";
     if (!pathExists(engine.toStdString()))
         QSKIP("chocolate-doom is not installed");
-    const std::string iwad = readAll(freedoomFolder / "freedoom2.wad");
     // S_START, one frame of one rotation of Freedoom's POSS, S_END.
     std::string sprite;
-    {
-        auto get32 = [&](size_t at) {
-            uint32_t v = 0;
-            for (int i = 3; i >= 0; --i)
-                v = (v << 8) | uint8_t(iwad[at + size_t(i)]);
-            return size_t(v);
-        };
-        const size_t count = get32(4), directory = get32(8);
-        for (size_t i = 0; i < count; ++i) {
-            const size_t at = directory + 16 * i;
-            if (std::string(iwad.c_str() + at + 8, strnlen(iwad.c_str() + at + 8, 8)) == "POSSA1")
-                sprite = iwad.substr(get32(at), get32(at + 4));
-        }
-    }
+    for (const auto& [name, bytes] : wads::lumpsOf(freedoomFolder / "freedoom2.wad"))
+        if (name == "POSSA1")
+            sprite = bytes;
     QVERIFY2(!sprite.empty(), "Freedoom 2 has the sprite");
-    std::string wad = "PWAD", entries;
-    auto put32 = [](std::string& out, size_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(char((v >> (8 * i)) & 0xff));
-    };
-    put32(wad, 3);
-    put32(wad, 12 + sprite.size());
-    for (const auto& [name, size] :
-         {std::pair<const char*, size_t>{"S_START", 0}, {"POSSA1", sprite.size()}, {"S_END", 0}}) {
-        put32(entries, 12);
-        put32(entries, size);
-        entries += (std::string(name) + std::string(8, '\0')).substr(0, 8);
-    }
-    wad += sprite + entries;
+    const std::string wad = wads::pwad({{"S_START", ""}, {"POSSA1", sprite}, {"S_END", ""}});
 
     Program program;
     program.drives.put("MODS/SPRITES.WAD", wad);

@@ -11,6 +11,7 @@
 #include "launch/WadBrowser.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/Wads.h"
 
 #include <QListWidget>
 #include <QtTest>
@@ -267,35 +268,14 @@ void ExtrasTest::theListIsRememberedAndAGoneFileNamedOnce() {
     QCOMPARE(d->choices().files, expected);
 }
 
-namespace {
-
-// A PWAD of the lumps named.
-std::string pwadOf(std::initializer_list<const char*> names) {
-    std::string wad = "PWAD", directory;
-    auto put32 = [](std::string& out, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(char((v >> (8 * i)) & 0xff));
-    };
-    put32(wad, uint32_t(names.size()));
-    put32(wad, 12);
-    for (const char* name : names) {
-        put32(wad, 12);
-        put32(wad, 0);
-        wad += (std::string(name) + std::string(8, '\0')).substr(0, 8);
-    }
-    return wad;
-}
-
-} // namespace
-
 void ExtrasTest::filesFromTheFileManagerFindTheirGame() {
     // Named on the command line or by the file manager, without a game: a
     // BEHAVIOR lump makes a WAD Hexen's, MAPxx maps Doom II's; for anything
     // else the player is asked.
     Program program;
-    const fs::path hexen = program.drives.put("MODS/HX.WAD", pwadOf({"MAP01", "BEHAVIOR"}));
-    const fs::path doom2 = program.drives.put("MODS/D2.WAD", pwadOf({"MAP07", "THINGS"}));
-    const fs::path other = program.drives.put("MODS/TEX.WAD", pwadOf({"TEXTURE1"}));
+    const fs::path hexen = program.drives.put("MODS/HX.WAD", wads::pwadOf({"MAP01", "BEHAVIOR"}));
+    const fs::path doom2 = program.drives.put("MODS/D2.WAD", wads::pwadOf({"MAP07", "THINGS"}));
+    const fs::path other = program.drives.put("MODS/TEX.WAD", wads::pwadOf({"TEXTURE1"}));
     const fs::path patch = program.drives.put("MODS/FIX.DEH", "Patch File for DeHackEd v3.0\n");
     auto add = [&](std::initializer_list<fs::path> files) {
         QStringList list;

@@ -598,6 +598,7 @@ void LaunchDialogTest::theWadBrowserShowsTheChoiceThatHolds() {
     QVERIFY(wad->files()->selectedItems().isEmpty());
     // A choice in another folder highlights nothing here either.
     program.state.WadArg = " -file D:\\OTHER.WAD";
+    program.state.WadPath = "D:\\OTHER.WAD";
     wad->hide();
     click(child<QPushButton>(doom, "Command3"));
     QVERIFY(wad->files()->selectedItems().isEmpty());

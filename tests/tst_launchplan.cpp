@@ -696,8 +696,10 @@ void LaunchPlanTest::loadsTheFilesOfExtras() {
     const bool dos = program == "dos";
     const std::string name = dos ? "DOOM.EXE" : program.toStdString();
     AppState state = locatedAt(name);
-    if (!browsed.isEmpty())
+    if (!browsed.isEmpty()) {
         state.WadArg = " -file " + browsed.toStdString();
+        state.WadPath = browsed.toStdString();
+    }
     FakeFacts facts;
     facts.put(state[GameId::Doom].GameDir + "\\" + name,
               dos ? ProgramKind::Dos : ProgramKind::Native);

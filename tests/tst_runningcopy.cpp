@@ -7,6 +7,7 @@
 #include "platform/Host.h"
 #include "platform/desktop/RunningCopy.h"
 #include "support/TestDrives.h"
+#include "support/Wads.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -245,30 +246,11 @@ void RunningCopyTest::requestsCarryFilesWhole() {
     QCOMPARE(requestedFiles("rm file a"), QStringList());
 }
 
-namespace {
-
-// A PWAD of one lump named name.
-std::string pwadWith(const char* name) {
-    std::string wad = "PWAD";
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            wad.push_back(char((v >> (8 * i)) & 0xff));
-    };
-    put32(1);
-    put32(12);
-    put32(12);
-    put32(0);
-    wad += (std::string(name) + std::string(8, '\0')).substr(0, 8);
-    return wad;
-}
-
-} // namespace
-
 void RunningCopyTest::filesNamedByLaterStartsJoinTheGamesList() {
     Prefix prefix;
     const fs::path mods = prefix.drives.driveC() / "MY MODS";
-    prefix.drives.put("MY MODS/a.wad", pwadWith("MAP01"));
-    prefix.drives.put("MY MODS/b.wad", pwadWith("MAP02"));
+    prefix.drives.put("MY MODS/a.wad", wads::pwadOf({"MAP01"}));
+    prefix.drives.put("MY MODS/b.wad", wads::pwadOf({"MAP02"}));
     prefix.drives.put("MY MODS/notes.txt", "not a WAD");
     const fs::path extras = prefix.drives.prefix() / "extras.ini";
     const std::string doom2List = "[doom2]\r\nfile=C:\\MY MODS\\a.wad\r\n"

@@ -43,6 +43,9 @@ struct AppState {
     std::string BaudArg;       // " -9600" ... " -57600"
     std::string SerialPortArg; // " -com1" ... " -com4"
     std::string WadArg;        // " -file <path>" or empty
+    // The WAD of WadArg, a DOS path, or empty: what reads the choice reads
+    // this, and nothing takes WadArg's text apart.
+    std::string WadPath;
     // Where a serial-link game reaches the other player ("host" or
     // "host:port"); empty when this machine waits. Not a switch: it is
     // never written into a response file.

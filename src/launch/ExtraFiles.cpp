@@ -49,8 +49,8 @@ std::vector<std::string> patchLines(const std::vector<std::string>& files) {
 std::vector<std::string> wadsLoaded(const std::string& browsedWad,
                                     const std::vector<std::string>& files) {
     std::vector<std::string> wads;
-    if (browsedWad.rfind(fileSwitch, 0) == 0)
-        wads.push_back(browsedWad.substr(fileSwitch.size()));
+    if (!browsedWad.empty())
+        wads.push_back(browsedWad);
     for (const std::string& file : files)
         if (!isPatch(file))
             wads.push_back(file);

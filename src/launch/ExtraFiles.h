@@ -23,8 +23,8 @@ std::vector<std::string> wadLines(const std::string& browsedWad,
 // per further patch; none when there are none.
 std::vector<std::string> patchLines(const std::vector<std::string>& files);
 
-// The WADs a launch loads: the browsed one (from its " -file <path>" line)
-// and those of files, in order.
+// The WADs a launch loads: the browsed one (a DOS path, or empty) and those
+// of files, in order.
 std::vector<std::string> wadsLoaded(const std::string& browsedWad,
                                     const std::vector<std::string>& files);
 

@@ -102,6 +102,7 @@ LaunchDialog::~LaunchDialog() = default;
 
 void LaunchDialog::load() {
     state_.WadArg.clear();
+    state_.WadPath.clear();
     checkFolder();
     host_.createResponseFile(responseFileOf(game_, state_, host_));
     fillOptionBox(gameType_, gameTypeEntries());
@@ -138,11 +139,8 @@ void LaunchDialog::load() {
 
 void LaunchDialog::showExtrasInForce() {
     QStringList parts;
-    const std::string prefix = " -file ";
-    if (state_.WadArg.rfind(prefix, 0) == 0) {
-        const std::string path = state_.WadArg.substr(prefix.size());
+    if (const std::string& path = state_.WadPath; !path.empty())
         parts << QString::fromStdString(path.substr(path.rfind('\\') + 1));
-    }
     const size_t files = choices().files.size();
     if (files)
         parts << (files == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(files));

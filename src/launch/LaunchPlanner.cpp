@@ -37,7 +37,7 @@ void checkFiles(const LaunchChoices& choices, const AppState& state,
                        " takes none: a patch changes the game's program itself, which no switch "
                        "does for a DOS game. Remove it from the Files in Extras, or play the mod "
                        "with a native engine such as Chocolate Doom, which loads it with -deh.");
-    const size_t wads = wadsLoaded(state.WadArg, choices.files).size();
+    const size_t wads = wadsLoaded(state.WadPath, choices.files).size();
     if (family.maxWads && wads > family.maxWads)
         refuse("it would load " + std::to_string(wads) + " WADs, and " + family.name +
                " loads at most " + std::to_string(family.maxWads) +
@@ -121,7 +121,7 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     request.game = table.name;
     request.iwadNames = table.iwadNames;
     if (engineFamily(started).mergesSpritesAndFlats)
-        for (const std::string& wad : wadsLoaded(state.WadArg, choices.files))
+        for (const std::string& wad : wadsLoaded(state.WadPath, choices.files))
             if (facts.replacesSpritesOrFlats(facts.hostPath(wad)))
                 request.wadSwitch = "-merge";
     platform::planStart(plan, request, started, facts);

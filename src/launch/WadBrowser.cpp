@@ -20,11 +20,9 @@ void WadBrowser::load() {
 void WadBrowser::showEvent(QShowEvent* event) {
     // What is highlighted is what the next launch passes: a dialog's load
     // empties the choice, which the lists must not contradict.
-    const std::string prefix = " -file ";
-    const std::string& chosen = state_.WadArg;
+    const std::string& path = state_.WadPath;
     std::string name;
-    if (chosen.rfind(prefix, 0) == 0) {
-        const std::string path = chosen.substr(prefix.size());
+    if (!path.empty()) {
         const size_t slash = path.rfind('\\');
         const std::string folder = path.substr(0, slash == 2 ? 3 : slash);
         if (slash != std::string::npos && folder == files()->dosPath())
@@ -46,6 +44,7 @@ void WadBrowser::fileDoubleClicked() {
                                 "another control character, and the response file keeps one "
                                 "switch a line. Move or rename it, and choose it again.");
     state_.WadArg = " -file " + path;
+    state_.WadPath = path;
     hide();
     emit wadChosen();
 }

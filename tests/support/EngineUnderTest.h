@@ -6,6 +6,7 @@
 // engine reports. The script names no IWAD, so the launcher gives one.
 
 #include "support/TestDrives.h"
+#include "support/Wads.h"
 
 #include <QString>
 
@@ -18,18 +19,7 @@ inline const std::filesystem::path freedoomFolder = "/usr/share/games/doom";
 
 // A tiny PWAD of one lump, which every engine loads.
 inline std::string tinyPwad() {
-    std::string wad = "PWAD";
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            wad.push_back(char((v >> (8 * i)) & 0xff));
-    };
-    put32(1);
-    put32(16);
-    wad += "abcd";
-    put32(12);
-    put32(4);
-    wad += std::string("BOLTRIG\0", 8);
-    return wad;
+    return wads::pwad({{"BOLTRIG", "abcd"}});
 }
 
 struct EngineUnderTest {

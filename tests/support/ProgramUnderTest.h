@@ -5,6 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "launch/LaunchDialog.h"
+#include "launch/WadBrowser.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "support/Player.h"
@@ -55,6 +56,16 @@ struct ProgramUnderTest {
             player::pick(d->findChild<QComboBox*>(parts[0]), parts[1]);
         }
         player::click(d->findChild<QPushButton*>("Command2"));
+    }
+
+    // Chooses a WAD with the dialog's Wad Browser, as a player does.
+    void pickWad(LaunchDialog* d, const char* folder, const QString& name) {
+        player::click(d->findChild<QPushButton*>("Command3"));
+        WadBrowser* wad = window->launchForms().wad().get();
+        QVERIFY(wad);
+        wad->directories()->setPath(folder);
+        player::doubleClick(wad->files(), name);
+        QVERIFY(!player::failureMessage());
     }
 
     // Locates Doom in a folder of drive C, the other games nowhere.

@@ -1,0 +1,72 @@
+#pragma once
+
+// WADs made by the tests: a PWAD of named lumps, and the lumps of a WAD the
+// machine has (Freedoom's), read from its directory.
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wads {
+
+// A WAD's lump: its name and its bytes.
+using Lump = std::pair<std::string, std::string>;
+
+inline void put32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(char((v >> (8 * i)) & 0xff));
+}
+
+// A PWAD holding the lumps in order.
+inline std::string pwad(const std::vector<Lump>& lumps) {
+    std::string data, directory;
+    for (const auto& [name, bytes] : lumps) {
+        put32(directory, uint32_t(12 + data.size()));
+        put32(directory, uint32_t(bytes.size()));
+        directory += (name + std::string(8, '\0')).substr(0, 8);
+        data += bytes;
+    }
+    std::string out = "PWAD";
+    put32(out, uint32_t(lumps.size()));
+    put32(out, uint32_t(12 + data.size()));
+    return out + data + directory;
+}
+
+// A PWAD of empty lumps with these names.
+inline std::string pwadOf(const std::vector<std::string>& names) {
+    std::vector<Lump> lumps;
+    for (const std::string& name : names)
+        lumps.emplace_back(name, std::string());
+    return pwad(lumps);
+}
+
+// Every lump of a WAD file, in its directory's order; none when it cannot
+// be read.
+inline std::vector<Lump> lumpsOf(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    const std::string in((std::istreambuf_iterator<char>(stream)),
+                         std::istreambuf_iterator<char>());
+    auto get32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | uint8_t(in[at + size_t(i)]);
+        return size_t(v);
+    };
+    std::vector<Lump> lumps;
+    if (in.size() < 12)
+        return lumps;
+    const size_t count = get32(4), directory = get32(8);
+    for (size_t i = 0; i < count && directory + 16 * (i + 1) <= in.size(); ++i) {
+        const size_t at = directory + 16 * i;
+        lumps.emplace_back(std::string(in.c_str() + at + 8, ::strnlen(in.c_str() + at + 8, 8)),
+                           in.substr(get32(at), get32(at + 4)));
+    }
+    return lumps;
+}
+
+} // namespace wads
