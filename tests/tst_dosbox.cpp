@@ -96,6 +96,7 @@ private slots:
     void reopeningTheDialogLeavesTheStartingGameItsSwitches();
     void aPercentSignInAFolderNameReachesTheGame();
     void aMissingSerialDriverIsSaidBeforeAnyWaiting();
+    void aDosBoxThatDoesNotAnswerHoldsUpNothing();
     void aDosGameLoadsTheFilesOfExtrasOnOneFileSwitch();
     void aDriveOthersMayFillIsMountedOnlyWhenUsed_data();
     void aDriveOthersMayFillIsMountedOnlyWhenUsed();
@@ -396,6 +397,41 @@ void DosBoxTest::aMissingSerialDriverIsSaidBeforeAnyWaiting() {
     QTest::qWait(300);
     QVERIFY(!pathExists(game.record));
     QCOMPARE(game.dialog(GameId::Doom), d);
+}
+
+void DosBoxTest::aDosBoxThatDoesNotAnswerHoldsUpNothing() {
+    // DOSBox is asked which configuration it reads for the player when a
+    // DOS game's dialog opens, off the window's thread. One that never
+    // answers holds up neither the dialog nor the launch of a network game,
+    // which then sets up its serial port itself.
+    StandInProgram game("DOOM", "DOOM.EXE");
+    game.drives.put("DOOM/SERSETUP.EXE", recorder());
+    const fs::path dosbox = game.drives.root() / "bin/dosbox";
+    const fs::path recording = game.drives.root() / "bin/recording-dosbox";
+    fs::rename(dosbox, recording);
+    std::ofstream(dosbox) << "#!/bin/sh\n[ \"$1\" = -printconf ] && exec sleep 30\nexec '"
+                          << recording.string() << "' \"$@\"\n";
+    fs::permissions(dosbox, fs::perms::owner_all);
+
+    LaunchDialog* d = game.openDoom();
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Serial Link");
+    SerialDialog* serial = game.window->launchForms().serial().get();
+    QVERIFY(serial);
+    answerNextPrompt(""); // no address: this machine waits
+    click(serial->findChild<QPushButton*>("Command1"));
+    QElapsedTimer answered;
+    answered.start();
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    QVERIFY(waitingMessage());
+    // Not a measurement of speed: a launch that waited for the hanging
+    // DOSBox was held 5 s here, and would be 30 s without a limit.
+    QVERIFY2(answered.elapsed() < 3000, qPrintable(QString::number(answered.elapsed())));
+    QVERIFY(!startFromWaitingMessage().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(game.record).isEmpty(), 10000);
+    const std::string conf = readAll(recordedArguments(game.record).value(2).toStdString());
+    QVERIFY2(conf.find("=nullmodem port:2342") != std::string::npos, conf.c_str());
 }
 
 void DosBoxTest::aDosGameLoadsTheFilesOfExtrasOnOneFileSwitch() {

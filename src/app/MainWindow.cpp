@@ -1,10 +1,10 @@
 #include "app/MainWindow.h"
 
+#include "app/GameTable.h"
 #include "app/LocationFile.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
 #include "launch/ModFiles.h"
-#include "launch/OptionTables.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/desktop/Activation.h"

@@ -1,6 +1,6 @@
 #include "app/ProgramOptions.h"
 
-#include "launch/OptionTables.h"
+#include "app/GameTable.h"
 
 #include "platform/desktop/Activation.h"
 

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <sys/stat.h>
 #include <system_error>
@@ -98,6 +99,9 @@ ProgramFacts Host::program(const std::string& dosPath) const {
             facts.exists = true;
             facts.kind = file->kind;
             facts.passesItsOwnIwad = file->passesItsOwnIwad;
+            // A DOS program runs in DOSBox: ask it now what a launch will need.
+            if (facts.kind == ProgramKind::Dos)
+                askForDosBoxConfiguration();
         }
     } catch (const Failure& refused) {
         facts.exists = true;
@@ -140,27 +144,37 @@ std::optional<OtherUsersFile> Host::otherUsersFile(const fs::path& folder,
     return std::nullopt;
 }
 
-bool Host::playersSerialPort(int comPort) const {
+void Host::askForDosBoxConfiguration() const {
+    if (dosBoxConfigurationPath_)
+        return;
     const fs::path dosbox = dosBox();
-    if (dosbox.empty())
-        return false;
-    // DOSBox names the configuration file it reads for the player; the name
-    // stays for the run, what the file holds is read each time.
-    if (!dosBoxConfigurationPath_) {
-        QProcess ask;
-        ask.setStandardInputFile(QProcess::nullDevice());
-        ask.start(QString::fromStdString(dosbox.string()), {QStringLiteral("-printconf")});
-        std::string path;
-        if (ask.waitForFinished(5000) && ask.exitCode() == 0) {
-            path = QString::fromLocal8Bit(ask.readAllStandardOutput()).trimmed().toStdString();
-        } else {
+    dosBoxConfigurationPath_ =
+        std::async(std::launch::async, [dosbox]() -> std::string {
+            if (dosbox.empty())
+                return {};
+            QProcess ask;
+            ask.setStandardInputFile(QProcess::nullDevice());
+            ask.start(QString::fromStdString(dosbox.string()), {QStringLiteral("-printconf")});
+            if (ask.waitForFinished(5000) && ask.exitCode() == 0)
+                return QString::fromLocal8Bit(ask.readAllStandardOutput()).trimmed().toStdString();
             ask.kill();
             ask.waitForFinished(1000);
-        }
-        dosBoxConfigurationPath_ = path;
-    }
+            return {};
+        }).share();
+}
+
+bool Host::playersSerialPort(int comPort) const {
+    // DOSBox names the configuration file it reads for the player; the name
+    // stays for the run, what the file holds is read each time. It was
+    // asked when the game's dialog opened; a DOSBox that has not answered
+    // within a moment more holds up nothing: the player is taken to have
+    // set no serial port.
+    askForDosBoxConfiguration();
+    if (dosBoxConfigurationPath_->wait_for(std::chrono::milliseconds(300)) !=
+        std::future_status::ready)
+        return false;
     std::string configuration;
-    if (const std::string& path = *dosBoxConfigurationPath_; !path.empty() && path[0] == '/') {
+    if (const std::string path = dosBoxConfigurationPath_->get(); !path.empty() && path[0] == '/') {
         try {
             configuration = readRegularFile(path, path, maxConfigurationSize);
         } catch (const Failure&) {

@@ -5,6 +5,7 @@
 #include "platform/files/TextFile.h"
 
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,8 +78,12 @@ private:
     DriveMap drives_;
     std::string currentDirectory_ = "C:\\";
     std::vector<std::filesystem::path> systemIwadFolders_;
-    // The player's DOSBox configuration file, once DOSBox has named it.
-    mutable std::optional<std::string> dosBoxConfigurationPath_;
+    // Asks DOSBox, once and off the window's thread, which configuration
+    // file it reads for the player; started when a DOS program is first
+    // looked at, so that the answer is there by the time a launch is planned.
+    void askForDosBoxConfiguration() const;
+    // DOSBox's answer: the file's path, or empty.
+    mutable std::optional<std::shared_future<std::string>> dosBoxConfigurationPath_;
 };
 
 } // namespace platform
