@@ -257,7 +257,7 @@ void ExtrasTest::theListIsRememberedAndAGoneFileNamedOnce() {
     QVERIFY(d);
     QCOMPARE(visibleFailureMessages(), 1);
     const QString text = failureMessage()->text();
-    QVERIFY2(text.contains("C:\\MODS\\SPRITES.WAD") && text.contains("left out"), qPrintable(text));
+    QVERIFY2(text.contains("C:\\MODS\\SPRITES.WAD") && text.contains("leaves them out of the launch"), qPrintable(text));
     closeFailureMessages();
     QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "2 files");
     extras = program.openExtras(d);

@@ -126,14 +126,11 @@ void LaunchDialog::load() {
         std::string names;
         for (const std::string& file : gone)
             names += (names.empty() ? "" : ", ") + file;
-        platform::showFailure(
-            this, std::string(gone.size() == 1 ? "A file" : "Files") + " of " + table_.name +
-                      "'s Extras " + (gone.size() == 1 ? "has" : "have") + " gone: " + names +
-                      ". " + (gone.size() == 1 ? "It is" : "They are") +
-                      " left out of the launch until " + (gone.size() == 1 ? "it is" : "they are") +
-                      " back; remove " + (gone.size() == 1 ? "it" : "them") +
-                      " in Extras (Alt+X) if you no longer want " +
-                      (gone.size() == 1 ? "it" : "them") + ".");
+        platform::showFailure(this, std::string("Files of ") + table_.name +
+                                        "'s Extras have gone: " + names +
+                                        ". Bolt Rig leaves them out of the launch until they are "
+                                        "back; remove them from the Files in Extras (Alt+X) if "
+                                        "they are not coming back.");
     }
 }
 
