@@ -7,6 +7,7 @@
 // without the program crashing.
 
 #include "app/ProgramOptions.h"
+#include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
 #include "manual/InstructionsDialog.h"
 #include "platform/desktop/RunningCopy.h"
@@ -106,6 +107,21 @@ void DesktopTest::everyWindowOpensAndCloses() {
         QTRY_VERIFY(!entry.window() || !entry.window()->isVisible());
     }
     QVERIFY(program.window->isVisible());
+
+    // The Extras dialog, from its launch dialog with Alt+X.
+    press(program, Qt::Key_F1);
+    QTRY_VERIFY(program.dialog(GameId::Doom) && program.dialog(GameId::Doom)->isActiveWindow());
+    LaunchDialog* doom = program.dialog(GameId::Doom);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), doom->windowHandle());
+    QTest::keyClick(doom, Qt::Key_X, Qt::AltModifier);
+    auto& extras = program.window->launchForms().extras(GameId::Doom);
+    QTRY_VERIFY(extras.get() && extras.get()->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(extras.get()));
+    QTRY_VERIFY(extras.get()->isActiveWindow());
+    closeAsAPlayer(extras.get());
+    QTRY_VERIFY(!extras.get()->isVisible());
+    QVERIFY(doom->isVisible());
+    closeAsAPlayer(doom);
 }
 
 void DesktopTest::everyWindowWearsTheLooksFrame() {
@@ -115,8 +131,12 @@ void DesktopTest::everyWindowWearsTheLooksFrame() {
     QTRY_VERIFY(program.dialog(GameId::Doom2));
     press(program, Qt::Key_F8);
     QTRY_VERIFY(program.window->setupForms().setup().get());
+    // The Extras dialog, from its button.
+    click(program.dialog(GameId::Doom2)->findChild<QPushButton*>("cmdExtras"));
+    auto& extras = program.window->launchForms().extras(GameId::Doom2);
+    QTRY_VERIFY(extras.get() && extras.get()->isVisible());
     const QList<QWidget*> windows = {program.window.get(), program.dialog(GameId::Doom2),
-                                     program.window->setupForms().setup().get()};
+                                     extras.get(), program.window->setupForms().setup().get()};
     for (QWidget* window : windows) {
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const QString caption = window->windowTitle();

@@ -3,6 +3,7 @@
 // colours the dialogs paint), a large desktop font (the file lists grow with
 // it), what screen readers are told, and the game picture for HiDPI screens.
 
+#include "launch/ExtrasDialog.h"
 #include "launch/GamePicture.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
@@ -245,6 +246,17 @@ void LookTest::screenReadersHearNames() {
         said << folders->child(i)->text(QAccessible::Name);
     QCOMPARE(said, (QStringList{"C:\\", "WADS", "LEVELS"}));
     QCOMPARE(wad->directories()->item(2)->text(), "    LEVELS"); // shown indented
+    wad->hide();
+
+    // "Extras..." is said without its mnemonic's mark, and its list by its row.
+    auto* extrasButton = doom->findChild<QPushButton*>("cmdExtras");
+    QCOMPARE(QAccessible::queryAccessibleInterface(extrasButton)->text(QAccessible::Name),
+             "Extras...");
+    click(extrasButton);
+    ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom).get();
+    QVERIFY(extras);
+    QCOMPARE(QAccessible::queryAccessibleInterface(extras->files())->text(QAccessible::Name),
+             "Files");
 }
 
 void LookTest::theGamePictureIsSharpWhenScaled() {
