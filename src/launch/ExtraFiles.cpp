@@ -1,21 +1,12 @@
 #include "launch/ExtraFiles.h"
 
+#include "platform/dos/LetterCase.h"
+
+using platform::endsWithIgnoringCase;
+
 namespace {
 
 const std::string fileSwitch = " -file ";
-
-bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
-    if (text.size() < end.size())
-        return false;
-    for (size_t i = 0; i < end.size(); ++i) {
-        char c = text[text.size() - end.size() + i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != end[i])
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 

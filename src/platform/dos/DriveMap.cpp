@@ -1,5 +1,7 @@
 #include "platform/dos/DriveMap.h"
 
+#include "platform/dos/LetterCase.h"
+
 #include "platform/Failure.h"
 #include "platform/files/TrustedPlace.h"
 
@@ -27,15 +29,6 @@ bool isLetter(char c) {
 }
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
 }
 
 bool lessIgnoringCase(const std::string& a, const std::string& b) {

@@ -1,5 +1,7 @@
 #include "platform/dos/ProgramKind.h"
 
+#include "platform/dos/LetterCase.h"
+
 #include "platform/Failure.h"
 #include "platform/files/FilePlace.h"
 
@@ -17,19 +19,6 @@ namespace fs = std::filesystem;
 namespace platform {
 
 namespace {
-
-bool endsWithIgnoringCase(std::string_view name, std::string_view suffix) {
-    if (name.size() < suffix.size())
-        return false;
-    for (size_t i = 0; i < suffix.size(); ++i) {
-        char c = name[name.size() - suffix.size() + i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != suffix[i])
-            return false;
-    }
-    return true;
-}
 
 bool isMz(std::string_view head) {
     return head.size() >= 2 &&

@@ -1,5 +1,6 @@
 #include "platform/engines/IwadSearch.h"
 
+#include "platform/dos/LetterCase.h"
 #include "platform/files/TrustedPlace.h"
 
 #include <algorithm>
@@ -12,17 +13,6 @@ namespace fs = std::filesystem;
 namespace platform {
 
 namespace {
-
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 fs::path homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home == '/')

@@ -1,9 +1,9 @@
 #include "platform/files/TrustedPlace.h"
 
+#include "platform/dos/LetterCase.h"
 #include "platform/files/FilePlace.h"
 
 #include <acl/libacl.h>
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -164,12 +164,6 @@ std::vector<std::string> namesOf(const fs::path& path) {
         if (!part.empty())
             names.push_back(part.string());
     return names;
-}
-
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 } // namespace
