@@ -178,7 +178,7 @@ void LaunchPlanTest::plansTheLaunch_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("serial");   // DOSBox's serial line
     QTest::addColumn<QString>("modemCfg"); // what MODEM.CFG is created with, or empty
-    QTest::addColumn<bool>("startFirst");
+    QTest::addColumn<bool>("startsFirst");
 
     const QStringList iwad{"-iwad", "/usr/share/games/doom/DOOM.WAD"};
     const QStringList levels{"-warp", "1", "3", "-skill", "3"};
@@ -278,7 +278,7 @@ void LaunchPlanTest::plansTheLaunch() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, serial);
     QFETCH(QString, modemCfg);
-    QFETCH(bool, startFirst);
+    QFETCH(bool, startsFirst);
 
     const bool dos = program == "dos";
     AppState state = locatedAt(dos ? "DOOM.EXE" : program.toStdString());
@@ -305,10 +305,10 @@ void LaunchPlanTest::plansTheLaunch() {
         QCOMPARE(QString::fromStdString(plan.newFile->name), "C:\\GAMES\\DOOM\\MODEM.CFG");
         QCOMPARE(QString::fromStdString(plan.newFile->content), modemCfg);
     }
-    QCOMPARE(!plan.startFirst.empty(), startFirst);
-    if (startFirst)
-        QVERIFY2(QString::fromStdString(plan.startFirst).contains("192.0.2.2:2342"),
-                 plan.startFirst.c_str());
+    QCOMPARE(!plan.waitingMessage.empty(), startsFirst);
+    if (startsFirst)
+        QVERIFY2(QString::fromStdString(plan.waitingMessage).contains("192.0.2.2:2342"),
+                 plan.waitingMessage.c_str());
 
     if (gameType.isEmpty()) {
         QCOMPARE(int(plan.start), int(LaunchPlan::Start::Nothing));

@@ -24,9 +24,9 @@
 #include <algorithm>
 
 MainWindow::MainWindow(AppState& state, platform::Host& host)
-    : state_(state), host_(host), critter_([] { return std::make_unique<NotFoundNotice>(); }),
-      launchForms_(state, host), setupForms_(host),
-      instructions_([] { return std::make_unique<InstructionsDialog>(); }) {
+    : state_(state), host_(host),
+      notFoundNotice_([] { return std::make_unique<NotFoundNotice>(); }), launchForms_(state, host),
+      setupForms_(host), instructions_([] { return std::make_unique<InstructionsDialog>(); }) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Bolt Rig"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -149,8 +149,8 @@ void MainWindow::answer(std::optional<GameId> game, const QByteArray& token,
     QWidget* front = this;
     if (game && launchForms_.launch(*game).isLoaded())
         front = launchForms_.launch(*game).get();
-    if (critter_.isLoaded())
-        front = critter_.get();
+    if (notFoundNotice_.isLoaded())
+        front = notFoundNotice_.get();
     platform::activateWindow(front, token);
 }
 
@@ -163,7 +163,7 @@ void MainWindow::openGame(GameId game) {
         // that is not a file: say only that.
         platform::showFailure(this, failure.what());
     } catch (const platform::Failure& failure) {
-        critter_.show();
+        notFoundNotice_.show();
         // A game that was located but cannot be opened: say what went wrong.
         const std::string& folder = state_[game].GameDir;
         if (folder.find_first_not_of(' ') != std::string::npos)

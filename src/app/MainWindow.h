@@ -51,7 +51,7 @@ public:
     // directory; on any failure shows the not-found notice instead.
     void openGame(GameId game);
 
-    platform::FormSlot<NotFoundNotice>& notFoundNotice() { return critter_; }
+    platform::FormSlot<NotFoundNotice>& notFoundNotice() { return notFoundNotice_; }
     LaunchForms& launchForms() { return launchForms_; }
     SetupForms& setupForms() { return setupForms_; }
     platform::FormSlot<InstructionsDialog>& instructions() { return instructions_; }
@@ -65,7 +65,7 @@ private:
 
     AppState& state_;
     platform::Host& host_;
-    platform::FormSlot<NotFoundNotice> critter_;
+    platform::FormSlot<NotFoundNotice> notFoundNotice_;
     LaunchForms launchForms_;
     SetupForms setupForms_;
     platform::FormSlot<InstructionsDialog> instructions_;

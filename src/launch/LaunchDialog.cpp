@@ -175,7 +175,7 @@ void LaunchDialog::launch() {
         platform::showFailure(this, failure.what());
         return;
     }
-    if (plan.startFirst.empty())
+    if (plan.waitingMessage.empty())
         carryOut(plan);
     else
         askToStartFirst(plan);
@@ -223,7 +223,7 @@ void LaunchDialog::checkFolder() const {
 }
 
 void LaunchDialog::askToStartFirst(const platform::LaunchPlan& plan) {
-    QMessageBox* box = platform::messageBox(QMessageBox::Information, plan.startFirst,
+    QMessageBox* box = platform::messageBox(QMessageBox::Information, plan.waitingMessage,
                                             QMessageBox::Ok | QMessageBox::Cancel, this);
     box->setObjectName(QStringLiteral("waitingMessage"));
     box->setDefaultButton(QMessageBox::Ok);

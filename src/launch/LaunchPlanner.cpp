@@ -127,6 +127,6 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     platform::planStart(plan, request, started, facts);
 
     if (!playersPort && waitsForOtherPlayer(network, native))
-        plan.startFirst = waitingMessage(network, table.name, port, facts.localAddresses());
+        plan.waitingMessage = waitingMessage(network, table.name, port, facts.localAddresses());
     return plan;
 }

@@ -26,11 +26,4 @@ public:
     using Failure::Failure;
 };
 
-// A folder a DOS game needs to write (its response file, its saved games)
-// that the player cannot write.
-class FolderNotWritable : public Refusal {
-public:
-    using Refusal::Refusal;
-};
-
 } // namespace platform

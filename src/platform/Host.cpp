@@ -110,7 +110,7 @@ ProgramFacts Host::program(const std::string& dosPath) const {
     // The file, and every link and folder on its way, decides what runs as
     // the player.
     if (const auto open = openToOtherUsers(facts.host))
-        facts.changeableByOthers =
+        facts.whyOthersCanChangeIt =
             "Bolt Rig starts no program that another user could change. " + open->text() +
             " If it is not the game you meant, locate yours with Setup (under Info).";
     return facts;

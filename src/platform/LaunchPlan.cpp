@@ -58,8 +58,8 @@ void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFact
     auto fail = [&](const std::string& why) {
         throw Failure("Cannot start " + inQuotes(request.commandLine) + ": " + why);
     };
-    if (!program.changeableByOthers.empty())
-        fail(program.changeableByOthers);
+    if (!program.whyOthersCanChangeIt.empty())
+        fail(program.whyOthersCanChangeIt);
     const int port = facts.meetingPort();
     const fs::path gameFolder = facts.hostPath(request.folder);
     plan.folder = facts.engineFolder(gameFolder);
@@ -232,7 +232,7 @@ PlannedFile responseFilePlace(const std::string& dosPath, const ProgramFacts& re
     // is given the switches from a file kept elsewhere.
     if (dos) {
         const DosPath path = parseDosPath(dosPath);
-        throw FolderNotWritable(
+        throw Refusal(
             "Cannot write " + path.text() + ": you may not write that file in its folder " +
             folderOf(path).text() + " (" + file.place.parent_path().string() +
             "). The game there is a DOS game: it reads the options you pick from " +

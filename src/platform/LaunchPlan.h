@@ -53,7 +53,7 @@ struct LaunchPlan {
 
     // Non-empty when the player waits for the other one: what to tell them
     // before the game starts.
-    std::string startFirst;
+    std::string waitingMessage;
 };
 
 // What the host finds at a program's place, looked at once.
@@ -68,7 +68,7 @@ struct ProgramFacts {
     std::string refusal;
     // Who else can change it, and what to do about it; empty when no other
     // user (root aside) can.
-    std::string changeableByOthers;
+    std::string whyOthersCanChangeIt;
 
     // Whether it is there, can be used, and is a program of that kind.
     bool is(ProgramKind wanted) const { return exists && refusal.empty() && kind == wanted; }
@@ -139,7 +139,7 @@ public:
 // file is kept in a per-user folder of the launcher's and nothing is
 // written into the program's folder. A DOS
 // program reads the file, and keeps its saves, in its own folder: there a
-// folder that cannot be written is a FolderNotWritable failure that says so.
+// folder that cannot be written is a Refusal that says so.
 PlannedFile responseFilePlace(const std::string& dosPath, const ProgramFacts& reader,
                               const LaunchFacts& facts);
 

@@ -90,9 +90,8 @@ public:
     std::string dosFileName() const;
     QString fileName() const { return shown(dosFileName()); }
     // The DOS path of the selected file (path, one backslash, name), as the
-    // host's bytes, or empty; and as text.
+    // host's bytes, or empty.
     std::string dosFilePath() const;
-    QString filePath() const { return shown(dosFilePath()); }
     // Selects the file of that name (the host's bytes), or nothing when it is
     // empty or not listed, without telling anyone.
     void selectFile(const std::string& name);

@@ -22,7 +22,6 @@ void Form::unload() {
         return;
     unloaded_ = true;
     hide();
-    emit unloadRequested();
     deleteLater();
 }
 

@@ -28,9 +28,6 @@ public:
     void unload();
     bool isUnloaded() const { return unloaded_; }
 
-signals:
-    void unloadRequested();
-
 protected:
     // Fixes the window at the size its layout asks for, so that nothing is
     // clipped whatever the font.
