@@ -4,6 +4,7 @@
 // under its button, and is remembered across starts, with a file that has
 // gone named once and left out.
 
+#include "launch/ConnectionDialogs.h"
 #include "launch/ExtraFilesBrowser.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/ExtrasFile.h"
@@ -80,6 +81,8 @@ private slots:
     void whatIsInForceIsShownAndLaunched();
     void theListIsRememberedAndAGoneFileNamedOnce();
     void filesFromTheFileManagerFindTheirGame();
+    void theRulesOfPlayByKeyboard();
+    void hexenHasClasses();
 };
 
 void ExtrasTest::opensByKeyboardWithLabelledRows() {
@@ -120,7 +123,9 @@ void ExtrasTest::opensByKeyboardWithLabelledRows() {
     extras->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(extras));
     extras->files()->setFocus();
-    for (const char* name : {"cmdAdd", "cmdUp", "cmdDown", "cmdRemove", "cmdExtrasBack"}) {
+    // Time Limit waits for a deathmatch.
+    for (const char* name :
+         {"cmdAdd", "cmdUp", "cmdDown", "cmdRemove", "cboNetGame", "cboPlayers", "cmdExtrasBack"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
     }
@@ -257,7 +262,9 @@ void ExtrasTest::theListIsRememberedAndAGoneFileNamedOnce() {
     QVERIFY(d);
     QCOMPARE(visibleFailureMessages(), 1);
     const QString text = failureMessage()->text();
-    QVERIFY2(text.contains("C:\\MODS\\SPRITES.WAD") && text.contains("leaves them out of the launch"), qPrintable(text));
+    QVERIFY2(text.contains("C:\\MODS\\SPRITES.WAD") &&
+                 text.contains("leaves them out of the launch"),
+             qPrintable(text));
     closeFailureMessages();
     QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "2 files");
     extras = program.openExtras(d);
@@ -307,6 +314,131 @@ void ExtrasTest::filesFromTheFileManagerFindTheirGame() {
                  failureMessage()->text().contains("Nothing was added"),
              qPrintable(failureMessage()->text()));
     QCOMPARE(readAll(program.drives.prefix() / ExtrasFileName), kept);
+}
+
+namespace {
+
+// Picks Serial Link in a launch dialog and goes back from its dialog with
+// the address typed at the prompt (empty: this machine waits).
+void chooseSerialLink(ProgramUnderTest& program, LaunchDialog* d, const QString& address) {
+    pick(d->findChild<QComboBox*>("Combo1"), "Serial Link");
+    QWidget* serial = program.window->launchForms().serial().get();
+    QVERIFY(serial);
+    answerNextPrompt(address);
+    click(serial->findChild<QPushButton*>("Command1"));
+}
+
+// Presses Tab, then checks where the focus went.
+void tabTo(const char* name) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), name);
+}
+
+} // namespace
+
+void ExtrasTest::theRulesOfPlayByKeyboard() {
+    Program program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    chooseSerialLink(program, d, "");
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    auto* note = extras->findChild<QLabel*>("lblNetworkNote");
+    QVERIFY2(note->text().contains("This machine hosts"), qPrintable(note->text()));
+    auto* netGame = extras->findChild<QComboBox*>("cboNetGame");
+    auto* timeLimit = extras->findChild<QComboBox*>("cboTimeLimit");
+    auto* players = extras->findChild<QComboBox*>("cboPlayers");
+    QVERIFY(!timeLimit->isEnabled()); // a cooperative game has no time limit
+    // Screen readers name each row by its label.
+    for (auto [box, caption] :
+         {std::pair{netGame, "Network Game"}, {timeLimit, "Time Limit"}, {players, "Players"}})
+        QCOMPARE(box->accessibleName(), caption);
+
+    // By keyboard: arrows pick, Tab moves on.
+    extras->files()->setFocus();
+    tabTo("cmdAdd");
+    tabTo("cboNetGame");
+    QTest::keyClick(netGame, Qt::Key_Down);
+    QCOMPARE(netGame->currentText(), "Deathmatch");
+    QVERIFY(timeLimit->isEnabled());
+    tabTo("cboTimeLimit");
+    QTest::keyClick(timeLimit, Qt::Key_Down);
+    QCOMPARE(timeLimit->currentText(), "5 Minutes");
+    tabTo("cboPlayers");
+    QTest::keyClick(players, Qt::Key_Down);
+    QCOMPARE(players->currentText(), "3");
+    tabTo("cmdExtrasBack");
+    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "deathmatch, 5 minutes, 3 players");
+    QTest::keyClick(extras, Qt::Key_Escape);
+    const std::string kept = readAll(program.drives.prefix() / ExtrasFileName);
+    QVERIFY2(kept.find("[doom]\r\nnetgame=deathmatch\r\ntimelimit=5\r\nplayers=3\r\n") !=
+                 std::string::npos,
+             kept.c_str());
+
+    // The host's launch: the rules in the response file, a game of three.
+    pick(d->findChild<QComboBox*>("Combo2"), "Hurt me plenty");
+    click(d->findChild<QPushButton*>("Command2"));
+    const QString told = startFromWaitingMessage();
+    QVERIFY2(told.contains("waits for 2 other players, a game of 3"), qPrintable(told));
+    QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
+    const QStringList arguments = recordedArguments(program.record);
+    QVERIFY2(arguments.join(' ').contains("-deathmatch -timer 5 -privateserver -nodes 3"),
+             qPrintable(arguments.join(' ')));
+    const std::string bytes = readAll(program.drives.driveC() / "GAMES/DOOM/Bolt_Rig.cfg");
+    const std::string tail = responseOf({"", "", " -skill 3", " -deathmatch", " -timer 5"});
+    QVERIFY2(bytes.size() > tail.size() && bytes.substr(bytes.size() - tail.size()) == tail,
+             bytes.c_str());
+
+    // A new start remembers the rows. Joining, this side's rules do not apply.
+    fs::remove(program.record);
+    program.window.reset();
+    program.state = AppState{};
+    program.start();
+    d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    chooseSerialLink(program, d, "127.0.0.1");
+    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), QString());
+    extras = program.openExtras(d);
+    QVERIFY(extras);
+    netGame = extras->findChild<QComboBox*>("cboNetGame");
+    QCOMPARE(netGame->currentText(), "Deathmatch");
+    QCOMPARE(extras->findChild<QComboBox*>("cboTimeLimit")->currentText(), "5 Minutes");
+    QCOMPARE(extras->findChild<QComboBox*>("cboPlayers")->currentText(), "3");
+    for (const char* name : {"cboNetGame", "cboTimeLimit", "cboPlayers"})
+        QVERIFY2(!extras->findChild<QComboBox*>(name)->isEnabled(), name);
+    note = extras->findChild<QLabel*>("lblNetworkNote");
+    QVERIFY2(note->text().contains("joins the player who waits"), qPrintable(note->text()));
+    click(extras->findChild<QPushButton*>("cmdExtrasBack"));
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY(!waitingMessage());
+    QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
+    const QString joined = recordedArguments(program.record).join(' ');
+    QVERIFY2(joined.contains("-connect 127.0.0.1:") && !joined.contains("-deathmatch") &&
+                 !joined.contains("-nodes"),
+             qPrintable(joined));
+}
+
+void ExtrasTest::hexenHasClasses() {
+    // Hexen's Extras have a Class row, last before Go Back; a class other
+    // than the first is a line of the launch, alone too.
+    Program program;
+    ExtrasDialog& extras = program.window->launchForms().extras(GameId::Hexen).show();
+    QVERIFY(QTest::qWaitForWindowActive(&extras));
+    auto* classes = extras.findChild<QComboBox*>("cboClass");
+    QVERIFY(classes);
+    QCOMPARE(classes->accessibleName(), "Class");
+    QStringList entries;
+    for (int i = 0; i < classes->count(); ++i)
+        entries << classes->itemText(i);
+    QCOMPARE(entries, QStringList({"Fighter", "Cleric", "Mage"}));
+    QCOMPARE(extras.findChild<QComboBox*>("cboNetGame")->count(), 2); // no Deathmatch 2.0
+    pick(classes, "Mage");
+    QCOMPARE(program.state.extrasOf(GameId::Hexen).PlayerClass, 2);
+    QVERIFY(readAll(program.drives.prefix() / ExtrasFileName).find("[hexen]\r\nclass=2\r\n") !=
+            std::string::npos);
+    classes->setFocus();
+    QTest::keyClick(classes, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), "cmdExtrasBack");
 }
 
 QTEST_MAIN(ExtrasTest)

@@ -160,6 +160,8 @@ private slots:
     void leavesAloneWhatOthersPutThere();
     void loadsTheFilesOfExtras_data();
     void loadsTheFilesOfExtras();
+    void writesTheRulesOfPlay_data();
+    void writesTheRulesOfPlay();
 };
 
 void LaunchPlanTest::writesOneSwitchALineAfterAPrintZone() {
@@ -734,6 +736,159 @@ void LaunchPlanTest::loadsTheFilesOfExtras() {
         const int at = given.indexOf(arguments.first());
         QVERIFY2(at >= 0, qPrintable(given.join(' ')));
         QCOMPARE(given.mid(at, arguments.size()), arguments);
+    }
+}
+
+void LaunchPlanTest::writesTheRulesOfPlay_data() {
+    // Network Game, Time Limit, Players and Class: the lines after the
+    // seven rows' (after the skill line), and an engine's network switches.
+    QTest::addColumn<QString>("program"); // "dos", or a native engine's name
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("gameType");
+    QTest::addColumn<QString>("how"); // as connectBy takes it
+    QTest::addColumn<int>("netGame");
+    QTest::addColumn<int>("timeLimit");
+    QTest::addColumn<int>("players");
+    QTest::addColumn<int>("playerClass");
+    QTest::addColumn<QString>("lines");      // after the skill line, '|' between them
+    QTest::addColumn<QString>("engineTail"); // an engine's last arguments, or empty
+    QTest::addColumn<QString>("refusal");
+
+    const int doom = int(GameId::Doom), heretic = int(GameId::Heretic), hexen = int(GameId::Hexen);
+    const int coop = int(NetGameRule::Cooperative), dm = int(NetGameRule::Deathmatch),
+              alt = int(NetGameRule::AltDeath);
+    QTest::newRow("normal: no network lines, whatever is picked") << "dos" << doom << "Normal"
+                                                                  << "" << dm << 5 << 3 << 0 << ""
+                                                                  << ""
+                                                                  << "";
+    QTest::newRow("modem, answering, DOS: deathmatch and its time")
+        << "dos" << doom << "Modem"
+        << "answer" << dm << 5 << 2 << 0 << " -deathmatch| -timer 5"
+        << ""
+        << "";
+    QTest::newRow("serial link, calling, DOS: both sides write their own")
+        << "dos" << doom << "Serial Link"
+        << "call 127.0.0.1" << dm << 20 << 2 << 0 << " -deathmatch| -timer 20"
+        << ""
+        << "";
+    QTest::newRow("DOS, four players: the serial driver links two, no line")
+        << "dos" << doom << "Serial Link"
+        << "wait" << coop << 0 << 4 << 0 << ""
+        << ""
+        << "";
+    QTest::newRow("a time limit without a deathmatch: none")
+        << "dos" << doom << "Modem"
+        << "answer" << coop << 10 << 2 << 0 << ""
+        << ""
+        << "";
+    QTest::newRow("an engine hosts Deathmatch 2.0")
+        << "chocolate-doom" << doom << "Serial Link"
+        << "wait" << alt << 0 << 2 << 0 << " -altdeath"
+        << "-altdeath -privateserver -nodes 2 -port 2342"
+        << "";
+    QTest::newRow("an engine hosts four, with a time limit")
+        << "crispy-doom" << doom << "Modem"
+        << "answer" << dm << 10 << 4 << 0 << " -deathmatch| -timer 10"
+        << "-deathmatch -timer 10 -privateserver -nodes 4 -port 2342"
+        << "";
+    QTest::newRow("an engine that joins plays by the host's rules")
+        << "woof" << doom << "Modem"
+        << "dial 127.0.0.1" << dm << 5 << 3 << 0 << ""
+        << "-connect 127.0.0.1:2342"
+        << "";
+    QTest::newRow("Heretic has no Deathmatch 2.0")
+        << "chocolate-heretic" << heretic << "Serial Link"
+        << "wait" << alt << 5 << 2 << 0 << ""
+        << "-privateserver -nodes 2 -port 2342"
+        << "";
+    QTest::newRow("Hexen, a Mage alone") << "dos" << hexen << "Normal"
+                                         << "" << coop << 0 << 2 << 2 << " -class 2"
+                                         << ""
+                                         << "";
+    QTest::newRow("Hexen, a Cleric in a deathmatch")
+        << "chocolate-hexen" << hexen << "Serial Link"
+        << "call 127.0.0.1" << coop << 0 << 2 << 1 << " -class 1"
+        << "-class 1 -connect 127.0.0.1:2342"
+        << "";
+    QTest::newRow("Hexen, a Fighter: the game's own first class, no line")
+        << "dos" << hexen << "Normal"
+        << "" << coop << 0 << 2 << 0 << ""
+        << ""
+        << "";
+    QTest::newRow("a class in Doom: no line") << "dos" << doom << "Normal"
+                                              << "" << coop << 0 << 2 << 2 << ""
+                                              << ""
+                                              << "";
+    QTest::newRow("DSDA-Doom alone plays") << "dsda-doom" << doom << "Normal"
+                                           << "" << dm << 5 << 2 << 0 << ""
+                                           << "-skill 2"
+                                           << "";
+    QTest::newRow("DSDA-Doom answering: refused before anything")
+        << "dsda-doom" << doom << "Modem"
+        << "answer" << dm << 5 << 2 << 0 << ""
+        << ""
+        << "DSDA-Doom plays no network game (it stops at once with \"Unknown command line "
+           "option\"). Pick \"Normal\" as Game Type to play alone, or locate an engine that plays "
+           "over the network in Setup, such as Chocolate Doom, Crispy Doom or Woof!.";
+    QTest::newRow("dsda-heretic, its link, calling: refused")
+        << "dsda-heretic" << heretic << "Serial Link"
+        << "call 127.0.0.1" << coop << 0 << 2 << 0 << ""
+        << ""
+        << "plays no network game";
+}
+
+void LaunchPlanTest::writesTheRulesOfPlay() {
+    QFETCH(QString, program);
+    QFETCH(int, game);
+    QFETCH(QString, gameType);
+    QFETCH(QString, how);
+    QFETCH(int, netGame);
+    QFETCH(int, timeLimit);
+    QFETCH(int, players);
+    QFETCH(int, playerClass);
+    QFETCH(QString, lines);
+    QFETCH(QString, engineTail);
+    QFETCH(QString, refusal);
+    const bool dos = program == "dos";
+    const std::string name = dos ? "GAME.EXE" : program.toStdString();
+    AppState state = locatedAt(name);
+    const GameId id = GameId(game);
+    state[id] = state[GameId::Doom];
+    connectBy(state, how);
+    FakeFacts facts;
+    facts.put(state[id].GameDir + "\\" + name, dos ? ProgramKind::Dos : ProgramKind::Native);
+    facts.put(state[id].GameDir + "\\sersetup.exe", ProgramKind::Dos);
+    LaunchChoices choices{gameType.toStdString(), "", "", "", "", ""};
+    choices.netGame = NetGameRule(netGame);
+    choices.timeLimit = timeLimit;
+    choices.players = players;
+    choices.playerClass = playerClass;
+
+    LaunchPlan plan;
+    QString refused;
+    try {
+        plan = planLaunch(id, choices, state, facts);
+    } catch (const platform::Failure& failure) {
+        refused = QString::fromUtf8(failure.what());
+    }
+    if (!refusal.isEmpty()) {
+        QVERIFY2(refused.contains(refusal), qPrintable(refused));
+        return;
+    }
+    QVERIFY2(refused.isEmpty(), qPrintable(refused));
+    const QStringList written = QString::fromStdString(plan.responseFile.content).split("\r\n");
+    int skill = -1;
+    for (int i = 0; i < written.size(); ++i)
+        if (written[i].startsWith(Z14 + " -skill "))
+            skill = i;
+    QVERIFY(skill >= 0);
+    QStringList after;
+    for (const QString& line : written.mid(skill + 1, written.size() - skill - 2))
+        after << line.mid(14);
+    QCOMPARE(after.join('|'), lines);
+    if (!engineTail.isEmpty()) {
+        const QString given = listOf(plan.arguments).join(' ');
+        QVERIFY2(given.endsWith(engineTail), qPrintable(given));
     }
 }
 

@@ -400,16 +400,25 @@ void NetworkTest::theWaitingPlayerIsToldWhereToMeet() {
     NetworkGame modem;
     modem.type = Type::Modem;
     modem.role = Role::Wait;
-    const QString text =
-        QString::fromStdString(waitingMessage(modem, "Doom II", 2342, {"192.168.1.5", "10.0.0.2"}));
-    for (const char* words :
-         {"Doom II", "start it first", "Modem", "Dial", "192.168.1.5:2342 or 10.0.0.2:2342"})
+    const QString text = QString::fromStdString(
+        waitingMessage(modem, "Doom II", 2342, {"192.168.1.5", "10.0.0.2"}, false));
+    for (const char* words : {"Doom II", "start it first", "Modem", "Dial",
+                              "192.168.1.5:2342 or 10.0.0.2:2342", "Both of you pick the same"})
         QVERIFY2(text.contains(words), qPrintable(text));
     NetworkGame link;
     link.type = Type::SerialLink;
     link.role = Role::Wait;
-    const QString alone = QString::fromStdString(waitingMessage(link, "Doom", 5000, {}));
-    QVERIFY2(alone.contains("Serial Link") && alone.contains("127.0.0.1:5000"), qPrintable(alone));
+    const QString alone = QString::fromStdString(waitingMessage(link, "Doom", 5000, {}, true));
+    for (const char* words : {"Serial Link", "127.0.0.1:5000", "waits for the other player",
+                              "plays by the settings of this one"})
+        QVERIFY2(alone.contains(words), qPrintable(alone));
+    QVERIFY2(!alone.contains("pick the same"), qPrintable(alone));
+    // An engine that hosts three or four says how many it waits for.
+    link.players = 4;
+    const QString four = QString::fromStdString(waitingMessage(link, "Doom", 5000, {}, true));
+    for (const char* words :
+         {"waits for 3 other players, a game of 4", "Each other player", "when all 3 have joined"})
+        QVERIFY2(four.contains(words), qPrintable(four));
     QVERIFY(waitsForOtherPlayer(modem, false));
     QVERIFY(waitsForOtherPlayer(link, true));
     NetworkGame neither;

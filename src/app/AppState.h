@@ -24,10 +24,18 @@ struct GameState {
     std::string GameDir; // the directory line as read, before anything was appended
 };
 
+// How a network game is played: together, or against each other (the
+// second deathmatch rules, where items come back, in Doom and Doom II).
+enum class NetGameRule { Cooperative, Deathmatch, AltDeath };
+
 // What a game's Extras dialog holds, kept across launches and starts.
 struct GameExtras {
     // WADs and DeHackEd patches, full DOS paths, in the order they load.
     std::vector<std::string> Files;
+    NetGameRule NetGame = NetGameRule::Cooperative;
+    int TimeLimit = 0;   // minutes a deathmatch level lasts; 0: no limit
+    int Players = 2;     // how many a native engine that waits hosts, 2 to 4
+    int PlayerClass = 0; // Hexen: 0 Fighter, 1 Cleric, 2 Mage
 };
 
 // The program-wide record through which the dialogs talk to each other.

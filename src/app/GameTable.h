@@ -61,6 +61,12 @@ struct GameRow {
 
     // Its DOS saved games in the game's folder, N standing for the slot.
     const char* dosSaveName; // "DOOMSAVN.DSG"
+
+    // Its network games: whether it has the second deathmatch rules
+    // (-altdeath), and the classes a player picks from (-class N, N the
+    // entry's place), none for a game without classes.
+    bool altDeath;
+    std::vector<std::string> playerClasses;
 };
 
 const GameRow& gameRow(GameId game);

@@ -102,6 +102,7 @@ void ModemDialog::goBack() {
     state_.UartArg = uartSwitch(uart_->currentText().toStdString());
     if (const auto baud = baudSwitch(baud_->currentText().toStdString()))
         state_.BaudArg = *baud;
+    emit connectionChosen();
     unload();
 }
 
@@ -133,5 +134,6 @@ void SerialDialog::goBack() {
     state_.SerialPortArg = serialPortSwitch(port_->currentText().toStdString());
     const QString address = platform::askForText(this, QString::fromLatin1(AddressPrompt));
     state_.PeerAddress = address.toStdString();
+    emit connectionChosen();
     unload();
 }

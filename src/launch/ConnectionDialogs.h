@@ -27,6 +27,10 @@ public:
 
     static const char* const DialPrompt;
 
+signals:
+    // The player went back with a connection chosen (stored in the state).
+    void connectionChosen();
+
 private:
     void goBack();
 
@@ -47,6 +51,9 @@ public:
     void load() override;
 
     static const char* const AddressPrompt;
+
+signals:
+    void connectionChosen();
 
 private:
     void goBack();

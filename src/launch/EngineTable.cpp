@@ -3,6 +3,7 @@
 #include "launch/ExtraFiles.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -14,6 +15,7 @@ constexpr EngineFamily dosGame{
     .takesPatches = false,
     .maxWads = maxDosFiles,
     .mergesSpritesAndFlats = false,
+    .playsOverNetwork = true,
 };
 
 constexpr std::array<EngineFamily, 5> nativeFamilies = {{
@@ -22,32 +24,38 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .wholeName = false,
      .takesPatches = true,
      .maxWads = 0,
-     .mergesSpritesAndFlats = true},
+     .mergesSpritesAndFlats = true,
+     .playsOverNetwork = true},
     {.name = "Crispy Doom",
      .namePrefix = "crispy-",
      .wholeName = false,
      .takesPatches = true,
      .maxWads = 0,
-     .mergesSpritesAndFlats = false},
+     .mergesSpritesAndFlats = false,
+     .playsOverNetwork = true},
     {.name = "Woof!",
      .namePrefix = "woof",
      .wholeName = true,
      .takesPatches = true,
      .maxWads = 0,
-     .mergesSpritesAndFlats = false},
+     .mergesSpritesAndFlats = false,
+     .playsOverNetwork = true},
     {.name = "DSDA-Doom",
-     .namePrefix = "dsda-doom",
-     .wholeName = true,
+     // dsda-heretic and dsda-hexen are links to dsda-doom.
+     .namePrefix = "dsda-",
+     .wholeName = false,
      .takesPatches = true,
      .maxWads = 0,
-     .mergesSpritesAndFlats = false},
+     .mergesSpritesAndFlats = false,
+     .playsOverNetwork = false},
     // Anything else: an engine that does what the original games do.
     {.name = "a native engine",
      .namePrefix = "",
      .wholeName = false,
      .takesPatches = true,
      .maxWads = 0,
-     .mergesSpritesAndFlats = false},
+     .mergesSpritesAndFlats = false,
+     .playsOverNetwork = true},
 }};
 static_assert(nativeFamilies.back().namePrefix[0] == '\0', "the last family takes any name");
 
@@ -63,4 +71,15 @@ const EngineFamily& engineFamily(const platform::ProgramFacts& program) {
             return family;
     }
     return nativeFamilies.back();
+}
+
+std::string enginesThatPlayOverNetwork() {
+    std::vector<std::string> names;
+    for (const EngineFamily& family : nativeFamilies)
+        if (family.playsOverNetwork && family.namePrefix[0] != '\0')
+            names.emplace_back(family.name);
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
 }

@@ -2,8 +2,10 @@
 
 #include "launch/ExtraFilesBrowser.h"
 #include "launch/ExtrasFile.h"
+#include "launch/LaunchDialog.h"
 #include "launch/LaunchForms.h"
 #include "launch/OptionTables.h"
+#include "launch/PlayRules.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/widgets/FailureMessage.h"
@@ -21,18 +23,45 @@
 
 namespace {
 
-// A list box of fixed entries; the rows that later versions fill are shown
-// with their first entry and cannot be changed yet.
-QComboBox* choiceBox(const QString& name, const QStringList& entries, QWidget* parent) {
+// A list box of fixed entries.
+QComboBox* choiceBox(const QString& name, const std::vector<std::string>& entries,
+                     QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
-    box->addItems(entries);
-    box->setEnabled(false);
+    for (const std::string& entry : entries)
+        box->addItem(QString::fromStdString(entry));
     box->setMinimumContentsLength(20);
     return box;
 }
 
+// A row that later versions fill: shown with its first entry, not to be
+// changed yet.
+QComboBox* laterBox(const QString& name, const std::vector<std::string>& entries, QWidget* parent) {
+    QComboBox* box = choiceBox(name, entries, parent);
+    box->setEnabled(false);
+    return box;
+}
+
 } // namespace
+
+QString networkNoteText(NetworkSide side) {
+    switch (side) {
+    case NetworkSide::Alone:
+        return QStringLiteral("Network Game, Time Limit and Players apply when Game Type is "
+                              "Modem or Serial Link.");
+    case NetworkSide::Hosts:
+        return QStringLiteral("This machine hosts: the players who join play by its Network "
+                              "Game, Time Limit and Players.");
+    case NetworkSide::Joins:
+        return QStringLiteral("This machine joins the player who waits, and plays by that "
+                              "game's Network Game, Time Limit and Players.");
+    case NetworkSide::BothPick:
+        return QStringLiteral("A DOS game's modem and serial links are for two players. Both "
+                              "of you pick the same Network Game and Time Limit: each game "
+                              "starts with its own.");
+    }
+    return {};
+}
 
 QString extrasFileText(const std::string& dosPath, bool gone) {
     const QString path = QString::fromStdString(dosPath);
@@ -56,18 +85,19 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     goBack_ =
         platform::captionButton(QStringLiteral("Go Back"), QStringLiteral("cmdExtrasBack"), this);
 
-    QWidget* savedGame = choiceBox(QStringLiteral("cboSavedGame"), {"None"}, this);
+    QWidget* savedGame = laterBox(QStringLiteral("cboSavedGame"), {"None"}, this);
     QWidget* demo =
-        choiceBox(QStringLiteral("cboDemo"), {"None", "Record", "Play Back", "Time It"}, this);
-    auto* demoName = choiceBox(QStringLiteral("cboDemoName"), {}, this);
+        laterBox(QStringLiteral("cboDemo"), {"None", "Record", "Play Back", "Time It"}, this);
+    auto* demoName = laterBox(QStringLiteral("cboDemoName"), {}, this);
     demoName->setEditable(true);
-    QStringList netGames{"Cooperative", "Deathmatch"};
-    if (game == GameId::Doom || game == GameId::Doom2)
-        netGames << "Deathmatch 2.0";
-    QWidget* netGame = choiceBox(QStringLiteral("cboNetGame"), netGames, this);
-    QWidget* timeLimit = choiceBox(QStringLiteral("cboTimeLimit"),
-                                   {"None", "5 Minutes", "10 Minutes", "20 Minutes"}, this);
-    QWidget* players = choiceBox(QStringLiteral("cboPlayers"), {"2", "3", "4"}, this);
+    netGame_ = choiceBox(QStringLiteral("cboNetGame"), netGameEntries(game), this);
+    timeLimit_ = choiceBox(QStringLiteral("cboTimeLimit"), timeLimitEntries(), this);
+    players_ = choiceBox(QStringLiteral("cboPlayers"), playerEntries(), this);
+    networkNote_ = new QLabel(this);
+    networkNote_->setObjectName(QStringLiteral("lblNetworkNote"));
+    networkNote_->setWordWrap(true);
+    if (!table.playerClasses.empty())
+        class_ = choiceBox(QStringLiteral("cboClass"), table.playerClasses, this);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {add_, up_, down_, remove_})
@@ -81,12 +111,11 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     grid->setVerticalSpacing(10);
     grid->setHorizontalSpacing(14);
     std::vector<std::pair<const char*, QWidget*>> rows = {
-        {"Files", files_},       {"Saved Game", savedGame}, {"Demo", demo},
-        {"Demo Name", demoName}, {"Network Game", netGame}, {"Time Limit", timeLimit},
-        {"Players", players}};
-    if (game == GameId::Hexen)
-        rows.emplace_back(
-            "Class", choiceBox(QStringLiteral("cboClass"), {"Fighter", "Cleric", "Mage"}, this));
+        {"Files", files_},       {"Saved Game", savedGame},  {"Demo", demo},
+        {"Demo Name", demoName}, {"Network Game", netGame_}, {"Time Limit", timeLimit_},
+        {"Players", players_}};
+    if (class_)
+        rows.emplace_back("Class", class_);
     int row = 0;
     for (const auto& [caption, control] : rows) {
         grid->addWidget(platform::rowLabel(QString::fromLatin1(caption), control, this), row, 0,
@@ -96,6 +125,9 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
         else
             grid->addWidget(control, row, 1, Qt::AlignLeft);
         ++row;
+        // Whose rules apply is said under the rows it concerns.
+        if (control == players_)
+            grid->addWidget(networkNote_, row++, 1);
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -103,8 +135,12 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     layout->addLayout(grid);
     layout->addWidget(goBack_, 0, Qt::AlignRight);
 
-    QWidget* order[] = {files_, add_, up_, down_, remove_, goBack_};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
+    std::vector<QWidget*> order = {files_,  add_,     up_,        down_,
+                                   remove_, netGame_, timeLimit_, players_};
+    if (class_)
+        order.push_back(class_);
+    order.push_back(goBack_);
+    for (size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     files_->setFocus();
 
@@ -119,6 +155,9 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     connect(down_, &QPushButton::clicked, this, [this] { move(+1); });
     connect(remove_, &QPushButton::clicked, this, &ExtrasDialog::remove);
     connect(goBack_, &QPushButton::clicked, this, &ExtrasDialog::hide);
+    for (QComboBox* box : {netGame_, timeLimit_, players_, class_})
+        if (box)
+            connect(box, &QComboBox::activated, this, &ExtrasDialog::picked);
     // In the list, as in a file manager: Delete removes, Ctrl+Up and
     // Ctrl+Down move the current file.
     auto* del =
@@ -135,6 +174,51 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
 
 void ExtrasDialog::load() {
     showFiles(0);
+    const GameExtras& extras = state_.extrasOf(game_);
+    netGame_->setCurrentIndex(netGameIndex(extras.NetGame));
+    timeLimit_->setCurrentIndex(timeLimitIndex(extras.TimeLimit));
+    players_->setCurrentIndex(playersIndex(extras.Players));
+    if (class_)
+        class_->setCurrentIndex(classIndex(game_, extras.PlayerClass));
+    showNetworkSide();
+}
+
+void ExtrasDialog::showEvent(QShowEvent* event) {
+    showNetworkSide();
+    platform::Form::showEvent(event);
+}
+
+void ExtrasDialog::showNetworkSide() {
+    NetworkSide side = NetworkSide::Alone;
+    if (LaunchDialog* launch = forms_.launch(game_).get())
+        side = launch->networkSide();
+    const GameExtras& extras = state_.extrasOf(game_);
+    const bool ours = side != NetworkSide::Joins;
+    netGame_->setEnabled(ours);
+    // The games end a level on time only in a deathmatch.
+    timeLimit_->setEnabled(ours && extras.NetGame != NetGameRule::Cooperative);
+    // A DOS game's serial driver links two; shown as it will play.
+    const bool dos = side == NetworkSide::BothPick;
+    players_->setEnabled(ours && !dos);
+    players_->setCurrentIndex(playersIndex(dos ? 2 : extras.Players));
+    networkNote_->setText(networkNoteText(side));
+}
+
+void ExtrasDialog::picked() {
+    GameExtras& extras = state_.extrasOf(game_);
+    extras.NetGame = netGameAt(game_, netGame_->currentIndex());
+    extras.TimeLimit = timeLimitAt(timeLimit_->currentIndex());
+    if (players_->isEnabled())
+        extras.Players = playersAt(players_->currentIndex());
+    if (class_)
+        extras.PlayerClass = classIndex(game_, class_->currentIndex());
+    showNetworkSide();
+    remember();
+}
+
+void ExtrasDialog::remember() {
+    forms_.showExtrasInForce(game_);
+    platform::guarded(this, [this] { writeExtras(game_, state_, host_); });
 }
 
 void ExtrasDialog::showFiles(int current) {
@@ -184,6 +268,5 @@ void ExtrasDialog::remove() {
 void ExtrasDialog::changed(int current) {
     showFiles(current);
     files_->setFocus();
-    forms_.showExtrasInForce(game_);
-    platform::guarded(this, [this] { writeExtras(game_, state_, host_); });
+    remember();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "launch/NetworkChoices.h"
 #include "platform/widgets/Form.h"
 
 #include <string>
 
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class LaunchForms;
@@ -15,8 +17,9 @@ class Host;
 }
 
 // What a launch can do beyond its seven rows, for one game: a mod's files
-// in load order (the Files row), and rows for saved games, demos and
-// network games. What it holds is remembered for the game; "Go Back" and
+// in load order (the Files row), rows for saved games and demos, and how a
+// network game is played (Network Game, Time Limit, Players) and, in
+// Hexen, the player's class. What it holds is remembered for the game; "Go Back" and
 // Escape keep it and close the dialog.
 class ExtrasDialog : public platform::Form {
     Q_OBJECT
@@ -33,8 +36,13 @@ public:
     // it is picked), and remembers the list.
     void addFile(const std::string& dosPath);
 
+    // Enables the network rows as the launch dialog's Game Type and
+    // connection have it, and says under them whose rules apply.
+    void showNetworkSide();
+
 protected:
     void frameClosed() override { hide(); }
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showFiles(int current);
@@ -43,6 +51,9 @@ private:
     // Remembers the list and tells the launch dialog; a failure to write is
     // shown, and the list stays as the player made it.
     void changed(int current);
+    // Stores a row's pick, remembers it and tells the launch dialog.
+    void picked();
+    void remember();
 
     const GameId game_;
     AppState& state_;
@@ -55,7 +66,15 @@ private:
     QPushButton* down_;
     QPushButton* remove_;
     QPushButton* goBack_;
+    QComboBox* netGame_;
+    QComboBox* timeLimit_;
+    QComboBox* players_;
+    QComboBox* class_ = nullptr; // games with classes only
+    QLabel* networkNote_;
 };
+
+// What the Extras dialog says under its network rows, for a side.
+QString networkNoteText(NetworkSide side);
 
 // The text a list shows for a file: its DOS path, and "(gone)" after it
 // when it is no longer there.

@@ -1,13 +1,16 @@
 #include "launch/ExtrasFile.h"
 
 #include "launch/OptionTables.h"
+#include "launch/PlayRules.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/files/TextFile.h"
 #include "platform/files/TrustedPlace.h"
 
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -19,6 +22,62 @@ namespace {
 constexpr size_t maxExtrasSize = 256 * 1024;
 
 const std::string fileKey = "file=";
+
+// The rows of fixed entries, each stored as a word or a number.
+const std::string netGameKey = "netgame=";
+const std::string timeLimitKey = "timelimit=";
+const std::string playersKey = "players=";
+const std::string classKey = "class=";
+constexpr const char* netGameWords[] = {"cooperative", "deathmatch", "deathmatch2"};
+
+// The value after key on a line, or nothing when the line has another key.
+std::optional<std::string> valueOf(const std::string& line, const std::string& key) {
+    if (line.rfind(key, 0) != 0)
+        return std::nullopt;
+    return line.substr(key.size());
+}
+
+// A small number as written, or -1 for anything else.
+int numberIn(const std::string& text) {
+    if (text.empty() || text.size() > 3 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoi(text);
+}
+
+// Reads a line of a game's section into its Extras; a line with a value the
+// row cannot take leaves the row as it is.
+void readLine(GameId game, const std::string& line, GameExtras& extras) {
+    if (const auto file = valueOf(line, fileKey); file && !file->empty())
+        extras.Files.push_back(*file);
+    else if (const auto word = valueOf(line, netGameKey)) {
+        for (int i = 0; i < int(std::size(netGameWords)); ++i)
+            if (*word == netGameWords[i])
+                extras.NetGame = netGameAt(game, i);
+    } else if (const auto minutes = valueOf(line, timeLimitKey))
+        extras.TimeLimit = timeLimitAt(timeLimitIndex(numberIn(*minutes)));
+    else if (const auto players = valueOf(line, playersKey))
+        extras.Players = playersAt(playersIndex(numberIn(*players)));
+    else if (const auto playerClass = valueOf(line, classKey))
+        extras.PlayerClass = classIndex(game, numberIn(*playerClass));
+}
+
+// A game's section, as written: only what differs from the defaults.
+std::vector<std::string> linesOf(GameId game, const GameExtras& extras) {
+    std::vector<std::string> lines;
+    for (const std::string& file : extras.Files)
+        lines.push_back(fileKey + file);
+    const GameExtras defaults;
+    if (extras.NetGame != defaults.NetGame)
+        lines.push_back(netGameKey + netGameWords[netGameIndex(extras.NetGame)]);
+    if (extras.TimeLimit != defaults.TimeLimit)
+        lines.push_back(timeLimitKey + std::to_string(extras.TimeLimit));
+    if (extras.Players != defaults.Players)
+        lines.push_back(playersKey + std::to_string(extras.Players));
+    if (const int playerClass = classIndex(game, extras.PlayerClass))
+        lines.push_back(classKey + std::to_string(playerClass));
+    return lines;
+}
 
 fs::path placeOf(const platform::Host& host) {
     return host.driveMap().prefix() / ExtrasFileName;
@@ -57,8 +116,7 @@ std::string readExtras(GameId game, AppState& state, const platform::Host& host)
     try {
         Sections sections = readSections(place);
         for (const std::string& line : sections[gameRow(game).word])
-            if (line.rfind(fileKey, 0) == 0 && line.size() > fileKey.size())
-                extras.Files.push_back(line.substr(fileKey.size()));
+            readLine(game, line, extras);
     } catch (const platform::Failure& failure) {
         return std::string(failure.what()) +
                " Bolt Rig remembers no Extras until it is mended or removed.";
@@ -77,10 +135,7 @@ void writeExtras(GameId game, const AppState& state, const platform::Host& host)
     } catch (const platform::Failure&) {
         // A broken file is written anew with what the dialogs hold.
     }
-    std::vector<std::string>& lines = sections[gameRow(game).word];
-    lines.clear();
-    for (const std::string& file : state.extrasOf(game).Files)
-        lines.push_back(fileKey + file);
+    sections[gameRow(game).word] = linesOf(game, state.extrasOf(game));
 
     platform::TextFile out = platform::TextFile::openReplacing(place, place.string());
     out.writeLine("# What Bolt Rig's Extras dialogs hold, a section a game.");

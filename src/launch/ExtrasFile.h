@@ -15,7 +15,12 @@ class Host;
 //     [doom2]
 //     file=C:\MODS\MAPS.WAD
 //     file=C:\MODS\FIX.DEH
+//     netgame=deathmatch
+//     timelimit=10
+//     players=3
 //
+// A row at its default is not written; a value a row cannot take is read
+// as its default.
 // It decides what a game loads, so it is read and written only where no
 // other user can change it.
 

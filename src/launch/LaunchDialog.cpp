@@ -9,6 +9,7 @@
 #include "launch/LaunchPlanner.h"
 #include "launch/OptionBox.h"
 #include "launch/OptionTables.h"
+#include "launch/PlayRules.h"
 #include "launch/WadBrowser.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
@@ -141,7 +142,26 @@ void LaunchDialog::showExtrasInForce() {
     const size_t files = choices().files.size();
     if (files)
         parts << (files == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(files));
-    extrasInForce_->setText(parts.join(QStringLiteral(" + ")));
+    QStringList words;
+    if (!parts.isEmpty())
+        words << parts.join(QStringLiteral(" + "));
+    const NetworkSide side = networkSide();
+    const PlayRulesShown shown{.network =
+                                   side == NetworkSide::Hosts || side == NetworkSide::BothPick,
+                               .players = side == NetworkSide::Hosts};
+    for (const std::string& word : playRulesInForce(game_, state_.extrasOf(game_), shown))
+        words << QString::fromStdString(word);
+    extrasInForce_->setText(words.join(QStringLiteral(", ")));
+}
+
+NetworkSide LaunchDialog::networkSide() const {
+    const platform::NetworkGame network =
+        ::networkGame(gameType_->currentText().toStdString(), state_);
+    if (network.type == platform::NetworkGame::Type::None)
+        return NetworkSide::Alone;
+    const bool native =
+        host_.program(locatedProgram(state_[game_])).is(platform::ProgramKind::Native);
+    return ::networkSide(network, native);
 }
 
 LaunchChoices LaunchDialog::choices() const {
@@ -150,14 +170,20 @@ LaunchChoices LaunchDialog::choices() const {
         warp_->currentText().toStdString(),     fast_->currentText().toStdString(),
         turbo_->currentText().toStdString(),    monsters_->currentText().toStdString()};
     // A file that has gone is left out until it is back.
-    for (const std::string& file : state_.extrasOf(game_).Files)
+    const GameExtras& extras = state_.extrasOf(game_);
+    for (const std::string& file : extras.Files)
         if (host_.isFile(file))
             choices.files.push_back(file);
+    choices.netGame = extras.NetGame;
+    choices.timeLimit = extras.TimeLimit;
+    choices.players = extras.Players;
+    choices.playerClass = extras.PlayerClass;
     return choices;
 }
 
 void LaunchDialog::gameTypePicked(int index) {
     const QString picked = gameType_->itemText(index);
+    forms_.showExtrasInForce(game_);
     platform::guarded(this, [&] {
         if (picked == "Modem")
             forms_.modem().show();

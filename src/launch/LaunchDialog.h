@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "launch/NetworkChoices.h"
 #include "launch/ResponseFile.h"
 #include "platform/widgets/Form.h"
 
@@ -30,8 +31,11 @@ public:
 
     LaunchChoices choices() const;
 
-    // Shows under "Extras..." what the launch loads beyond the seven rows:
-    // the browsed WAD and the files of Extras.
+    // Whose rules a network game of the Game Type now picked plays by.
+    NetworkSide networkSide() const;
+
+    // Shows under "Extras..." what the launch does beyond the seven rows:
+    // the browsed WAD, the files of Extras and the rules of its play.
     void showExtrasInForce();
 
 protected:

@@ -17,16 +17,24 @@ LaunchForms::LaunchForms(AppState& state, platform::Host& host) {
                 return std::make_unique<ExtrasDialog>(game, state, host, *this);
             });
     }
-    modem_ = std::make_unique<platform::FormSlot<ModemDialog>>(
-        [&state] { return std::make_unique<ModemDialog>(state); });
-    serial_ = std::make_unique<platform::FormSlot<SerialDialog>>(
-        [&state] { return std::make_unique<SerialDialog>(state); });
-    wad_ = std::make_unique<platform::FormSlot<WadBrowser>>([&state, &host, this] {
+    // A connection chosen changes whose rules a network game plays by.
+    auto everyGame = [this] {
+        for (GameId game : AllGames)
+            showExtrasInForce(game);
+    };
+    modem_ = std::make_unique<platform::FormSlot<ModemDialog>>([&state, everyGame] {
+        auto dialog = std::make_unique<ModemDialog>(state);
+        QObject::connect(dialog.get(), &ModemDialog::connectionChosen, everyGame);
+        return dialog;
+    });
+    serial_ = std::make_unique<platform::FormSlot<SerialDialog>>([&state, everyGame] {
+        auto dialog = std::make_unique<SerialDialog>(state);
+        QObject::connect(dialog.get(), &SerialDialog::connectionChosen, everyGame);
+        return dialog;
+    });
+    wad_ = std::make_unique<platform::FormSlot<WadBrowser>>([&state, &host, everyGame] {
         auto browser = std::make_unique<WadBrowser>(state, host);
-        QObject::connect(browser.get(), &WadBrowser::wadChosen, [this] {
-            for (GameId game : AllGames)
-                showExtrasInForce(game);
-        });
+        QObject::connect(browser.get(), &WadBrowser::wadChosen, everyGame);
         return browser;
     });
     extraFiles_ = std::make_unique<platform::FormSlot<ExtraFilesBrowser>>(
@@ -36,6 +44,8 @@ LaunchForms::LaunchForms(AppState& state, platform::Host& host) {
 void LaunchForms::showExtrasInForce(GameId game) {
     if (LaunchDialog* dialog = launch(game).get())
         dialog->showExtrasInForce();
+    if (ExtrasDialog* dialog = extras(game).get())
+        dialog->showNetworkSide();
 }
 
 LaunchForms::~LaunchForms() = default;

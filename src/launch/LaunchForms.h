@@ -32,7 +32,8 @@ public:
     platform::FormSlot<ExtraFilesBrowser>& extraFiles() { return *extraFiles_; }
 
     // Shows, in the game's launch dialog if it is open, what the launch
-    // loads beyond its seven rows.
+    // loads beyond its seven rows, and in its Extras dialog whose rules a
+    // network game plays by.
     void showExtrasInForce(GameId game);
 
 private:

@@ -5,6 +5,7 @@
 #include "launch/ExtraFiles.h"
 #include "launch/NetworkChoices.h"
 #include "launch/OptionTables.h"
+#include "launch/PlayRules.h"
 #include "platform/Failure.h"
 
 namespace {
@@ -73,6 +74,14 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     // A native engine has no serial driver: it plays over the network
     // itself, so its serial command starts the engine.
     const bool native = locatedFacts.is(platform::ProgramKind::Native);
+    if (command && native && network.type != NetworkGame::Type::None &&
+        !engineFamily(locatedFacts).playsOverNetwork)
+        throw platform::Failure(
+            "Cannot start \"" + locatedProgram(where) + "\": " + engineFamily(locatedFacts).name +
+            " plays no network game (it stops at once with \"Unknown command line option\"). "
+            "Pick \"Normal\" as Game Type to play alone, or locate an engine that plays over the "
+            "network in Setup, such as " +
+            enginesThatPlayOverNetwork() + ". Nothing was started.");
     platform::StartRequest request;
     platform::ProgramFacts started = locatedFacts;
     request.program = locatedProgram(where);
@@ -104,9 +113,17 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
             written.DialArg = " -dial " + platform::addressText(*address);
     }
 
+    // An engine that joins plays by the host's rules: it is given none of
+    // its own, so its response file says what it plays.
+    LaunchChoices played = choices;
+    const NetworkSide side = networkSide(network, native);
+    if (side == NetworkSide::Joins) {
+        played.netGame = NetGameRule::Cooperative;
+        played.timeLimit = 0;
+    }
     platform::LaunchPlan plan;
     plan.responseFile = platform::responseFilePlace(responseName, locatedFacts, facts);
-    plan.responseFile.content = responseBytes(responseSwitches(game, choices, written));
+    plan.responseFile.content = responseBytes(responseSwitches(game, played, written));
     if (!command)
         return plan;
 
@@ -117,6 +134,8 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     request.responseFile = responseName;
     request.responseBytes = plan.responseFile.content;
     request.network = network;
+    // The serial driver links two; only an engine that hosts takes more.
+    request.network.players = side == NetworkSide::Hosts ? choices.players : 2;
     request.playersSerialPort = playersPort;
     request.game = table.name;
     request.iwadNames = table.iwadNames;
@@ -127,6 +146,7 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     platform::planStart(plan, request, started, facts);
 
     if (!playersPort && waitsForOtherPlayer(network, native))
-        plan.waitingMessage = waitingMessage(network, table.name, port, facts.localAddresses());
+        plan.waitingMessage =
+            waitingMessage(request.network, table.name, port, facts.localAddresses(), native);
     return plan;
 }

@@ -53,8 +53,17 @@ bool waitsForOtherPlayer(const platform::NetworkGame& game, bool nativeEngine) {
     return game.role == NetworkGame::Role::Wait || nativeEngine;
 }
 
+NetworkSide networkSide(const platform::NetworkGame& game, bool nativeEngine) {
+    using platform::NetworkGame;
+    if (game.type == NetworkGame::Type::None)
+        return NetworkSide::Alone;
+    if (!nativeEngine)
+        return NetworkSide::BothPick;
+    return game.role == NetworkGame::Role::Call ? NetworkSide::Joins : NetworkSide::Hosts;
+}
+
 std::string waitingMessage(const platform::NetworkGame& game, const std::string& gameName, int port,
-                           const std::vector<std::string>& addresses) {
+                           const std::vector<std::string>& addresses, bool nativeEngine) {
     const std::string portText = ":" + std::to_string(port);
     std::string where;
     if (addresses.empty()) {
@@ -65,12 +74,30 @@ std::string waitingMessage(const platform::NetworkGame& game, const std::string&
         for (size_t i = 0; i < addresses.size(); ++i)
             where += (i ? " or " : "") + addresses[i] + portText;
     }
+    const bool many = nativeEngine && game.players > 2;
     const std::string how =
         game.type == platform::NetworkGame::Type::Modem
             ? "picks Modem as Game Type and Dial, and when asked for the phone number types"
             : "picks Serial Link as Game Type, and when asked for the other player's address "
               "types";
-    return gameName + " waits for the other player, so start it first. The other player " + how +
-           " this machine's address: " + where +
-           ". Press OK to start; the game begins when the other player has joined.";
+    if (many) {
+        const std::string others = std::to_string(game.players - 1);
+        return gameName + " waits for " + others + " other players, a game of " +
+               std::to_string(game.players) + ", so start it first. Each other player " + how +
+               " this machine's address: " + where +
+               ". Press OK to start; the game begins when all " + others +
+               " have joined, and their games play by the settings of this one.";
+    }
+    std::string text = gameName +
+                       " waits for the other player, so start it first. The other "
+                       "player " +
+                       how + " this machine's address: " + where +
+                       ". Press OK to start; the game begins when the other player has joined";
+    if (nativeEngine)
+        return text + ", and their game plays by the settings of this one.";
+    // Each DOS game is started with its own switches, and the serial
+    // driver, not who waits, decides whose level and rules both play.
+    return text + ". Both of you pick the same level, skill, Fast Monsters, Network Game and "
+                  "Time Limit: each game starts with its own settings, and settings that differ "
+                  "make the games drift apart.";
 }

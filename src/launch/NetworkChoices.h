@@ -21,7 +21,20 @@ platform::NetworkGame networkGame(std::string_view gameType, const AppState& sta
 // neither Dial nor Answer picked.
 bool waitsForOtherPlayer(const platform::NetworkGame& game, bool nativeEngine);
 
+// Whose settings a network game plays by, as this side sees it.
+enum class NetworkSide {
+    Alone, // no network game
+    Hosts, // a native engine that waits: the players who join take its settings
+    Joins, // a native engine that calls: it plays by the host's settings
+    // A DOS game: the serial driver links two games, each started with its
+    // own switches, so both players pick the same.
+    BothPick,
+};
+NetworkSide networkSide(const platform::NetworkGame& game, bool nativeEngine);
+
 // What the waiting player is told before the game takes the screen: to
 // start first, and which address and port the other player must use.
+// A native engine that hosts waits for game.players - 1 players; a DOS
+// game's players must pick the same settings on both sides.
 std::string waitingMessage(const platform::NetworkGame& game, const std::string& gameName, int port,
-                           const std::vector<std::string>& addresses);
+                           const std::vector<std::string>& addresses, bool nativeEngine);

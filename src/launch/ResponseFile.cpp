@@ -3,6 +3,7 @@
 #include "app/LocationFile.h"
 #include "launch/ExtraFiles.h"
 #include "launch/OptionTables.h"
+#include "launch/PlayRules.h"
 #include "platform/Failure.h"
 
 namespace {
@@ -45,6 +46,8 @@ std::vector<std::string> responseSwitches(GameId game, const LaunchChoices& choi
         if (optional)
             lines.push_back(*optional);
     for (std::string& line : patchLines(choices.files))
+        lines.push_back(std::move(line));
+    for (std::string& line : playLines(game, choices))
         lines.push_back(std::move(line));
     return lines;
 }

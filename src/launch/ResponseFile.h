@@ -17,6 +17,11 @@ struct LaunchChoices {
     std::string monsters;
     // The Files row's WADs and patches that are there, in load order.
     std::vector<std::string> files = {};
+    // The Network Game, Time Limit, Players and Class rows.
+    NetGameRule netGame = NetGameRule::Cooperative;
+    int timeLimit = 0;
+    int players = 2;
+    int playerClass = 0;
 };
 
 // The name the launch commands give the response file, after their "@".
@@ -31,7 +36,8 @@ std::string responseFilePath(const GameState& game);
 // for modem or serial play, the WAD (always written, even empty) followed
 // by the Files row's WADs on the same -file switch, warp and skill (always
 // written), then fast, turbo and no-monsters when they give a switch, and
-// the Files row's patches on one -deh switch.
+// the Files row's patches on one -deh switch, then the network game's rules
+// and the player's class.
 std::vector<std::string> responseSwitches(GameId game, const LaunchChoices& choices,
                                           const AppState& state);
 

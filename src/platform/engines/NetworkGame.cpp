@@ -148,7 +148,9 @@ std::vector<std::string> engineNetworkArguments(const NetworkGame& game, int por
         const auto address = parseAddress(game.address, port, &why);
         return {"-connect", address ? addressText(*address) : game.address};
     }
-    return {"-privateserver", "-nodes", "2", "-port", std::to_string(port)};
+    // The game begins when that many have joined.
+    return {"-privateserver", "-nodes", std::to_string(game.players), "-port",
+            std::to_string(port)};
 }
 
 std::optional<std::string> dosBoxSerialSetting(const NetworkGame& game, int port) {

@@ -21,6 +21,7 @@ struct NetworkGame {
     std::string address; // for Call: the other player's address, as typed
     int comPort = 1;     // the serial port the serial driver uses, 1 to 4
     int speed = 57600;   // the modem's speed, for a modem game
+    int players = 2;     // how many play, when this machine hosts
 };
 
 // The TCP and UDP port games started by the launcher meet on: 2342, the
@@ -57,8 +58,8 @@ std::string modemConfiguration(int speed);
 bool isSerialDriverSwitch(std::string_view word);
 
 // The network switches of an engine of the Chocolate Doom family: waiting
-// (or a modem game with neither role) hosts a private game for two on the
-// meeting port; calling joins the game at the address.
+// (or a modem game with neither role) hosts a private game on the
+// meeting port, for game.players; calling joins the game at the address.
 std::vector<std::string> engineNetworkArguments(const NetworkGame& game, int port);
 
 // The DOSBox setting of a serial port that carries a network game, such as
