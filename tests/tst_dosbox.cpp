@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <fstream>
+
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -87,6 +89,7 @@ private slots:
     void refusesFoldersItCannotMount();
     void launchesADosGameWithItsResponseFileAndWad();
     void launchesTheSerialDriver();
+    void theRulesOfPlayReachTheSerialDriverOnly();
     void tellsWhichPathsDosBoxReaches_data();
     void tellsWhichPathsDosBoxReaches();
     void playersOwnMountsGiveWay();
@@ -190,6 +193,42 @@ void DosBoxTest::launchesTheSerialDriver() {
     QCOMPARE(program.seen("GAMES/DOOM2", "RESP.TXT"),
              Z14 + " -com2\r\n" + Z14 + "\r\n" + Z14 + " -warp 1\r\n" + Z14 + " -skill 2\r\n");
     QCOMPARE(program.seen("GAMES/DOOM2", "WAD.TXT"), std::string("NO"));
+}
+
+void DosBoxTest::theRulesOfPlayReachTheSerialDriverOnly() {
+    // Both games play a deathmatch of ten minutes, as remembered; the serial
+    // driver reads them from the response file, and a game alone writes none.
+    Program program;
+    std::ofstream(program.drives.prefix() / "extras.ini", std::ios::binary)
+        << "[doom2]\r\nnetgame=deathmatch\r\ntimelimit=10\r\nplayers=4\r\n"
+           "[doom]\r\nnetgame=deathmatch\r\n";
+    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Serial Link");
+    SerialDialog* serial = program.window->launchForms().serial().get();
+    QVERIFY(serial);
+    pick(serial->findChild<QComboBox*>("Combo1"), "Com1");
+    answerNextPrompt("");
+    click(serial->findChild<QPushButton*>("Command1"));
+    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "deathmatch, 10 minutes");
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY(!failureMessage());
+    const QString told = startFromWaitingMessage();
+    QVERIFY2(told.contains("waits for the other player") &&
+                 told.contains("Both of you pick the same"),
+             qPrintable(told));
+    QCOMPARE(program.seen("GAMES/DOOM2", "RESP.TXT"),
+             Z14 + " -com1\r\n" + Z14 + "\r\n" + Z14 + " -warp 1\r\n" + Z14 + " -skill 2\r\n" +
+                 Z14 + " -deathmatch\r\n" + Z14 + " -timer 10\r\n");
+
+    d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), QString());
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY(!failureMessage());
+    QCOMPARE(program.seen("GAMES/DOOM", "RESP.TXT"),
+             Z14 + "\r\n" + Z14 + "\r\n" + Z14 + " -skill 2\r\n");
 }
 
 void DosBoxTest::tellsWhichPathsDosBoxReaches_data() {

@@ -10,48 +10,20 @@
 #include "launch/LaunchDialog.h"
 #include "launch/NetworkChoices.h"
 #include "platform/engines/NetworkGame.h"
-#include "support/EngineUnderTest.h"
+#include "support/NetworkPlay.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 
 #include <QtTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 using namespace player;
+using namespace network_play;
 using platform::NetworkGame;
 using Type = NetworkGame::Type;
 using Role = NetworkGame::Role;
 
 namespace {
-
-// A port free for both TCP and UDP on this machine, for one test's games.
-int freePort() {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        const bool bound =
-            ::bind(tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::getsockname(tcp, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-        ::close(tcp);
-        if (!bound)
-            continue;
-        const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
-        address.sin_addr.s_addr = htonl(INADDR_ANY);
-        const bool free = ::bind(udp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        ::close(udp);
-        if (free)
-            return ntohs(address.sin_port);
-    }
-    return 0;
-}
 
 // A network game of a table's row.
 NetworkGame gameOf(int type, int role, const QString& address) {
@@ -60,61 +32,6 @@ NetworkGame gameOf(int type, int role, const QString& address) {
     game.role = Role(role);
     game.address = address.toStdString();
     return game;
-}
-
-// Moves the meeting port for the life of the guard.
-struct MeetingPort {
-    int port = freePort();
-    MeetingPort() { qputenv("BOLTRIG_MEETING_PORT", QByteArray::number(port)); }
-    ~MeetingPort() { qunsetenv("BOLTRIG_MEETING_PORT"); }
-};
-
-// Picks Modem or Serial Link in a launch dialog and goes through the
-// connection dialog as a player does: picks (box=entry), then Go Back, with
-// the address typed at the prompt that follows (none: no prompt expected).
-void chooseConnection(ProgramUnderTest& program, LaunchDialog* d, const QString& type,
-                      const QStringList& picks, const QString* address) {
-    pick(d->findChild<QComboBox*>("Combo1"), type);
-    QWidget* dialog = type == "Modem"
-                          ? static_cast<QWidget*>(program.window->launchForms().modem().get())
-                          : program.window->launchForms().serial().get();
-    QVERIFY(dialog);
-    for (const QString& choice : picks) {
-        const QStringList parts = choice.split('=');
-        pick(dialog->findChild<QComboBox*>(parts[0]), parts[1]);
-    }
-    if (address)
-        answerNextPrompt(*address);
-    click(dialog->findChild<QPushButton*>("Command1"));
-}
-
-// The player who waits: picks the game type and the connection (no address
-// for a serial link), then the levels (box=entry), launches, and starts
-// from the message, which is returned.
-QString launchWaiting(ProgramUnderTest& program, const QString& type, const QStringList& picks,
-                      const QStringList& levels = {}) {
-    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
-    if (!d)
-        return {};
-    const QString none;
-    chooseConnection(program, d, type, picks, type == "Modem" ? nullptr : &none);
-    for (const QString& choice : levels) {
-        const QStringList parts = choice.split('=');
-        pick(d->findChild<QComboBox*>(parts[0]), parts[1]);
-    }
-    click(d->findChild<QPushButton*>("Command2"));
-    return startFromWaitingMessage();
-}
-
-// The player who calls 127.0.0.1, with nothing to wait for.
-void launchCalling(ProgramUnderTest& program, const QString& type, const QStringList& picks) {
-    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
-    QVERIFY(d);
-    const QString address = "127.0.0.1";
-    chooseConnection(program, d, type, picks, &address);
-    click(d->findChild<QPushButton*>("Command2"));
-    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
-    QVERIFY(!waitingMessage());
 }
 
 } // namespace
@@ -565,20 +482,7 @@ void NetworkTest::aDosLaunchSetsUpItsSerialPort() {
     }
 }
 
-namespace {
-
-// A launcher whose Doom is Chocolate Doom, with Freedoom.
-struct EngineLauncher : ProgramUnderTest {
-    std::unique_ptr<EngineUnderTest> engine;
-
-    explicit EngineLauncher(const char* name) {
-        engine =
-            std::make_unique<EngineUnderTest>(drives, name, "/usr/games/chocolate-doom", "-nogui");
-        locateDoomIn(std::string("ENGINES\\") + name, "run");
-    }
-};
-
-} // namespace
+namespace {} // namespace
 
 void NetworkTest::twoEnginesMeet_data() {
     QTest::addColumn<QString>("type");

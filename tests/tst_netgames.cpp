@@ -1,0 +1,147 @@
+// Deathmatch, time limits and games of three, played for real: launchers on
+// this machine, each with a prefix of its own, start Debian's engines with
+// Freedoom and meet on 127.0.0.1. The rules are picked on the waiting side
+// only; the engines' own logs say what each one plays. And an engine with no
+// network game is refused before anything starts.
+
+#include "launch/LaunchDialog.h"
+#include "support/NetworkPlay.h"
+#include "support/Player.h"
+#include "support/ProgramUnderTest.h"
+
+#include <QtTest>
+
+using namespace player;
+using namespace network_play;
+
+class NetGamesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup() { closeFailureMessages(); }
+    void theHostsRulesHoldOnBothSides_data();
+    void theHostsRulesHoldOnBothSides();
+    void threePlayersMeet();
+    void anEngineWithoutNetworkGamesIsRefused();
+
+private:
+    QTemporaryDir home_;
+};
+
+namespace {
+
+bool enginesInstalled() {
+    return pathExists("/usr/games/chocolate-doom") && pathExists("/usr/games/crispy-doom") &&
+           pathExists(freedoomFolder / "freedoom1.wad");
+}
+
+// Whether an engine's log holds a text, waiting for it as the game starts.
+void waitForLine(const EngineLauncher& side, const QString& text) {
+    QTRY_VERIFY2_WITH_TIMEOUT(side.engine->output().contains(text),
+                              qPrintable(text + " not in:\n" + side.engine->output()), 60000);
+}
+
+} // namespace
+
+void NetGamesTest::initTestCase() {
+    qputenv("HOME", home_.path().toUtf8());
+    qputenv("SDL_VIDEODRIVER", "dummy");
+    qputenv("SDL_AUDIODRIVER", "dummy");
+}
+
+void NetGamesTest::theHostsRulesHoldOnBothSides_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("waitingPicks");
+    QTest::addColumn<QStringList>("callingPicks");
+    QTest::addColumn<QStringList>("rules");  // the waiting side's Extras
+    QTest::addColumn<QStringList>("logged"); // what both engines say
+    QTest::newRow("serial link: deathmatch, five minutes")
+        << "Serial Link" << QStringList{} << QStringList{}
+        << QStringList{"cboNetGame=Deathmatch", "cboTimeLimit=5 Minutes"}
+        << QStringList{"deathmatch: 1", "Levels will end after 5 minutes"};
+    QTest::newRow("modem: Deathmatch 2.0")
+        << "Modem" << QStringList{"Combo8=Answer"} << QStringList{"Combo8=Dial"}
+        << QStringList{"cboNetGame=Deathmatch 2.0"} << QStringList{"deathmatch: 2"};
+}
+
+void NetGamesTest::theHostsRulesHoldOnBothSides() {
+    QFETCH(QString, type);
+    QFETCH(QStringList, waitingPicks);
+    QFETCH(QStringList, callingPicks);
+    QFETCH(QStringList, rules);
+    QFETCH(QStringList, logged);
+    if (!enginesInstalled())
+        QSKIP("chocolate-doom, crispy-doom or freedoom is not installed");
+    const MeetingPort meeting;
+    QVERIFY(meeting.port);
+    EngineLauncher waiting("A"), calling("B", "/usr/games/crispy-doom", "crispy-doom");
+    qunsetenv("DOOMWADDIR"); // Freedoom, as a player has it
+    waiting.start();
+    calling.start();
+
+    const QString told =
+        launchWaiting(waiting, type, waitingPicks, {"Combo3=E1M4", "Combo2=Ultra-Violence"}, rules);
+    QVERIFY2(told.contains("waits for the other player"), qPrintable(told));
+    launchCalling(calling, type, callingPicks);
+    if (QTest::currentTestFailed())
+        return;
+
+    waitForLine(waiting, "player 1 of 2");
+    waitForLine(calling, "player 2 of 2");
+    for (const EngineLauncher* side : {&waiting, &calling})
+        for (const QString& line : logged)
+            waitForLine(*side, line);
+    // The side that joins was given none of the rules: it took the host's.
+    const std::string joined = readAll(calling.drives.driveC() / "ENGINES/B/Bolt_Rig.cfg");
+    QVERIFY2(joined.find("deathmatch") == std::string::npos &&
+                 joined.find("timer") == std::string::npos,
+             joined.c_str());
+}
+
+void NetGamesTest::threePlayersMeet() {
+    if (!enginesInstalled())
+        QSKIP("chocolate-doom, crispy-doom or freedoom is not installed");
+    const MeetingPort meeting;
+    QVERIFY(meeting.port);
+    EngineLauncher host("A"), second("B"), third("C", "/usr/games/crispy-doom", "crispy-doom");
+    qunsetenv("DOOMWADDIR");
+    for (EngineLauncher* side : {&host, &second, &third})
+        side->start();
+
+    const QString told = launchWaiting(host, "Serial Link", {}, {"Combo3=E1M4"},
+                                       {"cboNetGame=Deathmatch", "cboPlayers=3"});
+    QVERIFY2(told.contains("waits for 2 other players, a game of 3"), qPrintable(told));
+    launchCalling(second, "Serial Link", {});
+    launchCalling(third, "Serial Link", {});
+    if (QTest::currentTestFailed())
+        return;
+    waitForLine(host, "player 1 of 3");
+    waitForLine(second, "player 2 of 3");
+    waitForLine(third, "player 3 of 3");
+    for (const EngineLauncher* side : {&host, &second, &third})
+        waitForLine(*side, "deathmatch: 1");
+}
+
+void NetGamesTest::anEngineWithoutNetworkGamesIsRefused() {
+    // DSDA-Doom stops at once on -connect; the player is told so, and is
+    // never asked to wait for someone who cannot come.
+    if (!pathExists("/usr/games/dsda-doom"))
+        QSKIP("dsda-doom is not installed");
+    EngineLauncher launcher("A", "/usr/games/dsda-doom", "dsda-doom");
+    launcher.start();
+    LaunchDialog* d = launcher.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    chooseConnection(launcher, d, "Modem", {"Combo8=Answer"}, nullptr);
+    click(d->findChild<QPushButton*>("Command2"));
+    QCOMPARE(visibleFailureMessages(), 1);
+    QVERIFY(!waitingMessage());
+    const QString text = failureMessage()->text();
+    QVERIFY2(text.contains("DSDA-Doom plays no network game") &&
+                 text.contains("Chocolate Doom, Crispy Doom or Woof!"),
+             qPrintable(text));
+    QVERIFY(!pathExists(launcher.engine->pid)); // nothing started
+    QVERIFY(d->isVisible());
+}
+
+QTEST_MAIN(NetGamesTest)
+#include "tst_netgames.moc"
