@@ -4,10 +4,10 @@
 // player starts first), or the message that refuses the launch. No file is
 // read or written here and nothing starts.
 
-#include "app/LocationFile.h"
 #include "launch/LaunchPlanner.h"
 #include "platform/Failure.h"
 #include "platform/dos/DriveMap.h"
+#include "state/LocationFile.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "app/LocationFile.h"
 #include "platform/Host.h"
+#include "state/LocationFile.h"
 #include "support/TestDrives.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "app/LocationFile.h"
 #include "app/MainWindow.h"
 #include "platform/Host.h"
+#include "state/LocationFile.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 

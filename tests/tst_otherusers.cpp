@@ -16,9 +16,9 @@
 
 #include <QtTest>
 
-#include "app/LocationFile.h"
 #include "launch/LaunchPlanner.h"
 #include "platform/files/FilePlace.h"
+#include "state/LocationFile.h"
 #include "support/Unprivileged.h"
 
 #include <acl/libacl.h>

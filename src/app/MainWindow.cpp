@@ -1,7 +1,5 @@
 #include "app/MainWindow.h"
 
-#include "app/GameTable.h"
-#include "app/LocationFile.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
 #include "launch/ModFiles.h"
@@ -12,6 +10,8 @@
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/TitleBar.h"
 #include "setup/SetupDialog.h"
+#include "state/GameTable.h"
+#include "state/LocationFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +26,8 @@
 MainWindow::MainWindow(AppState& state, platform::Host& host)
     : state_(state), host_(host),
       notFoundNotice_([] { return std::make_unique<NotFoundNotice>(); }), launchForms_(state, host),
-      setupForms_(host), instructions_([] { return std::make_unique<InstructionsDialog>(); }) {
+      setupForms_(host, [] { endProgram(); }),
+      instructions_([] { return std::make_unique<InstructionsDialog>(); }) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Bolt Rig"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

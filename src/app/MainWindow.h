@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "app/NotFoundNotice.h"
 #include "launch/LaunchForms.h"
 #include "manual/InstructionsDialog.h"
 #include "platform/widgets/Form.h"
 #include "setup/SetupForms.h"
+#include "state/AppState.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
 #include "app/ProgramOptions.h"
 
-#include "app/GameTable.h"
+#include "state/GameTable.h"
 
 #include "platform/desktop/Activation.h"
 

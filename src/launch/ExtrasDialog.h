@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "launch/NetworkChoices.h"
 #include "platform/widgets/Form.h"
+#include "state/AppState.h"
 
 #include <string>
 

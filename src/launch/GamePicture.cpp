@@ -1,7 +1,7 @@
 #include "launch/GamePicture.h"
 
-#include "app/GameTable.h"
 #include "platform/widgets/Look.h"
+#include "state/GameTable.h"
 
 #include <QLinearGradient>
 #include <QPainter>

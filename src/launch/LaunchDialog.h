@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "launch/NetworkChoices.h"
 #include "launch/ResponseFile.h"
 #include "platform/widgets/Form.h"
+#include "state/AppState.h"
 
 class QComboBox;
 class QLabel;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "platform/widgets/Form.h"
+#include "state/AppState.h"
 
 #include <array>
 #include <memory>

@@ -1,12 +1,12 @@
 #include "launch/LaunchPlanner.h"
 
-#include "app/LocationFile.h"
 #include "launch/EngineTable.h"
 #include "launch/ExtraFiles.h"
 #include "launch/NetworkChoices.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
 #include "platform/Failure.h"
+#include "state/LocationFile.h"
 
 namespace {
 

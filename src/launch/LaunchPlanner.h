@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "launch/ResponseFile.h"
 #include "platform/LaunchPlan.h"
+#include "state/AppState.h"
 
 // Plans one launch of a game from the dialog's choices, the program state
 // and what the host reports: the response file's place and bytes, the

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "platform/engines/NetworkGame.h"
+#include "state/AppState.h"
 
 #include <string>
 #include <string_view>

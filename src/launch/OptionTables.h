@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GameTable.h"
+#include "state/GameTable.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "launch/PlayRules.h"
 
-#include "app/GameTable.h"
 #include "launch/ResponseFile.h"
+#include "state/GameTable.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #include "launch/ResponseFile.h"
 
-#include "app/LocationFile.h"
 #include "launch/ExtraFiles.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
 #include "platform/Failure.h"
+#include "state/LocationFile.h"
 
 namespace {
 

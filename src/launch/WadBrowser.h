@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "launch/ExtraFiles.h"
 #include "platform/widgets/BrowserForm.h"
+#include "state/AppState.h"
 
 namespace platform {
 class Host;

@@ -1,6 +1,6 @@
 #include "setup/LocateDialog.h"
 
-#include "app/GameTable.h"
+#include "state/GameTable.h"
 
 #include "platform/Failure.h"
 #include "platform/Host.h"

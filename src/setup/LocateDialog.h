@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LocationFile.h"
 #include "platform/widgets/BrowserForm.h"
+#include "state/LocationFile.h"
 
 namespace platform {
 class Host;

@@ -1,14 +1,12 @@
 #include "setup/SetupDialog.h"
 
-#include "app/GameTable.h"
-
-#include "app/MainWindow.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/Look.h"
 #include "setup/LocateDialog.h"
 #include "setup/SetupForms.h"
+#include "state/GameTable.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -81,7 +79,7 @@ void SetupDialog::write() {
                               std::string(failure.what()) + " The old location file is unchanged.");
         return;
     }
-    endProgram();
+    emit locationsWritten();
 }
 
 void SetupDialog::frameClosed() {

@@ -21,6 +21,11 @@ public:
 
     static const char* const WriteCaption;
 
+signals:
+    // The location file was written: the program ends, and reads it at its
+    // next start.
+    void locationsWritten();
+
 protected:
     void frameClosed() override;
 

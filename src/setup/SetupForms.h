@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/LocationFile.h"
 #include "platform/widgets/Form.h"
+#include "state/LocationFile.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -18,7 +19,9 @@ class LocateDialog;
 // startup; only writing the location file (and starting again) does.
 class SetupForms {
 public:
-    explicit SetupForms(platform::Host& host);
+    // written: what the program does once Setup has written the location
+    // file (it ends).
+    SetupForms(platform::Host& host, std::function<void()> written);
     ~SetupForms();
 
     platform::FormSlot<SetupDialog>& setup() { return *setup_; }

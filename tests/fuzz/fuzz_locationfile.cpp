@@ -3,8 +3,8 @@
 // launch commands or leaves every game without a location and says why.
 
 #include "FuzzDrives.h"
-#include "app/LocationFile.h"
 #include "platform/Host.h"
+#include "state/LocationFile.h"
 
 #include <cstdint>
 #include <fstream>

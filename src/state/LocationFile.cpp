@@ -1,9 +1,9 @@
-#include "app/LocationFile.h"
+#include "state/LocationFile.h"
 
-#include "app/GameTable.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/files/TrustedPlace.h"
+#include "state/GameTable.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "app/GameTable.h"
+#include "state/GameTable.h"
 
 #include <array>
 #include <cassert>
