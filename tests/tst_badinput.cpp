@@ -7,6 +7,7 @@
 #include "launch/LaunchDialog.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
+#include "support/FileTree.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 #include "support/ReadOnlyPath.h"
@@ -25,26 +26,6 @@ namespace {
 
 const std::string eightLines =
     "C:\\GAMES\\DOOM\\engine\r\n \r\n \r\n \r\nC:\\GAMES\\DOOM\r\n \r\n \r\n \r\n";
-
-// Every file below a folder with its content, to tell what changed.
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator
-             it(root, fs::directory_options::skip_permission_denied, ec),
-         end;
-         !ec && it != end; it.increment(ec)) {
-        std::error_code tec;
-        if (it->is_symlink(tec)) {
-            files[it->path().string()] = "-> " + fs::read_symlink(it->path(), tec).string();
-            if (it->is_directory(tec))
-                it.disable_recursion_pending();
-        } else if (it->is_regular_file(tec)) {
-            files[it->path().string()] = readAll(it->path());
-        }
-    }
-    return files;
-}
 
 struct Program : ProgramUnderTest {
     bool cannotRunHere = false; // the machine cannot make the case

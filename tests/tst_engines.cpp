@@ -49,11 +49,6 @@ std::string mapAs(const fs::path& wad, const std::string& map, const std::string
     return {};
 }
 
-Qt::Key keyOf(GameId game) {
-    const Qt::Key keys[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4};
-    return keys[indexOf(game)];
-}
-
 } // namespace
 
 class EnginesTest : public QObject {

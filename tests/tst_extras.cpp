@@ -12,6 +12,7 @@
 #include "launch/WadBrowser.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/RecordingProgram.h"
 #include "support/Wads.h"
 
 #include <QListWidget>
@@ -23,13 +24,10 @@ using namespace player;
 namespace {
 
 // Doom located as a recording engine, with a folder of mod files on C.
-struct Program : ProgramUnderTest {
-    fs::path record = drives.root() / "record.txt";
+struct Program : RecordingProgram {
 
     Program() {
-        qputenv("BOLTRIG_RECORD", QByteArray::fromStdString(record.string()));
-        drives.putRecorder("GAMES/DOOM/engine");
-        locateDoomIn("GAMES\\DOOM", "engine");
+        locateRecordingDoom();
         drives.put("MODS/MAPS.WAD", "PWAD maps");
         drives.put("MODS/SPRITES.WAD", "PWAD sprites");
         drives.put("MODS/FIX.DEH", "Patch File for DeHackEd v3.0");

@@ -12,6 +12,8 @@
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 #include "support/ReadOnlyPath.h"
+#include "support/RecordingProgram.h"
+#include "support/Unprivileged.h"
 
 #include <QCryptographicHash>
 #include <QtTest>
@@ -27,10 +29,6 @@ namespace {
 
 constexpr uid_t otherUser = 65534; // "nobody"
 constexpr gid_t otherGroup = 65534;
-
-bool asRoot() {
-    return ::geteuid() == 0;
-}
 
 struct stat lstatOf(const fs::path& path) {
     struct stat st {};
@@ -59,14 +57,12 @@ std::map<std::string, std::string> checksums(const fs::path& root) {
 
 // Doom located as a recording engine; a folder "elsewhere", outside every
 // drive, holds the player's precious file and a file of another user.
-struct Program : ProgramUnderTest {
-    fs::path record = drives.root() / "record.txt";
+struct Program : RecordingProgram {
     fs::path elsewhere = drives.root() / "elsewhere";
     fs::path precious = elsewhere / "precious.txt";
     fs::path foreign = elsewhere / "theirs.txt";
 
     Program() {
-        qputenv("BOLTRIG_RECORD", QByteArray::fromStdString(record.string()));
         drives.putRecorder("GAMES/DOOM/engine");
         fs::create_directories(elsewhere);
         std::ofstream(precious) << "the player's precious file\r\n";

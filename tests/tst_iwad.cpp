@@ -9,6 +9,7 @@
 #include "platform/engines/IwadSearch.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/RecordingProgram.h"
 
 #include <QDir>
 #include <QtTest>
@@ -159,12 +160,10 @@ namespace {
 
 // Every game located as a recording engine in a folder of its own; the
 // system's IWAD folders are two folders of the test's.
-struct Program : ProgramUnderTest {
-    fs::path record = drives.root() / "record.txt";
+struct Program : RecordingProgram {
     fs::path system = drives.root() / "system";
 
     Program() {
-        qputenv("BOLTRIG_RECORD", QByteArray::fromStdString(record.string()));
         qunsetenv("DOOMWADDIR");
         for (const char* game : {"DOOM", "DOOM2", "HERETIC", "HEXEN"})
             drives.putRecorder(std::string("G/") + game + "/engine");
@@ -176,11 +175,6 @@ struct Program : ProgramUnderTest {
         host.setSystemIwadFolders({drives.root() / "no such folder", system});
     }
 };
-
-Qt::Key keyOf(GameId game) {
-    const Qt::Key keys[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4};
-    return keys[indexOf(game)];
-}
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "setup/SetupDialog.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/RecordingProgram.h"
 
 #include <QPlainTextEdit>
 #include <QWheelEvent>
@@ -25,11 +26,9 @@ namespace {
 
 // Doom located as a recording stand-in, a WAD folder, and a folder holding
 // a single executable for the locate dialogs.
-struct Program : ProgramUnderTest {
-    fs::path record = drives.root() / "record.txt";
+struct Program : RecordingProgram {
 
     Program() {
-        qputenv("BOLTRIG_RECORD", QByteArray::fromStdString(record.string()));
         drives.putRecorder("GAMES/DOOM/engine");
         drives.put("WADS/ONLY.WAD", "PWAD");
         // A WAD no response file line can hold: its folder's name has a tab.
@@ -43,10 +42,6 @@ struct Program : ProgramUnderTest {
     LaunchForms& launchForms() { return window->launchForms(); }
     SetupForms& setupForms() { return window->setupForms(); }
 };
-
-template <class T = QWidget> T* child(QWidget* parent, const char* name) {
-    return parent ? parent->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-}
 
 // Gives a widget the keyboard focus, with its window in front.
 void focus(QWidget* widget) {

@@ -5,6 +5,7 @@
 #include "platform/Host.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/RecordingProgram.h"
 
 #include <QtTest>
 
@@ -15,11 +16,9 @@ namespace {
 
 // The program with Doom, Doom II and Heretic located as recording stand-ins
 // in folders of drive C, and Hexen not located.
-struct Program : ProgramUnderTest {
-    fs::path record = drives.root() / "record.txt";
+struct Program : RecordingProgram {
 
     Program() {
-        qputenv("BOLTRIG_RECORD", QByteArray::fromStdString(record.string()));
         for (const char* folder : {"Games/Doom", "Games/Doom2", "Games/Heretic"}) {
             drives.putRecorder(std::string(folder) + "/engine");
             drives.putRecorder(std::string(folder) + "/SERSETUP.EXE");
@@ -39,25 +38,11 @@ struct Program : ProgramUnderTest {
         return readAll(drives.driveC() / folder / "Bolt_Rig.cfg");
     }
 
-    // What the started stand-in saw: its lines and the response file it read.
-    QStringList waitForStart() {
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(record).isEmpty(), 10000); }();
-        return recordedLines(record);
-    }
-    // The arguments the started stand-in was given.
-    QStringList argumentsSeen() { return recordedArguments(record); }
     // What a native engine is given for these response-file switches.
     QStringList engineGets(const char* iwad, const QStringList& switches) {
         return engineArguments(drives.iwads() / iwad, switches);
     }
 };
-
-template <class T> T* child(QWidget* parent, const char* name) {
-    T* widget = parent ? parent->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    if (!widget)
-        qWarning("no child %s", name);
-    return widget;
-}
 
 QString hostPath(const fs::path& p) {
     return QString::fromStdString(p.string());

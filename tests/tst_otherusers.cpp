@@ -13,6 +13,7 @@
 #include "setup/SetupDialog.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/RecordingProgram.h"
 
 #include <QtTest>
 
@@ -37,10 +38,6 @@ constexpr gid_t otherGroup = 65534;
 // The player of the table: a user of no group, so that every group folder
 // is shared with others.
 constexpr uid_t tablePlayer = 4242;
-
-bool asRoot() {
-    return ::geteuid() == 0;
-}
 
 // Makes a folder or file with an owner, a group and a mode.
 void own(const fs::path& path, uid_t user, gid_t group, mode_t mode) {
@@ -237,13 +234,11 @@ void OtherUsersTest::aGroupOfThePlayersOwnIsNoOneElse() {
 namespace {
 
 // The program with drive C moved to a folder of the case's making.
-struct SharedProgram : ProgramUnderTest {
-    fs::path record = drives.root() / "record.txt";
+struct SharedProgram : RecordingProgram {
     fs::path shared = drives.root() / "srv games";
 
     // Drive C in a group folder, 2775 (or 3775 with the sticky bit).
     explicit SharedProgram(bool sticky) {
-        qputenv("BOLTRIG_RECORD", QByteArray::fromStdString(record.string()));
         folder(shared, 0, otherGroup, sticky ? 03775 : 02775);
         fs::remove(drives.prefix() / "dosdevices/c:");
         fs::create_directory_symlink(shared, drives.prefix() / "dosdevices/c:");

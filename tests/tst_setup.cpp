@@ -258,9 +258,7 @@ void SetupTest::readOnlyDriveKeepsTheOldFile() {
     program.start();
     program.press(Qt::Key_F8);
     {
-        ReadOnlyPath readOnly(program.drives.driveC());
-        if (!readOnly.active())
-            QSKIP("cannot make a folder read-only here");
+        READ_ONLY_OR_SKIP(program.drives.driveC());
         click(program.button("Command7"));
         QVERIFY(failureMessage());
         QVERIFY2(failureMessage()->text().contains("C:\\BoltRig.cfg"),

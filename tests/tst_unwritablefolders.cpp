@@ -6,9 +6,11 @@
 #include "app/MainWindow.h"
 #include "launch/LaunchDialog.h"
 #include "platform/Host.h"
+#include "support/FileTree.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 #include "support/ReadOnlyPath.h"
+#include "support/RecordingProgram.h"
 
 #include <QtTest>
 
@@ -19,25 +21,15 @@ using namespace player;
 
 namespace {
 
-// Every entry below a folder, with the content of its files.
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        entries[entry.path().string()] = entry.is_regular_file() ? readAll(entry.path()) : "/";
-    return entries;
-}
-
 // Doom located in C:\GAMES\DOOM as a native recording engine ("engine"), or
 // as a DOS game (DOOM.EXE), with a stand-in for DOSBox on the PATH that
 // records whether it was started.
-struct Program : ProgramUnderTest {
-    fs::path record = drives.root() / "record.txt";
+struct Program : RecordingProgram {
     fs::path dosboxRecord = drives.root() / "dosbox.txt";
     fs::path folder = drives.driveC() / "GAMES/DOOM";
     QByteArray oldPath = qgetenv("PATH");
 
     explicit Program(bool dos) {
-        qputenv("BOLTRIG_RECORD", QByteArray::fromStdString(record.string()));
         if (dos) {
             drives.put("GAMES/DOOM/DOOM.EXE", "MZ");
             locateDoomIn("GAMES\\DOOM", "DOOM.EXE");
@@ -73,9 +65,7 @@ private slots:
 void UnwritableFoldersTest::nativeEngineInAFolderThePlayerCannotWrite() {
     Program program(false);
     const auto before = snapshot(program.folder);
-    ReadOnlyPath readOnly(program.folder);
-    if (!readOnly.active())
-        QSKIP("this machine cannot make a folder read-only");
+    READ_ONLY_OR_SKIP(program.folder);
     program.start();
 
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
@@ -109,9 +99,7 @@ void UnwritableFoldersTest::nativeEngineFolderWritableAgainGetsTheFileBack() {
     Program program(false);
     program.start();
     {
-        ReadOnlyPath readOnly(program.folder);
-        if (!readOnly.active())
-            QSKIP("this machine cannot make a folder read-only");
+        READ_ONLY_OR_SKIP(program.folder);
         LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
         QVERIFY(d);
         click(d->findChild<QPushButton*>("Command1"));
@@ -132,9 +120,7 @@ void UnwritableFoldersTest::nativeEngineFolderWritableAgainGetsTheFileBack() {
 void UnwritableFoldersTest::dosGameInAFolderThePlayerCannotWrite() {
     Program program(true);
     const auto before = snapshot(program.folder);
-    ReadOnlyPath readOnly(program.folder);
-    if (!readOnly.active())
-        QSKIP("this machine cannot make a folder read-only");
+    READ_ONLY_OR_SKIP(program.folder);
     program.start();
     program.press(Qt::Key_F1);
 
@@ -156,9 +142,7 @@ void UnwritableFoldersTest::dosGameFolderClosedWhileItsDialogIsOpen() {
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
     QCOMPARE(readAll(program.folder / "Bolt_Rig.cfg"), std::string());
-    ReadOnlyPath readOnly(program.folder);
-    if (!readOnly.active())
-        QSKIP("this machine cannot make a folder read-only");
+    READ_ONLY_OR_SKIP(program.folder);
     pick(d->findChild<QComboBox*>("Combo1"), "Normal");
     click(d->findChild<QPushButton*>("Command2"));
 
@@ -177,9 +161,7 @@ void UnwritableFoldersTest::aMissingEngineIsCalledMissing() {
     // folder the player can write, not as a DOS game.
     Program program(false);
     fs::remove(program.folder / "engine");
-    ReadOnlyPath readOnly(program.folder);
-    if (!readOnly.active())
-        QSKIP("this machine cannot make a folder read-only");
+    READ_ONLY_OR_SKIP(program.folder);
     program.start();
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);

@@ -15,6 +15,12 @@
 
 #include <memory>
 
+// The key of a game's entry in the Game menu.
+inline Qt::Key keyOf(GameId game) {
+    const Qt::Key keys[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4};
+    return keys[indexOf(game)];
+}
+
 struct ProgramUnderTest {
     TestDrives drives;
     platform::Host host{drives.map()};

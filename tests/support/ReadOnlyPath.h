@@ -37,3 +37,10 @@ private:
     std::filesystem::path folder_;
     bool active_ = false;
 };
+
+// Makes a path read-only for the rest of the scope, or skips the test on a
+// machine that cannot (QSKIP returns from the test function itself).
+#define READ_ONLY_OR_SKIP(path)                                                                    \
+    ReadOnlyPath readOnlyGuard(path);                                                              \
+    if (!readOnlyGuard.active())                                                                   \
+    QSKIP("this machine cannot make a folder read-only")

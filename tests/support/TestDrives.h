@@ -3,8 +3,8 @@
 // A drive map of temporary folders for one test: drive C is a folder of its
 // own, and files are put on it by DOS-like relative paths.
 
-#include "platform/dos/DriveMap.h"
 #include "platform/Host.h"
+#include "platform/dos/DriveMap.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

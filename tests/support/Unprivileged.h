@@ -6,6 +6,11 @@
 #include <sys/fsuid.h>
 #include <unistd.h>
 
+// Whether the tests run as root, who may do what others may not.
+inline bool asRoot() {
+    return ::geteuid() == 0;
+}
+
 class Unprivileged {
 public:
     Unprivileged() : was_(::setfsuid(65534)) {}
