@@ -357,8 +357,7 @@ void DosBoxTest::unreachablePathsStartNothing() {
     const QString text = failureMessage()->text();
     QVERIFY2(text.contains("DOSBox cannot reach " + path), qPrintable(text));
     QVERIFY2(text.contains("short names") || text.contains("eight"), qPrintable(text));
-    QTest::qWait(300);
-    QVERIFY(!pathExists(game.record));
+    QCOMPARE(game.host.programsStarted(), 0); // nothing was started
 }
 
 void DosBoxTest::anUnmountableDriveTheGameDoesNotUseIsLeftOut() {
@@ -433,8 +432,7 @@ void DosBoxTest::aMissingSerialDriverIsSaidBeforeAnyWaiting() {
                               "exists.",
                               "serial driver that comes with the game", "C:\\DOOM"})
         QVERIFY2(text.contains(words), qPrintable(text));
-    QTest::qWait(300);
-    QVERIFY(!pathExists(game.record));
+    QCOMPARE(game.host.programsStarted(), 0); // nothing was started
     QCOMPARE(game.dialog(GameId::Doom), d);
 }
 

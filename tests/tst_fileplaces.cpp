@@ -258,8 +258,7 @@ void FilePlacesTest::placesAreWrittenReplacedOrRefused() {
             QVERIFY(!program.window->notFoundNotice().isLoaded());
             QVERIFY(!program.dialog(GameId::Doom));
         }
-        QTest::qWait(200);
-        QVERIFY(!pathExists(program.record));
+        QCOMPARE(program.host.programsStarted(), 0); // nothing was started
         return;
     }
 
@@ -458,8 +457,7 @@ void FilePlacesTest::aLaunchWithoutAPrivateFolderStartsNothing() {
     QCOMPARE(visibleFailureMessages(), 1);
     QVERIFY2(failureMessage()->text().contains("private folder"),
              qPrintable(failureMessage()->text()));
-    QTest::qWait(300);
-    QVERIFY(!pathExists(program.record));
+    QCOMPARE(program.host.programsStarted(), 0); // nothing was started
     QVERIFY(program.window->isVisible());
 }
 

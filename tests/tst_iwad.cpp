@@ -246,8 +246,7 @@ void IwadTest::theEngineIsGivenTheChosenGamesIwad() {
         for (const QString& words : expected.mid(8).split('|'))
             QVERIFY2(text.contains(words), qPrintable(text));
         QVERIFY2(text.contains(QString::fromStdString(program.system.string())), qPrintable(text));
-        QTest::qWait(300);
-        QVERIFY(!pathExists(program.record));
+        QCOMPARE(program.host.programsStarted(), 0); // nothing was started
         return;
     }
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");

@@ -218,10 +218,9 @@ void KeyboardMouseTest::enterInABoxLaunchesNothing() {
     focus(child<QComboBox>(d, "Combo1"));
     pressEnter(child<QComboBox>(d, "Combo1")->lineEdit(), false);
     pressEnter(child<QComboBox>(d, "Combo1")->lineEdit(), true);
-    QTest::qWait(300);
     QCOMPARE(program.doom(), d);
     QVERIFY(d->isVisible());
-    QVERIFY(!pathExists(program.record));
+    QCOMPARE(program.host.programsStarted(), 0);
     QCOMPARE(readAll(program.drives.driveC() / "GAMES/DOOM/Bolt_Rig.cfg"), std::string());
 }
 

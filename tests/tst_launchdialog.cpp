@@ -205,8 +205,7 @@ void LaunchDialogTest::emptyGameTypeStartsNothing() {
         QVERIFY2(text.contains(words), qPrintable(text));
     QCOMPARE(program.dialog(GameId::Heretic), d);
     QCOMPARE(child<QComboBox>(d, "Combo3")->currentText(), "E5M9    Skein of D'sparil");
-    QTest::qWait(1000);
-    QVERIFY(!pathExists(program.record));
+    QCOMPARE(program.host.programsStarted(), 0); // nothing was started
     // Picked, it starts.
     closeFailureMessages();
     pick(child<QComboBox>(d, "Combo1"), "Normal");
@@ -229,8 +228,7 @@ void LaunchDialogTest::serialLinkWithANativeEngineHostsAfterTheMessage() {
     // This machine waits: the player is told where the other one joins,
     // and the engine starts once they have read it.
     QVERIFY(waitingMessage());
-    QTest::qWait(300);
-    QVERIFY(!pathExists(program.record));
+    QCOMPARE(program.host.programsStarted(), 0); // nothing was started
     const QString told = startFromWaitingMessage();
     QCOMPARE(program.responseFile("Games/Doom"), responseOf({"", "", "", " -skill 2"}));
     QVERIFY2(told.contains(":2342") && told.contains("start it first"), qPrintable(told));

@@ -282,8 +282,7 @@ void OtherUsersTest::aLocationFileOthersCanChangeIsNotRead() {
              qPrintable(failureMessage()->text()));
     QCOMPARE(readAll(program.shared / "BoltRig.cfg"), before);
     QVERIFY(program.window->isVisible());
-    QTest::qWait(200);
-    QVERIFY(!pathExists(program.record));
+    QCOMPARE(program.host.programsStarted(), 0); // nothing was started
 }
 
 void OtherUsersTest::aNativeProgramOthersCanChangeDoesNotStart() {
@@ -304,8 +303,7 @@ void OtherUsersTest::aNativeProgramOthersCanChangeDoesNotStart() {
                                      " can be changed by another user: it belongs to user 65534",
                                  QString("folder of your own")})
         QVERIFY2(text.contains(words), qPrintable(text));
-    QTest::qWait(300);
-    QVERIFY(!pathExists(program.record));
+    QCOMPARE(program.host.programsStarted(), 0); // nothing was started
 }
 
 void OtherUsersTest::aPrefixOthersCanChangeIsNotUsed() {

@@ -99,7 +99,8 @@ void ProgramStartTest::aLocatedPathWithABlankIsOneProgram() {
     QCOMPARE(recordedLines(record)[1],
              "program=" + QString::fromStdString(
                               (program.drives.driveC() / "GAMES/DOOM ENGINES/ENGINE").string()));
-    QTest::qWait(200);
+    // One program was started, the one the whole path names.
+    QCOMPARE(program.host.programsStarted(), 1);
     QVERIFY(!pathExists(shortRan));
 }
 

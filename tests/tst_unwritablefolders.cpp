@@ -131,8 +131,7 @@ void UnwritableFoldersTest::dosGameInAFolderThePlayerCannotWrite() {
     QVERIFY2(text.contains(QString::fromStdString(program.folder.string())), qPrintable(text));
     QVERIFY(!program.window->notFoundNotice().isLoaded());
     QVERIFY(!program.doom());
-    QTest::qWait(300);
-    QVERIFY(!pathExists(program.record));
+    QCOMPARE(program.host.programsStarted(), 0); // nothing was started
     QCOMPARE(snapshot(program.folder), before);
 }
 
@@ -149,9 +148,8 @@ void UnwritableFoldersTest::dosGameFolderClosedWhileItsDialogIsOpen() {
     QCOMPARE(visibleFailureMessages(), 1);
     QVERIFY2(failureMessage()->text().contains("DOS game"), qPrintable(failureMessage()->text()));
     QVERIFY(!program.window->notFoundNotice().isLoaded());
-    QCOMPARE(program.doom(), d); // it stays, with its choices
-    QTest::qWait(300);
-    QVERIFY(!pathExists(program.record));
+    QCOMPARE(program.doom(), d);                 // it stays, with its choices
+    QCOMPARE(program.host.programsStarted(), 0); // nothing was started
     QCOMPARE(readAll(program.folder / "Bolt_Rig.cfg"), std::string());
 }
 

@@ -51,6 +51,8 @@ public:
     // directory; on any failure shows the not-found notice instead.
     void openGame(GameId game);
 
+    // The dialogs the window opens. Only tests reach them from outside, to
+    // find the dialog a key or a menu opened.
     platform::FormSlot<NotFoundNotice>& notFoundNotice() { return notFoundNotice_; }
     LaunchForms& launchForms() { return launchForms_; }
     SetupForms& setupForms() { return setupForms_; }

@@ -307,6 +307,7 @@ void Host::carryOut(const LaunchPlan& plan) const {
     if (!process.startDetached())
         throw Failure("Cannot start " + inQuotes(plan.commandLine) + ": " + plan.program.string() +
                       " cannot be started: " + process.errorString().toStdString() + ".");
+    ++programsStarted_;
 }
 
 } // namespace platform

@@ -67,9 +67,14 @@ public:
     // where the host can ask for it. A failure names what failed.
     void carryOut(const LaunchPlan& plan) const;
 
-    // Where a native engine's IWAD is looked for after the game's folder and
-    // the player's own folders (the system's folders unless changed).
+    // For tests: where a native engine's IWAD is looked for after the game's
+    // folder and the player's own folders, instead of the system's folders.
     void setSystemIwadFolders(std::vector<std::filesystem::path> folders);
+
+    // For tests: how many programs carryOut has started. A launch that was
+    // refused started none, which a test can tell at once, without waiting
+    // to see whether a stand-in writes its record.
+    int programsStarted() const { return programsStarted_; }
 
 private:
     // The launcher's own folder for a game in a host folder, in the prefix.
@@ -84,6 +89,7 @@ private:
     void askForDosBoxConfiguration() const;
     // DOSBox's answer: the file's path, or empty.
     mutable std::optional<std::shared_future<std::string>> dosBoxConfigurationPath_;
+    mutable int programsStarted_ = 0;
 };
 
 } // namespace platform

@@ -19,6 +19,8 @@ public:
     BrowserForm(const Host& host, const QString& caption, const QString& title, qreal titlePoints,
                 const QString& pattern, QWidget* parent = nullptr);
 
+    // The three lists. The directory list is reached from outside by tests
+    // alone, which drive it as a player's clicks would.
     DriveList* drives() const { return drive1_; }
     DirectoryList* directories() const { return dir1_; }
     FileList* files() const { return file1_; }

@@ -82,6 +82,7 @@ public:
     // The DOS path listed, as the host's bytes, and as text.
     const std::string& dosPath() const { return path_; }
     QString path() const { return shown(path_); }
+    // For tests: the pattern the list shows files of.
     QString pattern() const { return pattern_; }
     void setPath(const std::string& dosPath);
     void setPath(const QString& dosPath) { setPath(dosPath.toStdString()); }
