@@ -1,3 +1,7 @@
+// A launch dialog as a player meets it: its layout and names, the keyboard,
+// what a launch writes and starts with recording stand-ins for the engines,
+// empty boxes at every opening, and what a launch that cannot start says.
+
 #include "app/MainWindow.h"
 #include "launch/ConnectionDialogs.h"
 #include "launch/LaunchDialog.h"
@@ -6,6 +10,7 @@
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 #include "support/RecordingProgram.h"
+#include "support/ThreeGames.h"
 
 #include <QtTest>
 
@@ -13,36 +18,6 @@ namespace fs = std::filesystem;
 using namespace player;
 
 namespace {
-
-// The program with Doom, Doom II and Heretic located as recording stand-ins
-// in folders of drive C, and Hexen not located.
-struct Program : RecordingProgram {
-
-    Program() {
-        for (const char* folder : {"Games/Doom", "Games/Doom2", "Games/Heretic"}) {
-            drives.putRecorder(std::string(folder) + "/engine");
-            drives.putRecorder(std::string(folder) + "/SERSETUP.EXE");
-        }
-        drives.put("BoltRig.cfg",
-                   "C:\\GAMES\\DOOM\\ENGINE\r\nC:\\GAMES\\DOOM2\\ENGINE\r\n"
-                   "C:\\GAMES\\HERETIC\\ENGINE\r\n \r\n"
-                   "C:\\GAMES\\DOOM\r\nC:\\GAMES\\DOOM2\r\nC:\\GAMES\\HERETIC\r\n \r\n");
-        start();
-    }
-
-    ModemDialog* modem() { return window->launchForms().modem().get(); }
-    SerialDialog* serial() { return window->launchForms().serial().get(); }
-    WadBrowser* wad() { return window->launchForms().wad().get(); }
-
-    std::string responseFile(const char* folder) {
-        return readAll(drives.driveC() / folder / "Bolt_Rig.cfg");
-    }
-
-    // What a native engine is given for these response-file switches.
-    QStringList engineGets(const char* iwad, const QStringList& switches) {
-        return engineArguments(drives.iwads() / iwad, switches);
-    }
-};
 
 QString hostPath(const fs::path& p) {
     return QString::fromStdString(p.string());
@@ -59,24 +34,17 @@ private slots:
     void doomLaunchWritesTheResponseFileAndStartsTheGame();
     void doom2TurboComesFromCombo5();
     void emptyGameTypeStartsNothing();
-    void serialLinkWithANativeEngineHostsAfterTheMessage();
-    void modemLaunchWritesAllFourSwitches();
-    void modemAndSerialDialogEdgeCases();
     void everyOpeningStartsWithEmptyBoxes();
     void closingThroughTheFrameIsGoBack();
     void launchStartsInItsOwnGameFolder();
-    void twoDialogsShareTheWadChoice();
     void twoGamesInOneFolderEachReadTheirOwnSwitches();
-    void wadBrowserPicksOneWad();
-    void aWadPathWithASpaceIsOneArgument();
-    void theWadBrowserShowsTheChoiceThatHolds();
     void gameWithoutLocationShowsTheNoticeAlone();
     void vanishedGameFolderIsReported();
     void programThatCannotStartIsReported();
 };
 
 void LaunchDialogTest::hasItsLayoutAndNames() {
-    Program program;
+    ThreeGames program;
     struct Row {
         Qt::Key key;
         GameId game;
@@ -129,7 +97,7 @@ void LaunchDialogTest::hasItsLayoutAndNames() {
 }
 
 void LaunchDialogTest::keyboardWalksTheRowsAndKeepsTypedText() {
-    Program program;
+    ThreeGames program;
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
     QCOMPARE(QApplication::focusWidget(), child<QComboBox>(d, "Combo1"));
@@ -154,7 +122,7 @@ void LaunchDialogTest::keyboardWalksTheRowsAndKeepsTypedText() {
 }
 
 void LaunchDialogTest::doomLaunchWritesTheResponseFileAndStartsTheGame() {
-    Program program;
+    ThreeGames program;
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
     QCOMPARE(program.responseFile("Games/Doom"), std::string()); // created empty on opening
@@ -178,7 +146,7 @@ void LaunchDialogTest::doomLaunchWritesTheResponseFileAndStartsTheGame() {
 }
 
 void LaunchDialogTest::doom2TurboComesFromCombo5() {
-    Program program;
+    ThreeGames program;
     LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
     QVERIFY(d);
     pick(child<QComboBox>(d, "Combo1"), "Normal");
@@ -191,7 +159,7 @@ void LaunchDialogTest::doom2TurboComesFromCombo5() {
 }
 
 void LaunchDialogTest::emptyGameTypeStartsNothing() {
-    Program program;
+    ThreeGames program;
     LaunchDialog* d = program.open(Qt::Key_F3, GameId::Heretic);
     QVERIFY(d);
     pick(child<QComboBox>(d, "Combo3"), "E5M9    Skein of D'sparil");
@@ -216,149 +184,8 @@ void LaunchDialogTest::emptyGameTypeStartsNothing() {
     QVERIFY(!program.dialog(GameId::Heretic));
 }
 
-void LaunchDialogTest::serialLinkWithANativeEngineHostsAfterTheMessage() {
-    Program program;
-    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
-    QVERIFY(d);
-    pick(child<QComboBox>(d, "Combo1"), "Serial Link");
-    QVERIFY(program.serial());
-    QVERIFY(program.serial()->isVisible());
-    click(child<QPushButton>(d, "Command2"));
-
-    // This machine waits: the player is told where the other one joins,
-    // and the engine starts once they have read it.
-    QVERIFY(waitingMessage());
-    QCOMPARE(program.host.programsStarted(), 0); // nothing was started
-    const QString told = startFromWaitingMessage();
-    QCOMPARE(program.responseFile("Games/Doom"), responseOf({"", "", "", " -skill 2"}));
-    QVERIFY2(told.contains(":2342") && told.contains("start it first"), qPrintable(told));
-
-    // The engine itself, not a serial driver, hosts the game.
-    const QStringList seen = program.waitForStart();
-    QCOMPARE(seen[0], "cwd=" + hostPath(program.drives.driveC() / "Games/Doom"));
-    QCOMPARE(seen[1], "program=" + hostPath(program.drives.driveC() / "Games/Doom/engine"));
-    QCOMPARE(program.argumentsSeen(),
-             program.engineGets("DOOM.WAD", {" -skill 2", " -privateserver -nodes 2 -port 2342"}));
-}
-
-void LaunchDialogTest::modemLaunchWritesAllFourSwitches() {
-    Program program;
-    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
-    QVERIFY(d);
-    pick(child<QComboBox>(d, "Combo1"), "Modem");
-    ModemDialog* modem = program.modem();
-    QVERIFY(modem);
-    QVERIFY(modem->isVisible());
-    QCOMPARE(modem->windowTitle(), "Modem Settings");
-    pick(child<QComboBox>(modem, "Combo8"), "Dial");
-    pick(child<QComboBox>(modem, "Combo9"), "Com2");
-    pick(child<QComboBox>(modem, "Combo10"), "8250");
-    pick(child<QComboBox>(modem, "Combo11"), "14400");
-    QString prompt;
-    answerNextPrompt("555-1234 ", false, &prompt);
-    click(child<QPushButton>(modem, "Command1"));
-    QCOMPARE(prompt, "Please enter to phone number you are calling.");
-    QVERIFY(!program.modem());
-    QCOMPARE(program.state.DialArg, std::string(" -dial 555-1234 "));
-
-    // A number with a space cannot be dialled: nothing is written or
-    // started, and the dialog stays for another try.
-    pick(child<QComboBox>(d, "Combo2"), "Nightmare");
-    click(child<QPushButton>(d, "Command2"));
-    QVERIFY(failureMessage());
-    QVERIFY2(failureMessage()->text().contains("\"555-1234 \"") &&
-                 failureMessage()->text().contains("space"),
-             qPrintable(failureMessage()->text()));
-    QCOMPARE(program.dialog(GameId::Doom2), d);
-    QCOMPARE(program.responseFile("Games/Doom2"), std::string());
-    closeFailureMessages();
-
-    pick(child<QComboBox>(d, "Combo1"), "Modem");
-    pick(child<QComboBox>(program.modem(), "Combo8"), "Dial");
-    pick(child<QComboBox>(program.modem(), "Combo9"), "Com2");
-    pick(child<QComboBox>(program.modem(), "Combo10"), "8250");
-    answerNextPrompt("555-1234");
-    click(child<QPushButton>(program.modem(), "Command1"));
-    click(child<QPushButton>(d, "Command2"));
-    QVERIFY(!failureMessage());
-    // The game folder's file holds the switches as the dialogs made them.
-    const std::string expected =
-        responseOf({" -dial 555-1234", " -COM2", " -8250", " -14400", "", " -warp 1", " -skill 5"});
-    QCOMPARE(program.responseFile("Games/Doom2"), expected);
-    // A native engine dials through its own network game, on the meeting port.
-    const QStringList seen = program.waitForStart();
-    QCOMPARE(seen[1], "program=" + hostPath(program.drives.driveC() / "Games/Doom2/engine"));
-    QCOMPARE(program.argumentsSeen(),
-             program.engineGets("DOOM2.WAD", {" -warp 1", " -skill 5", " -connect 555-1234:2342"}));
-}
-
-void LaunchDialogTest::modemAndSerialDialogEdgeCases() {
-    Program program;
-    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
-    QVERIFY(d);
-
-    // Nothing chosen: dial and speed keep their values, port and UART fall back.
-    pick(child<QComboBox>(d, "Combo1"), "Modem");
-    click(child<QPushButton>(program.modem(), "Command1"));
-    QCOMPARE(program.state.DialArg, std::string());
-    QCOMPARE(program.state.BaudArg, std::string());
-    QCOMPARE(program.state.ModemPortArg, std::string(" -COM4"));
-    QCOMPARE(program.state.UartArg, std::string(" -16550"));
-
-    // Answer, then a speed; then Dial with the prompt cancelled.
-    pick(child<QComboBox>(d, "Combo1"), "Modem");
-    QCOMPARE(child<QComboBox>(program.modem(), "Combo8")->currentText(), "");
-    pick(child<QComboBox>(program.modem(), "Combo8"), "Answer");
-    pick(child<QComboBox>(program.modem(), "Combo11"), "57600");
-    click(child<QPushButton>(program.modem(), "Command1"));
-    QCOMPARE(program.state.DialArg, std::string(" -answer"));
-    QCOMPARE(program.state.BaudArg, std::string(" -57600"));
-    pick(child<QComboBox>(d, "Combo1"), "Modem");
-    pick(child<QComboBox>(program.modem(), "Combo8"), "Dial");
-    type(child<QComboBox>(program.modem(), "Combo11"), "2400");
-    answerNextPrompt("", true);
-    click(child<QPushButton>(program.modem(), "Command1"));
-    QCOMPARE(program.state.DialArg, std::string(" -dial "));
-    QCOMPARE(program.state.BaudArg, std::string(" -57600"));
-
-    // Closing through the frame changes nothing.
-    pick(child<QComboBox>(d, "Combo1"), "Modem");
-    pick(child<QComboBox>(program.modem(), "Combo9"), "Com1");
-    program.modem()->close();
-    QVERIFY(!program.modem());
-    QCOMPARE(program.state.ModemPortArg, std::string(" -COM4"));
-
-    // Serial: nothing chosen gives com4; a port in lower case.
-    // Go Back then asks for the other player's address; none (or a
-    // cancelled prompt) means this machine waits.
-    pick(child<QComboBox>(d, "Combo1"), "Serial Link");
-    QCOMPARE(program.serial()->windowTitle(), "Serial");
-    answerNextPrompt("", true);
-    click(child<QPushButton>(program.serial(), "Command1"));
-    QCOMPARE(program.state.SerialPortArg, std::string(" -com4"));
-    QCOMPARE(program.state.PeerAddress, std::string());
-    pick(child<QComboBox>(d, "Combo1"), "Serial Link");
-    pick(child<QComboBox>(program.serial(), "Combo1"), "Com2");
-    QString prompt;
-    answerNextPrompt("192.0.2.7", false, &prompt);
-    click(child<QPushButton>(program.serial(), "Command1"));
-    QCOMPARE(prompt, QString::fromLatin1(SerialDialog::AddressPrompt));
-    QCOMPARE(program.state.SerialPortArg, std::string(" -com2"));
-    QCOMPARE(program.state.PeerAddress, std::string("192.0.2.7"));
-    pick(child<QComboBox>(d, "Combo1"), "Serial Link");
-    pick(child<QComboBox>(program.serial(), "Combo1"), "Com3");
-    program.serial()->close();
-    QCOMPARE(program.state.SerialPortArg, std::string(" -com2"));
-    QCOMPARE(program.state.PeerAddress, std::string("192.0.2.7"));
-
-    // "Normal" opens nothing.
-    pick(child<QComboBox>(d, "Combo1"), "Normal");
-    QVERIFY(!program.modem());
-    QVERIFY(!program.serial());
-}
-
 void LaunchDialogTest::everyOpeningStartsWithEmptyBoxes() {
-    Program program;
+    ThreeGames program;
     QPointer<LaunchDialog> first = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(first);
     pick(child<QComboBox>(first, "Combo2"), "Nightmare");
@@ -380,7 +207,7 @@ void LaunchDialogTest::everyOpeningStartsWithEmptyBoxes() {
 }
 
 void LaunchDialogTest::closingThroughTheFrameIsGoBack() {
-    Program program;
+    ThreeGames program;
     program.drives.put("Games/Doom/Bolt_Rig.cfg", "old switches\r\n");
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
@@ -395,7 +222,7 @@ void LaunchDialogTest::closingThroughTheFrameIsGoBack() {
 }
 
 void LaunchDialogTest::launchStartsInItsOwnGameFolder() {
-    Program program;
+    ThreeGames program;
     LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(doom);
     QVERIFY(program.open(Qt::Key_F3, GameId::Heretic));
@@ -409,38 +236,8 @@ void LaunchDialogTest::launchStartsInItsOwnGameFolder() {
     QCOMPARE(program.responseFile("Games/Heretic"), std::string());
 }
 
-void LaunchDialogTest::twoDialogsShareTheWadChoice() {
-    Program program;
-    program.drives.put("WADS/MYLEVEL.WAD", "PWAD");
-    LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
-    LaunchDialog* doom2 = program.open(Qt::Key_F2, GameId::Doom2);
-    QVERIFY(doom && doom2);
-    click(child<QPushButton>(doom, "Command3"));
-    WadBrowser* wad = program.wad();
-    QVERIFY(wad);
-    QCOMPARE(wad->files()->path(), "C:\\GAMES\\DOOM2"); // starts in the current directory
-    wad->directories()->setPath("C:\\WADS");
-    doubleClick(wad->files(), "MYLEVEL.WAD");
-    QCOMPARE(program.state.WadArg, std::string(" -file C:\\WADS\\MYLEVEL.WAD"));
-
-    pick(child<QComboBox>(doom2, "Combo1"), "Normal");
-    click(child<QPushButton>(doom2, "Command2"));
-    QCOMPARE(program.responseFile("Games/Doom2"),
-             responseOf({" -file C:\\WADS\\MYLEVEL.WAD", " -warp 1", " -skill 2"}));
-    program.waitForStart();
-    // The engine gets the WAD as a host path, one argument though it holds a space.
-    QCOMPARE(program.argumentsSeen(),
-             (QStringList{"-iwad", hostPath(program.drives.iwads() / "DOOM2.WAD"), "-file",
-                          hostPath(program.drives.driveC() / "WADS/MYLEVEL.WAD"), "-warp", "1",
-                          "-skill", "2"}));
-
-    // Opening another game empties the choice.
-    QVERIFY(program.open(Qt::Key_F3, GameId::Heretic));
-    QCOMPARE(program.state.WadArg, std::string());
-}
-
 void LaunchDialogTest::twoGamesInOneFolderEachReadTheirOwnSwitches() {
-    Program program;
+    ThreeGames program;
     program.drives.putRecorder("Games/Shared/doom-engine");
     program.drives.putRecorder("Games/Shared/doom2-engine");
     program.drives.put("BoltRig.cfg", "C:\\GAMES\\SHARED\\doom-engine\r\n"
@@ -480,115 +277,8 @@ void LaunchDialogTest::twoGamesInOneFolderEachReadTheirOwnSwitches() {
              3);
 }
 
-void LaunchDialogTest::wadBrowserPicksOneWad() {
-    Program program;
-    program.drives.put("WADS/MYLEVEL.WAD", "PWAD");
-    program.drives.put("WADS/other.wad", "PWAD");
-    program.drives.put("WADS/notes.txt", "x");
-    const fs::path d = program.drives.addDrive('d', "drive d");
-    std::ofstream(d / "MYLEVEL.WAD") << "PWAD";
-    LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
-    QVERIFY(doom);
-    click(child<QPushButton>(doom, "Command3"));
-    WadBrowser* wad = program.wad();
-    QVERIFY(wad);
-    QCOMPARE(wad->objectName(), "mnuWad");
-    QCOMPARE(wad->windowTitle(), ".Wad Browser");
-
-    // Choose the folder from the directory list as a player does: root, then WADS.
-    doubleClick(wad->directories(), "C:\\");
-    doubleClick(wad->directories(), "  WADS");
-    QCOMPARE(wad->files()->path(), "C:\\WADS");
-    QStringList listed;
-    for (int i = 0; i < wad->files()->count(); ++i)
-        listed << wad->files()->item(i)->text();
-    QCOMPARE(listed, (QStringList{"MYLEVEL.WAD", "other.wad"}));
-
-    singleClick(wad->files(), "other.wad");
-    QCOMPARE(program.state.WadArg, std::string());
-    doubleClick(wad->files(), "MYLEVEL.WAD");
-    QCOMPARE(program.state.WadArg, std::string(" -file C:\\WADS\\MYLEVEL.WAD"));
-    QVERIFY(!wad->isVisible());
-
-    // Shown again it is the same dialog in the same place; a second WAD replaces the first.
-    click(child<QPushButton>(doom, "Command3"));
-    QCOMPARE(program.wad(), wad);
-    QCOMPARE(wad->files()->path(), "C:\\WADS");
-    doubleClick(wad->files(), "other.wad");
-    QCOMPARE(program.state.WadArg, std::string(" -file C:\\WADS\\other.wad"));
-
-    // A drive root: one backslash between drive and name. Go Back keeps the choice.
-    click(child<QPushButton>(doom, "Command3"));
-    wad->drives()->setDrive("D:");
-    QCOMPARE(wad->files()->path(), "D:\\");
-    doubleClick(wad->files(), "MYLEVEL.WAD");
-    QCOMPARE(program.state.WadArg, std::string(" -file D:\\MYLEVEL.WAD"));
-    click(child<QPushButton>(doom, "Command3"));
-    click(child<QPushButton>(wad, "Command1"));
-    QVERIFY(!wad->isVisible());
-    QCOMPARE(program.state.WadArg, std::string(" -file D:\\MYLEVEL.WAD"));
-    // Closing it through its frame only hides it.
-    click(child<QPushButton>(doom, "Command3"));
-    wad->close();
-    QCOMPARE(program.wad(), wad);
-}
-
-void LaunchDialogTest::aWadPathWithASpaceIsOneArgument() {
-    // A native engine takes its arguments as they are: the path is one.
-    Program program;
-    program.drives.put("My Wads/MY LEVEL.WAD", "PWAD");
-    LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
-    QVERIFY(doom);
-    click(child<QPushButton>(doom, "Command3"));
-    program.wad()->directories()->setPath("C:\\My Wads");
-    doubleClick(program.wad()->files(), "MY LEVEL.WAD");
-    QVERIFY(!failureMessage());
-    QCOMPARE(program.state.WadArg, std::string(" -file C:\\My Wads\\MY LEVEL.WAD"));
-    pick(child<QComboBox>(doom, "Combo1"), "Normal");
-    click(child<QPushButton>(doom, "Command2"));
-    program.waitForStart();
-    QCOMPARE(program.argumentsSeen(),
-             (QStringList{"-iwad",
-                          QString::fromStdString((program.drives.iwads() / "DOOM.WAD").string()),
-                          "-file", hostPath(program.drives.driveC() / "My Wads/MY LEVEL.WAD"),
-                          "-skill", "2"}));
-    QCOMPARE(program.responseFile("Games/Doom"),
-             responseOf({" -file C:\\My Wads\\MY LEVEL.WAD", "", " -skill 2"}));
-}
-
-void LaunchDialogTest::theWadBrowserShowsTheChoiceThatHolds() {
-    Program program;
-    program.drives.put("WADS/MYLEVEL.WAD", "PWAD");
-    program.drives.put("WADS/OTHER.WAD", "PWAD");
-    LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
-    QVERIFY(doom);
-    click(child<QPushButton>(doom, "Command3"));
-    WadBrowser* wad = program.wad();
-    wad->directories()->setPath("C:\\WADS");
-    doubleClick(wad->files(), "OTHER.WAD");
-    QCOMPARE(program.state.WadArg, std::string(" -file C:\\WADS\\OTHER.WAD"));
-    // Shown again with the choice standing, the choice is highlighted.
-    click(child<QPushButton>(doom, "Command3"));
-    QCOMPARE(wad->files()->fileName(), "OTHER.WAD");
-    click(child<QPushButton>(wad, "Command1"));
-    // A dialog's load empties the choice: nothing is highlighted then.
-    click(child<QPushButton>(doom, "Command1"));
-    doom = program.open(Qt::Key_F1, GameId::Doom);
-    QVERIFY(doom);
-    QCOMPARE(program.state.WadArg, std::string());
-    click(child<QPushButton>(doom, "Command3"));
-    QCOMPARE(wad->files()->fileName(), QString());
-    QVERIFY(wad->files()->selectedItems().isEmpty());
-    // A choice in another folder highlights nothing here either.
-    program.state.WadArg = " -file D:\\OTHER.WAD";
-    program.state.WadPath = "D:\\OTHER.WAD";
-    wad->hide();
-    click(child<QPushButton>(doom, "Command3"));
-    QVERIFY(wad->files()->selectedItems().isEmpty());
-}
-
 void LaunchDialogTest::gameWithoutLocationShowsTheNoticeAlone() {
-    Program program;
+    ThreeGames program;
     program.press(Qt::Key_F4); // Hexen has a single space for its folder
     QVERIFY(!program.dialog(GameId::Hexen));
     QVERIFY(program.window->notFoundNotice().isLoaded());
@@ -596,7 +286,7 @@ void LaunchDialogTest::gameWithoutLocationShowsTheNoticeAlone() {
 }
 
 void LaunchDialogTest::vanishedGameFolderIsReported() {
-    Program program;
+    ThreeGames program;
     fs::remove_all(program.drives.driveC() / "Games/Heretic");
     program.press(Qt::Key_F3);
     QVERIFY(!program.dialog(GameId::Heretic));
@@ -610,7 +300,7 @@ void LaunchDialogTest::vanishedGameFolderIsReported() {
 }
 
 void LaunchDialogTest::programThatCannotStartIsReported() {
-    Program program;
+    ThreeGames program;
     fs::remove(program.drives.driveC() / "Games/Doom/engine");
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);

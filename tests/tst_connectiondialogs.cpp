@@ -1,0 +1,179 @@
+// The Modem Settings and Serial dialogs as a player meets them from a launch
+// dialog: what they store, the edge cases of their lists and prompts, and
+// the launches that follow, with recording stand-ins for the engines.
+
+#include "app/MainWindow.h"
+#include "launch/ConnectionDialogs.h"
+#include "launch/LaunchDialog.h"
+#include "launch/WadBrowser.h"
+#include "platform/Host.h"
+#include "support/Player.h"
+#include "support/ProgramUnderTest.h"
+#include "support/RecordingProgram.h"
+#include "support/ThreeGames.h"
+
+#include <QtTest>
+
+namespace fs = std::filesystem;
+using namespace player;
+
+namespace {
+
+QString hostPath(const fs::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+} // namespace
+
+class ConnectionDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { closeFailureMessages(); }
+    void serialLinkWithANativeEngineHostsAfterTheMessage();
+    void modemLaunchWritesAllFourSwitches();
+    void modemAndSerialDialogEdgeCases();
+};
+
+void ConnectionDialogsTest::serialLinkWithANativeEngineHostsAfterTheMessage() {
+    ThreeGames program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    pick(child<QComboBox>(d, "Combo1"), "Serial Link");
+    QVERIFY(program.serial());
+    QVERIFY(program.serial()->isVisible());
+    click(child<QPushButton>(d, "Command2"));
+
+    // This machine waits: the player is told where the other one joins,
+    // and the engine starts once they have read it.
+    QVERIFY(waitingMessage());
+    QCOMPARE(program.host.programsStarted(), 0); // nothing was started
+    const QString told = startFromWaitingMessage();
+    QCOMPARE(program.responseFile("Games/Doom"), responseOf({"", "", "", " -skill 2"}));
+    QVERIFY2(told.contains(":2342") && told.contains("start it first"), qPrintable(told));
+
+    // The engine itself, not a serial driver, hosts the game.
+    const QStringList seen = program.waitForStart();
+    QCOMPARE(seen[0], "cwd=" + hostPath(program.drives.driveC() / "Games/Doom"));
+    QCOMPARE(seen[1], "program=" + hostPath(program.drives.driveC() / "Games/Doom/engine"));
+    QCOMPARE(program.argumentsSeen(),
+             program.engineGets("DOOM.WAD", {" -skill 2", " -privateserver -nodes 2 -port 2342"}));
+}
+
+void ConnectionDialogsTest::modemLaunchWritesAllFourSwitches() {
+    ThreeGames program;
+    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
+    pick(child<QComboBox>(d, "Combo1"), "Modem");
+    ModemDialog* modem = program.modem();
+    QVERIFY(modem);
+    QVERIFY(modem->isVisible());
+    QCOMPARE(modem->windowTitle(), "Modem Settings");
+    pick(child<QComboBox>(modem, "Combo8"), "Dial");
+    pick(child<QComboBox>(modem, "Combo9"), "Com2");
+    pick(child<QComboBox>(modem, "Combo10"), "8250");
+    pick(child<QComboBox>(modem, "Combo11"), "14400");
+    QString prompt;
+    answerNextPrompt("555-1234 ", false, &prompt);
+    click(child<QPushButton>(modem, "Command1"));
+    QCOMPARE(prompt, "Please enter to phone number you are calling.");
+    QVERIFY(!program.modem());
+    QCOMPARE(program.state.DialArg, std::string(" -dial 555-1234 "));
+
+    // A number with a space cannot be dialled: nothing is written or
+    // started, and the dialog stays for another try.
+    pick(child<QComboBox>(d, "Combo2"), "Nightmare");
+    click(child<QPushButton>(d, "Command2"));
+    QVERIFY(failureMessage());
+    QVERIFY2(failureMessage()->text().contains("\"555-1234 \"") &&
+                 failureMessage()->text().contains("space"),
+             qPrintable(failureMessage()->text()));
+    QCOMPARE(program.dialog(GameId::Doom2), d);
+    QCOMPARE(program.responseFile("Games/Doom2"), std::string());
+    closeFailureMessages();
+
+    pick(child<QComboBox>(d, "Combo1"), "Modem");
+    pick(child<QComboBox>(program.modem(), "Combo8"), "Dial");
+    pick(child<QComboBox>(program.modem(), "Combo9"), "Com2");
+    pick(child<QComboBox>(program.modem(), "Combo10"), "8250");
+    answerNextPrompt("555-1234");
+    click(child<QPushButton>(program.modem(), "Command1"));
+    click(child<QPushButton>(d, "Command2"));
+    QVERIFY(!failureMessage());
+    // The game folder's file holds the switches as the dialogs made them.
+    const std::string expected =
+        responseOf({" -dial 555-1234", " -COM2", " -8250", " -14400", "", " -warp 1", " -skill 5"});
+    QCOMPARE(program.responseFile("Games/Doom2"), expected);
+    // A native engine dials through its own network game, on the meeting port.
+    const QStringList seen = program.waitForStart();
+    QCOMPARE(seen[1], "program=" + hostPath(program.drives.driveC() / "Games/Doom2/engine"));
+    QCOMPARE(program.argumentsSeen(),
+             program.engineGets("DOOM2.WAD", {" -warp 1", " -skill 5", " -connect 555-1234:2342"}));
+}
+
+void ConnectionDialogsTest::modemAndSerialDialogEdgeCases() {
+    ThreeGames program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+
+    // Nothing chosen: dial and speed keep their values, port and UART fall back.
+    pick(child<QComboBox>(d, "Combo1"), "Modem");
+    click(child<QPushButton>(program.modem(), "Command1"));
+    QCOMPARE(program.state.DialArg, std::string());
+    QCOMPARE(program.state.BaudArg, std::string());
+    QCOMPARE(program.state.ModemPortArg, std::string(" -COM4"));
+    QCOMPARE(program.state.UartArg, std::string(" -16550"));
+
+    // Answer, then a speed; then Dial with the prompt cancelled.
+    pick(child<QComboBox>(d, "Combo1"), "Modem");
+    QCOMPARE(child<QComboBox>(program.modem(), "Combo8")->currentText(), "");
+    pick(child<QComboBox>(program.modem(), "Combo8"), "Answer");
+    pick(child<QComboBox>(program.modem(), "Combo11"), "57600");
+    click(child<QPushButton>(program.modem(), "Command1"));
+    QCOMPARE(program.state.DialArg, std::string(" -answer"));
+    QCOMPARE(program.state.BaudArg, std::string(" -57600"));
+    pick(child<QComboBox>(d, "Combo1"), "Modem");
+    pick(child<QComboBox>(program.modem(), "Combo8"), "Dial");
+    type(child<QComboBox>(program.modem(), "Combo11"), "2400");
+    answerNextPrompt("", true);
+    click(child<QPushButton>(program.modem(), "Command1"));
+    QCOMPARE(program.state.DialArg, std::string(" -dial "));
+    QCOMPARE(program.state.BaudArg, std::string(" -57600"));
+
+    // Closing through the frame changes nothing.
+    pick(child<QComboBox>(d, "Combo1"), "Modem");
+    pick(child<QComboBox>(program.modem(), "Combo9"), "Com1");
+    program.modem()->close();
+    QVERIFY(!program.modem());
+    QCOMPARE(program.state.ModemPortArg, std::string(" -COM4"));
+
+    // Serial: nothing chosen gives com4; a port in lower case.
+    // Go Back then asks for the other player's address; none (or a
+    // cancelled prompt) means this machine waits.
+    pick(child<QComboBox>(d, "Combo1"), "Serial Link");
+    QCOMPARE(program.serial()->windowTitle(), "Serial");
+    answerNextPrompt("", true);
+    click(child<QPushButton>(program.serial(), "Command1"));
+    QCOMPARE(program.state.SerialPortArg, std::string(" -com4"));
+    QCOMPARE(program.state.PeerAddress, std::string());
+    pick(child<QComboBox>(d, "Combo1"), "Serial Link");
+    pick(child<QComboBox>(program.serial(), "Combo1"), "Com2");
+    QString prompt;
+    answerNextPrompt("192.0.2.7", false, &prompt);
+    click(child<QPushButton>(program.serial(), "Command1"));
+    QCOMPARE(prompt, QString::fromLatin1(SerialDialog::AddressPrompt));
+    QCOMPARE(program.state.SerialPortArg, std::string(" -com2"));
+    QCOMPARE(program.state.PeerAddress, std::string("192.0.2.7"));
+    pick(child<QComboBox>(d, "Combo1"), "Serial Link");
+    pick(child<QComboBox>(program.serial(), "Combo1"), "Com3");
+    program.serial()->close();
+    QCOMPARE(program.state.SerialPortArg, std::string(" -com2"));
+    QCOMPARE(program.state.PeerAddress, std::string("192.0.2.7"));
+
+    // "Normal" opens nothing.
+    pick(child<QComboBox>(d, "Combo1"), "Normal");
+    QVERIFY(!program.modem());
+    QVERIFY(!program.serial());
+}
+
+QTEST_MAIN(ConnectionDialogsTest)
+#include "tst_connectiondialogs.moc"
