@@ -3,6 +3,7 @@
 #include "state/LocationFile.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/ThreeGames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +38,7 @@ private slots:
     void clickOnTheNoticeUnloadsIt();
     void brokenLocationFileIsReportedAndKept();
     void quitEndsTheProgram();
+    void aLaterStartKeepsTheOpenDialogsChoices();
 };
 
 void MainWindowTest::hasItsCaptionMenusAndShortcuts() {
@@ -154,6 +156,43 @@ void MainWindowTest::quitEndsTheProgram() {
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!program.window->isVisible());
     QVERIFY(!program.window->notFoundNotice().isLoaded());
+}
+
+void MainWindowTest::aLaterStartKeepsTheOpenDialogsChoices() {
+    // "--game doom" while Heretic's launch dialog holds the player's picks:
+    // Heretic's stays, says what was asked, and Doom's opens after it.
+    ThreeGames program;
+    LaunchDialog* heretic = program.open(Qt::Key_F3, GameId::Heretic);
+    QVERIFY(heretic);
+    pick(heretic->findChild<QComboBox*>("Combo2"), "Yellowbellies-r-us");
+    pick(heretic->findChild<QComboBox*>("Combo3"), "E2M5");
+
+    program.window->answer(GameId::Doom, QByteArray(), {});
+    QCOMPARE(program.dialog(GameId::Heretic), heretic);
+    QVERIFY(heretic->isVisible());
+    QCOMPARE(heretic->findChild<QComboBox*>("Combo2")->currentText(), "Yellowbellies-r-us");
+    QCOMPARE(heretic->findChild<QComboBox*>("Combo3")->currentText(), "E2M5");
+    QVERIFY(!program.dialog(GameId::Doom));
+    QMessageBox* told = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "otherGameMessage" && w->isVisible())
+            told = qobject_cast<QMessageBox*>(w);
+    QVERIFY(told);
+    QVERIFY2(told->text().contains("Heretic's launch dialog is open, with your choices") &&
+                 told->text().contains("Doom was asked for"),
+             qPrintable(told->text()));
+    click(qobject_cast<QPushButton*>(told->button(QMessageBox::Ok)));
+
+    // Left with Go Back, it makes way for the game asked for.
+    click(heretic->findChild<QPushButton*>("Command1"));
+    QTRY_VERIFY(program.dialog(GameId::Doom) && program.dialog(GameId::Doom)->isVisible());
+    QVERIFY(!program.dialog(GameId::Heretic));
+
+    // With no other dialog open, a later start opens its game at once.
+    click(program.dialog(GameId::Doom)->findChild<QPushButton*>("Command1"));
+    QTRY_VERIFY(!program.dialog(GameId::Doom));
+    program.window->answer(GameId::Doom2, QByteArray(), {});
+    QVERIFY(program.dialog(GameId::Doom2));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -145,14 +145,47 @@ void MainWindow::answer(std::optional<GameId> game, const QByteArray& token,
                         const QStringList& files) {
     bringForward();
     game = addFiles(game, files);
-    if (game)
+    LaunchDialog* open = game ? otherLaunchDialog(*game) : nullptr;
+    if (open) {
+        // Its choices are the player's: the game asked for waits its turn.
+        const GameId asked = *game;
+        // Queued: a dialog closed as the program ends opens nothing.
+        connect(
+            open, &LaunchDialog::left, this,
+            [this, asked] {
+                if (isVisible())
+                    openGame(asked);
+            },
+            Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
+        QMessageBox* told = platform::messageBox(
+            QMessageBox::Information,
+            std::string(gameRow(open->game()).name) +
+                "'s launch dialog is open, with your choices in it. " + gameRow(asked).name +
+                " was asked for: its launch dialog opens when you leave this "
+                "one (Go Back, or a launch).",
+            QMessageBox::Ok, open);
+        told->setObjectName(QStringLiteral("otherGameMessage"));
+        told->open();
+    } else if (game) {
         openGame(*game);
+    }
     QWidget* front = this;
-    if (game && launchForms_.launch(*game).isLoaded())
+    if (open)
+        front = open;
+    else if (game && launchForms_.launch(*game).isLoaded())
         front = launchForms_.launch(*game).get();
     if (notFoundNotice_.isLoaded())
         front = notFoundNotice_.get();
     platform::activateWindow(front, token);
+}
+
+LaunchDialog* MainWindow::otherLaunchDialog(GameId game) {
+    for (GameId other : AllGames)
+        if (other != game)
+            if (LaunchDialog* dialog = launchForms_.launch(other).get();
+                dialog && dialog->isVisible())
+                return dialog;
+    return nullptr;
 }
 
 void MainWindow::openGame(GameId game) {

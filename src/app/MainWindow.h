@@ -38,7 +38,9 @@ public:
 
     // What a later start asked for: the window brought forward, the game's
     // dialog opened as its menu entry would, and whichever is in front then
-    // activated with the token the desktop gave that start.
+    // activated with the token the desktop gave that start. While another
+    // game's launch dialog is open, that one comes forward with its choices
+    // and says which game was asked for, which opens when it is left.
     void answer(std::optional<GameId> game, const QByteArray& token, const QStringList& files = {});
 
     // Puts WADs and patches, as host paths, at the end of a game's Files in
@@ -64,6 +66,8 @@ protected:
 
 private:
     void buildMenu();
+    // The launch dialog open for a game other than this one, if any.
+    LaunchDialog* otherLaunchDialog(GameId game);
 
     AppState& state_;
     platform::Host& host_;

@@ -270,4 +270,5 @@ void LaunchDialog::goBack() {
 void LaunchDialog::leave() {
     forms_.extras(game_).hide();
     unload();
+    emit left();
 }

@@ -38,6 +38,10 @@ public:
     // the browsed WAD, the files of Extras and the rules of its play.
     void showExtrasInForce();
 
+signals:
+    // The player left the dialog: Go Back, the frame's close, or a launch.
+    void left();
+
 protected:
     // Closing through the frame (or Esc) is "Go Back".
     void frameClosed() override { goBack(); }
