@@ -64,10 +64,15 @@ void sample(const char* figure, const char* who, double ms) {
     std::fflush(stdout);
 }
 
+// A file's text, or empty: a process's /proc entry can vanish while it is
+// read, which the stream reports by throwing.
 std::string readFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return text;
+    try {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
 }
 
 bool dosboxRunning() {

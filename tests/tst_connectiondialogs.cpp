@@ -32,6 +32,8 @@ private slots:
     void serialLinkWithANativeEngineHostsAfterTheMessage();
     void modemLaunchWritesAllFourSwitches();
     void modemAndSerialDialogEdgeCases();
+    void aConnectionDialogBelongsToItsLaunch();
+    void aModemGameWithoutAnswerOrDialIsRefused();
 };
 
 void ConnectionDialogsTest::serialLinkWithANativeEngineHostsAfterTheMessage() {
@@ -139,12 +141,12 @@ void ConnectionDialogsTest::modemAndSerialDialogEdgeCases() {
     QCOMPARE(program.state.DialArg, std::string(" -dial "));
     QCOMPARE(program.state.BaudArg, std::string(" -57600"));
 
-    // Closing through the frame changes nothing.
+    // Closing through the frame keeps what is shown, as Go Back does.
     pick(child<QComboBox>(d, "Combo1"), "Modem");
     pick(child<QComboBox>(program.modem(), "Combo9"), "Com1");
     program.modem()->close();
     QVERIFY(!program.modem());
-    QCOMPARE(program.state.ModemPortArg, std::string(" -COM4"));
+    QCOMPARE(program.state.ModemPortArg, std::string(" -COM1"));
 
     // Serial: nothing chosen gives com4; a port in lower case.
     // Go Back then asks for the other player's address; none (or a
@@ -165,14 +167,76 @@ void ConnectionDialogsTest::modemAndSerialDialogEdgeCases() {
     QCOMPARE(program.state.PeerAddress, std::string("192.0.2.7"));
     pick(child<QComboBox>(d, "Combo1"), "Serial Link");
     pick(child<QComboBox>(program.serial(), "Combo1"), "Com3");
+    answerNextPrompt("192.0.2.8");
     program.serial()->close();
-    QCOMPARE(program.state.SerialPortArg, std::string(" -com2"));
-    QCOMPARE(program.state.PeerAddress, std::string("192.0.2.7"));
+    QCOMPARE(program.state.SerialPortArg, std::string(" -com3"));
+    QCOMPARE(program.state.PeerAddress, std::string("192.0.2.8"));
 
     // "Normal" opens nothing.
     pick(child<QComboBox>(d, "Combo1"), "Normal");
     QVERIFY(!program.modem());
     QVERIFY(!program.serial());
+}
+
+void ConnectionDialogsTest::aConnectionDialogBelongsToItsLaunch() {
+    ThreeGames program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    pick(child<QComboBox>(d, "Combo1"), "Modem");
+    ModemDialog* modem = program.modem();
+    QVERIFY(modem);
+    QVERIFY(QTest::qWaitForWindowActive(modem));
+    // In front of its launch dialog, which takes no input meanwhile.
+    QCOMPARE(modem->parentWidget(), d);
+    QCOMPARE(modem->windowModality(), Qt::WindowModal);
+    QCOMPARE(QApplication::activeModalWidget(), modem);
+    // A click as the window system delivers it, which modality may block.
+    QPushButton* launch = child<QPushButton>(d, "Command2");
+    const QPoint onLaunch = launch->mapTo(d, launch->rect().center());
+    QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, onLaunch);
+    QVERIFY(!failureMessage());
+    QVERIFY(!waitingMessage());
+    QCOMPARE(program.host.programsStarted(), 0);
+
+    // Escape keeps what it shows, as Go Back does.
+    pick(child<QComboBox>(modem, "Combo8"), "Answer");
+    pick(child<QComboBox>(modem, "Combo9"), "Com2");
+    QTest::keyClick(modem, Qt::Key_Escape);
+    QTRY_VERIFY(!program.modem());
+    QCOMPARE(program.state.DialArg, std::string(" -answer"));
+    QCOMPARE(program.state.ModemPortArg, std::string(" -COM2"));
+    QVERIFY(!QApplication::activeModalWidget());
+    // Left, it lets the same click through: this side answers and waits.
+    QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, onLaunch);
+    QTRY_VERIFY(waitingMessage());
+    waitingMessage()->button(QMessageBox::Cancel)->click();
+
+    // Serial too; Escape then asks for the address, as Go Back does.
+    pick(child<QComboBox>(d, "Combo1"), "Serial Link");
+    QVERIFY(program.serial());
+    QCOMPARE(program.serial()->parentWidget(), d);
+    pick(child<QComboBox>(program.serial(), "Combo1"), "Com3");
+    answerNextPrompt("192.0.2.9");
+    QTest::keyClick(program.serial(), Qt::Key_Escape);
+    QTRY_VERIFY(!program.serial());
+    QCOMPARE(program.state.SerialPortArg, std::string(" -com3"));
+    QCOMPARE(program.state.PeerAddress, std::string("192.0.2.9"));
+}
+
+void ConnectionDialogsTest::aModemGameWithoutAnswerOrDialIsRefused() {
+    // Nothing says whether this side waits or calls: it is asked, not guessed.
+    ThreeGames program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    pick(child<QComboBox>(d, "Combo1"), "Modem");
+    click(child<QPushButton>(program.modem(), "Command1"));
+    click(child<QPushButton>(d, "Command2"));
+    QCOMPARE(visibleFailureMessages(), 1);
+    QVERIFY2(failureMessage()->text().contains("needs Answer or Dial"),
+             qPrintable(failureMessage()->text()));
+    QVERIFY(!waitingMessage());
+    QCOMPARE(program.host.programsStarted(), 0);
+    QCOMPARE(program.dialog(GameId::Doom), d);
 }
 
 QTEST_MAIN(ConnectionDialogsTest)

@@ -222,16 +222,6 @@ void LaunchPlanTest::plansTheLaunch_data() {
         << "Modem"
         << "answer"
         << "dos" << true << " -answer| -COM2| -16550|" + tail << dosbox << "" << modem << false;
-    QTest::newRow("modem, neither, DOS")
-        << "Modem"
-        << ""
-        << "dos" << false << "| -COM2| -16550|" + tail << dosbox << ""
-        << "" << false;
-    QTest::newRow("modem, neither, an engine hosts")
-        << "Modem"
-        << ""
-        << "engine" << false << "| -COM2| -16550|" + tail << iwad + levels + host << ""
-        << "" << true;
     QTest::newRow("modem, answering, an engine hosts")
         << "Modem"
         << "answer"
@@ -398,6 +388,11 @@ void LaunchPlanTest::refusesWhatCannotStart_data() {
         << "Modem"
         << "dial a;b"
         << "Cannot dial \"a;b\": it holds the character ';'";
+    // Neither Answer nor Dial: which side waits is not the launcher's guess.
+    for (const char* program : {"modem neither dos", "modem neither engine"})
+        QTest::newRow(program) << "Modem" << program
+                               << "A Modem game needs Answer or Dial: pick \"Modem\" as Game "
+                                  "Type again and choose Answer in Modem Settings";
 }
 
 void LaunchPlanTest::refusesWhatCannotStart() {
@@ -422,11 +417,12 @@ void LaunchPlanTest::refusesWhatCannotStart() {
         connectBy(state, "answer");
 
     FakeFacts facts;
-    const ProgramKind kind = setup == "pe"     ? ProgramKind::WindowsPe
-                             : setup == "text" ? ProgramKind::NotAProgram
-                             : setup == "no iwad" || setup == "iwad passed over"
-                                 ? ProgramKind::Native
-                                 : ProgramKind::Dos;
+    const ProgramKind kind =
+        setup == "pe"     ? ProgramKind::WindowsPe
+        : setup == "text" ? ProgramKind::NotAProgram
+        : setup == "no iwad" || setup == "iwad passed over" || setup == "modem neither engine"
+            ? ProgramKind::Native
+            : ProgramKind::Dos;
     if (setup != "missing")
         facts.put(folder + "\\DOOM.EXE", kind);
     if (setup == "fifo") {

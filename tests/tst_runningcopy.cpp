@@ -89,8 +89,11 @@ void RunningCopyTest::aSecondStartHandsItsGameToTheFirst() {
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
     }
-    // The first copy opened both dialogs, and runs on.
-    QTRY_VERIFY_WITH_TIMEOUT(prefix.opened("B") && prefix.opened("A"), 10000);
+    // The first copy opened the first game asked for, and runs on. The
+    // other waits until the player leaves that dialog, which keeps its
+    // choices (MainWindowTest tells the rest).
+    QTRY_VERIFY_WITH_TIMEOUT(prefix.opened("B"), 10000);
+    QVERIFY(!prefix.opened("A"));
     QCOMPARE(first->state(), QProcess::Running);
     // A start with no game only brings the window forward.
     const auto plain = prefix.start({});
@@ -113,11 +116,12 @@ void RunningCopyTest::aKilledCopyDoesNotStopTheNextStart() {
     QVERIFY(next->waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(prefix.opened("A"), 10000);
     QCOMPARE(next->state(), QProcess::Running);
-    // And it takes the requests of later starts.
+    // And it takes the requests of later starts: a later start hands its
+    // game over and ends (Doom II's dialog then waits for Doom's to close).
     const auto later = prefix.start({"--game", "doom2"});
     QVERIFY(later->waitForFinished(10000));
     QCOMPARE(later->exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(prefix.opened("B"), 10000);
+    QCOMPARE(next->state(), QProcess::Running);
     stop(*next);
 }
 

@@ -18,7 +18,8 @@ std::optional<std::string> baudSwitch(std::string_view text); // nothing for oth
 std::string serialPortSwitch(std::string_view text);          // "Com1".."Com3", else " -com4"
 
 // Modem play: dial or answer, port, UART and speed. "Go Back" stores the
-// switches in the program state and unloads the dialog.
+// switches in the program state and unloads the dialog; so do Escape and
+// the frame's close button.
 class ModemDialog : public platform::Form {
     Q_OBJECT
 public:
@@ -30,6 +31,9 @@ public:
 signals:
     // The player went back with a connection chosen (stored in the state).
     void connectionChosen();
+
+protected:
+    void frameClosed() override { goBack(); }
 
 private:
     void goBack();
@@ -43,7 +47,8 @@ private:
 };
 
 // Serial-link play: the port. "Go Back" stores the switch, then asks for
-// the other player's address (none: this machine waits), and unloads.
+// the other player's address (none: this machine waits), and unloads; so do
+// Escape and the frame's close button.
 class SerialDialog : public platform::Form {
     Q_OBJECT
 public:
@@ -54,6 +59,9 @@ public:
 
 signals:
     void connectionChosen();
+
+protected:
+    void frameClosed() override { goBack(); }
 
 private:
     void goBack();

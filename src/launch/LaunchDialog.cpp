@@ -186,10 +186,21 @@ void LaunchDialog::gameTypePicked(int index) {
     forms_.showExtrasInForce(game_);
     platform::guarded(this, [&] {
         if (picked == "Modem")
-            forms_.modem().show();
+            showConnection(forms_.modem());
         else if (picked == "Serial Link")
-            forms_.serial().show();
+            showConnection(forms_.serial());
     });
+}
+
+template <class Dialog> void LaunchDialog::showConnection(platform::FormSlot<Dialog>& slot) {
+    // The connection belongs to this launch: its dialog stays in front of
+    // this one, which takes no input until it is left.
+    Dialog& dialog = slot.load();
+    if (dialog.parentWidget() != this) {
+        dialog.setParent(this, dialog.windowFlags());
+        dialog.setWindowModality(Qt::WindowModal);
+    }
+    slot.show();
 }
 
 void LaunchDialog::launch() {

@@ -48,6 +48,8 @@ protected:
 
 private:
     void gameTypePicked(int index);
+    // Shows a connection dialog, modal to this dialog.
+    template <class Dialog> void showConnection(platform::FormSlot<Dialog>& slot);
     void launch();
     // Refuses a located folder that does not exist, in the player's words.
     void checkFolder() const;

@@ -82,6 +82,13 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
             "Pick \"Normal\" as Game Type to play alone, or locate an engine that plays over the "
             "network in Setup, such as " +
             enginesThatPlayOverNetwork() + ". Nothing was started.");
+    // A modem either waits for a call or makes one; nothing says which.
+    if (command && network.type == NetworkGame::Type::Modem &&
+        network.role == NetworkGame::Role::Neither)
+        throw platform::Failure(
+            "A Modem game needs Answer or Dial: pick \"Modem\" as Game Type again and choose "
+            "Answer in Modem Settings to wait for the other player, or Dial to call them. Nothing "
+            "was started.");
     platform::StartRequest request;
     platform::ProgramFacts started = locatedFacts;
     request.program = locatedProgram(where);
