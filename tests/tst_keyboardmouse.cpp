@@ -163,6 +163,7 @@ private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void enterInABoxLaunchesNothing();
+    void steppingThroughGameTypesOpensOnlyWhereItStops();
     void wheelChangesOnlyTheFocusedBox();
     void minimizedDialogComesBackFromTheMenu();
     void refusedWadMessageStaysAfterItsEnter();
@@ -397,6 +398,51 @@ void KeyboardMouseTest::focusedListsShowIt() {
         changedEdges = top + bottom + left + right;
         QVERIFY2(changedEdges == 4, name);
     }
+}
+
+void KeyboardMouseTest::steppingThroughGameTypesOpensOnlyWhereItStops() {
+    Program program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    auto* gameType = child<QComboBox>(d, "Combo1");
+    focus(gameType);
+    auto step = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+    // Down from empty to "Serial Link", past Modem: no dialog on the way.
+    for (int i = 0; i < 3; ++i)
+        step(Qt::Key_Down);
+    QCOMPARE(gameType->currentText(), "Serial Link");
+    QVERIFY(!program.launchForms().modem().isLoaded());
+    QVERIFY(!program.launchForms().serial().isLoaded());
+    // Return opens the one it stopped on.
+    step(Qt::Key_Return);
+    QTRY_VERIFY(program.launchForms().serial().get() &&
+                program.launchForms().serial().get()->isVisible());
+    QVERIFY(!program.launchForms().modem().isLoaded());
+    answerNextPrompt("");
+    click(child<QPushButton>(program.launchForms().serial().get(), "Command1"));
+
+    // Up to Modem, then Tab out of the box: Modem Settings opens.
+    focus(gameType);
+    step(Qt::Key_Up);
+    QCOMPARE(gameType->currentText(), "Modem");
+    QVERIFY(!program.launchForms().modem().isLoaded());
+    step(Qt::Key_Tab);
+    QTRY_VERIFY(program.launchForms().modem().get() &&
+                program.launchForms().modem().get()->isVisible());
+    click(child<QPushButton>(program.launchForms().modem().get(), "Command1"));
+
+    // Up to Normal and away: nothing to open.
+    focus(gameType);
+    step(Qt::Key_Up);
+    step(Qt::Key_Tab);
+    QCOMPARE(gameType->currentText(), "Normal");
+    QVERIFY(!program.launchForms().modem().isLoaded());
+    QVERIFY(!program.launchForms().serial().isLoaded());
+
+    // Picked from the open list, it opens at once.
+    pick(gameType, "Modem");
+    QVERIFY(program.launchForms().modem().get());
 }
 
 QTEST_MAIN(KeyboardMouseTest)

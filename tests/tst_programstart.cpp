@@ -2,13 +2,15 @@
 // written, the program started with exactly its arguments, no shell), a
 // located path that is one path however many blanks it holds, the switches
 // taken from memory while another process keeps replacing the response
-// file, and a program swapped for a named pipe.
+// file, a program swapped for a named pipe, and an engine that stops at
+// once, told with what it printed.
 
 #include "app/ProgramOptions.h"
 #include "launch/LaunchDialog.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/desktop/RunningCopy.h"
+#include "platform/engines/EngineWatch.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 
@@ -29,6 +31,10 @@ private slots:
     void aLocatedPathWithABlankIsOneProgram();
     void theEngineGetsWhatWasPickedWhileTheFileIsReplaced();
     void aNamedPipeAtTheProgramsPlaceIsRefusedAtOnce();
+    void anEngineThatStopsAtOnceIsTold_data();
+    void anEngineThatStopsAtOnceIsTold();
+    void lastLinesOfALog_data();
+    void lastLinesOfALog();
 };
 
 namespace {
@@ -182,6 +188,76 @@ void ProgramStartTest::aNamedPipeAtTheProgramsPlaceIsRefusedAtOnce() {
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 10000);
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(handed, runningCopyRequest(GameId::Doom2));
+}
+
+void ProgramStartTest::anEngineThatStopsAtOnceIsTold_data() {
+    QTest::addColumn<QString>("script");   // the engine stand-in's body
+    QTest::addColumn<QStringList>("told"); // in the one message; empty: no message
+    QTest::newRow("a failure status, with what it printed")
+        << "echo 'W_Init: adding it'\necho 'Unknown command line option -warp' >&2\nexit 1"
+        << QStringList{"Doom stopped at once", "ended with status 1",
+                       "W_Init: adding it\nUnknown command line option -warp"};
+    QTest::newRow("a crash") << "kill -SEGV $$"
+                             << QStringList{"crashed (signal 11)", "It printed nothing"};
+    QTest::newRow("ended by another process, as at shutdown") << "kill -TERM $$" << QStringList{};
+    QTest::newRow("a normal end at once") << "exit 0" << QStringList{};
+    QTest::newRow("an engine that runs on") << "sleep 10" << QStringList{};
+}
+
+void ProgramStartTest::anEngineThatStopsAtOnceIsTold() {
+    QFETCH(QString, script);
+    QFETCH(QStringList, told);
+    ProgramUnderTest program;
+    const fs::path engine =
+        program.drives.put("GAMES/DOOM/engine", "#!/bin/sh\n" + script.toStdString() + "\n", true);
+    program.locateDoomIn("GAMES\\DOOM", "engine");
+    program.start();
+    QElapsedTimer clock;
+    clock.start();
+    program.launchDoom();
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    QCOMPARE(program.host.programsStarted(), 1);
+    if (told.isEmpty()) {
+        // Nothing is said over the whole watch, nor after it.
+        QTest::qWait(int(platform::engineWatchTime.count()) + 1000);
+        QCOMPARE(visibleFailureMessages(), 0);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(failureMessage(), 10000);
+    QCOMPARE(visibleFailureMessages(), 1);
+    const QString text = failureMessage()->text();
+    for (const QString& words : told)
+        QVERIFY2(text.contains(words), qPrintable(text));
+    QVERIFY2(text.contains(QString::fromStdString(engine.string())), qPrintable(text));
+    // The window was never held up while the engine was watched.
+    QVERIFY(clock.elapsed() < 10000);
+}
+
+void ProgramStartTest::lastLinesOfALog_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("empty") << QByteArray() << 5 << "";
+    QTest::newRow("fewer lines than asked") << QByteArray("a\nb\n") << 5 << "a\nb";
+    QTest::newRow("the last of many") << QByteArray("1\n2\n3\n4\n") << 2 << "3\n4";
+    QTest::newRow("no line break at the end") << QByteArray("1\n2\n3") << 2 << "2\n3";
+    QTest::newRow("CR LF") << QByteArray("1\r\n2\r\n") << 1 << "2";
+    QTest::newRow("only the file's last 4 KiB") << QByteArray(8000, 'x') + "\nend\n"
+                                                << 5 << QString(4096 - 5, 'x') + "\nend";
+}
+
+void ProgramStartTest::lastLinesOfALog() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, count);
+    QFETCH(QString, last);
+    QTemporaryDir dir;
+    const fs::path file = fs::path(dir.path().toStdString()) / "engine.log";
+    QFile out(QString::fromStdString(file.string()));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(content);
+    out.close();
+    QCOMPARE(QString::fromStdString(platform::lastLinesOf(file, count)), last);
+    QCOMPARE(platform::lastLinesOf(fs::path(dir.path().toStdString()) / "none", 3), "");
 }
 
 QTEST_MAIN(ProgramStartTest)

@@ -14,15 +14,21 @@
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/LaunchPlan.h"
+#include "platform/engines/EngineWatch.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/Look.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, LaunchForms& forms)
     : game_(game), table_(gameRow(game)), state_(state), host_(host), forms_(forms) {
@@ -90,6 +96,10 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     gameType_->setFocus();
 
     connect(gameType_, &QComboBox::activated, this, &LaunchDialog::gameTypePicked);
+    for (QObject* watched :
+         {static_cast<QObject*>(gameType_), static_cast<QObject*>(gameType_->lineEdit()),
+          static_cast<QObject*>(gameType_->view())})
+        watched->installEventFilter(this);
     connect(browse_, &QPushButton::clicked, this,
             [this] { platform::guarded(this, [this] { forms_.wad().show(); }); });
     connect(launch_, &QPushButton::clicked, this, &LaunchDialog::launch);
@@ -181,15 +191,63 @@ LaunchChoices LaunchDialog::choices() const {
     return choices;
 }
 
-void LaunchDialog::gameTypePicked(int index) {
-    const QString picked = gameType_->itemText(index);
+void LaunchDialog::gameTypePicked(int) {
     forms_.showExtrasInForce(game_);
+    connectionPending_ = false;
+    if (std::exchange(stepping_, false)) {
+        const QString picked = gameType_->currentText();
+        connectionPending_ = picked == "Modem" || picked == "Serial Link";
+        return;
+    }
+    openConnection();
+}
+
+void LaunchDialog::openConnection() {
+    connectionPending_ = false;
+    const QString picked = gameType_->currentText();
     platform::guarded(this, [&] {
         if (picked == "Modem")
             showConnection(forms_.modem());
         else if (picked == "Serial Link")
             showConnection(forms_.serial());
     });
+}
+
+bool LaunchDialog::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool step = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+                          key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter && connectionPending_ && watched != gameType_->view()) {
+            openConnection();
+            return true;
+        }
+        stepping_ = step && !gameType_->view()->isVisible();
+        break;
+    }
+    case QEvent::Wheel:
+        stepping_ = true;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::Show: // the open list
+        stepping_ = false;
+        break;
+    case QEvent::FocusOut: {
+        // Leaving the box for another control (not for its own list, or
+        // because another window came forward) opens what was stepped to.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (watched != gameType_->view() && connectionPending_ &&
+            (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason ||
+             why == Qt::MouseFocusReason || why == Qt::ShortcutFocusReason))
+            openConnection();
+        break;
+    }
+    default:
+        break;
+    }
+    return platform::Form::eventFilter(watched, event);
 }
 
 template <class Dialog> void LaunchDialog::showConnection(platform::FormSlot<Dialog>& slot) {
@@ -219,8 +277,24 @@ void LaunchDialog::launch() {
 }
 
 void LaunchDialog::carryOut(const platform::LaunchPlan& plan) {
+    // Told after the dialog has gone, with what the player needs to know.
+    const std::string game = table_.name;
+    const std::string program = plan.program.string();
+    auto stoppedAtOnce = [game, program](const platform::EarlyStop& stop) {
+        std::string text =
+            game + " stopped at once: " + program +
+            (stop.crashSignal ? " crashed (signal " + std::to_string(stop.crashSignal) + ")"
+                              : " ended with status " + std::to_string(stop.status)) +
+            " within its first seconds.";
+        text += stop.lastLines.empty() ? std::string(" It printed nothing.")
+                                       : " What it printed last:\n\n" + stop.lastLines;
+        text += "\n\nOpen " + game +
+                "'s launch dialog to try other settings or files, or run Setup (under Info) to "
+                "pick another engine.";
+        platform::showFailure(nullptr, text);
+    };
     try {
-        host_.carryOut(plan);
+        host_.carryOut(plan, stoppedAtOnce);
     } catch (const platform::Failure& failure) {
         platform::showFailure(this, failure.what());
         return;

@@ -45,9 +45,16 @@ signals:
 protected:
     // Closing through the frame (or Esc) is "Go Back".
     void frameClosed() override { goBack(); }
+    // Tells how the Game Type box's entry was picked (see gameTypePicked).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // An entry picked in the Game Type box. Picked from its open list, it
+    // opens its connection dialog at once; stepped to with the arrow keys
+    // or the wheel in the closed box, it waits for Return or for the
+    // player to leave the box, so that stepping past Modem opens nothing.
     void gameTypePicked(int index);
+    void openConnection();
     // Shows a connection dialog, modal to this dialog.
     template <class Dialog> void showConnection(platform::FormSlot<Dialog>& slot);
     void launch();
@@ -70,6 +77,8 @@ private:
     LaunchForms& forms_;
 
     QComboBox* gameType_;
+    bool stepping_ = false;          // a step key or the wheel is being handled
+    bool connectionPending_ = false; // stepped to Modem or Serial Link
     QComboBox* skill_;
     QComboBox* warp_;
     QComboBox* fast_;

@@ -1,5 +1,7 @@
 #include "platform/Host.h"
 
+#include "platform/engines/EngineWatch.h"
+
 #include "platform/Failure.h"
 #include "platform/dos/DosBox.h"
 #include "platform/engines/IwadSearch.h"
@@ -272,7 +274,8 @@ void Host::createResponseFile(const PlannedFile& file) const {
     platform::createIfMissing(file.place, file.name);
 }
 
-void Host::carryOut(const LaunchPlan& plan) const {
+void Host::carryOut(const LaunchPlan& plan,
+                    std::function<void(const EarlyStop&)> stoppedAtOnce) const {
     makeKeptFolder(plan.responseFile);
     if (plan.folderKept)
         makeOwnFolder(plan.folder, "Cannot start " + inQuotes(plan.commandLine) +
@@ -288,8 +291,28 @@ void Host::carryOut(const LaunchPlan& plan) const {
     switch (plan.start) {
     case LaunchPlan::Start::Nothing:
         return;
-    case LaunchPlan::Start::Program:
-        break;
+    case LaunchPlan::Start::Program: {
+        // An engine is watched for its first seconds: one that stops at
+        // once is told, with what it printed.
+        fs::path log = "/dev/null";
+        try {
+            static int started = 0;
+            log = privateFolder() / ("engine-" + std::to_string(::getpid()) + "-" +
+                                     std::to_string(++started) + ".log");
+        } catch (const Failure&) {
+            // No folder of the launcher's own: the engine is watched, unheard.
+        }
+        try {
+            startWatched(
+                plan.program, plan.arguments, plan.folder, log,
+                stoppedAtOnce ? std::move(stoppedAtOnce) : [](const EarlyStop&) {});
+        } catch (const Failure& failure) {
+            throw Failure("Cannot start " + inQuotes(plan.commandLine) + ": " +
+                          plan.program.string() + " cannot be started: " + failure.what() + ".");
+        }
+        ++programsStarted_;
+        return;
+    }
     case LaunchPlan::Start::DosBox:
         arguments << QStringLiteral("-conf")
                   << QString::fromStdString(writePrivateFile(plan.privateFolder, "dosbox", ".conf",

@@ -5,6 +5,7 @@
 #include "platform/files/TextFile.h"
 
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace platform {
+
+struct EarlyStop;
 
 // The host binding: the services the program asks for in DOS terms (the
 // current directory, text files named by DOS paths), the facts a launch is
@@ -64,8 +67,11 @@ public:
     void createResponseFile(const PlannedFile& file) const;
     // Carries out a plan: writes the response file whole, creates what the
     // plan asks, and starts the program detached, maximized with the focus
-    // where the host can ask for it. A failure names what failed.
-    void carryOut(const LaunchPlan& plan) const;
+    // where the host can ask for it. A failure names what failed. A native
+    // engine that stops with a failure within its first seconds is told to
+    // stoppedAtOnce, later, from the event loop.
+    void carryOut(const LaunchPlan& plan,
+                  std::function<void(const EarlyStop&)> stoppedAtOnce = {}) const;
 
     // For tests: where a native engine's IWAD is looked for after the game's
     // folder and the player's own folders, instead of the system's folders.

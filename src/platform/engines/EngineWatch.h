@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// How long a started engine is watched: an engine that ends with a failure
+// within this time stopped at once (a switch it refuses, an IWAD or WAD it
+// cannot read).
+inline constexpr std::chrono::milliseconds engineWatchTime{3000};
+
+// What a watched engine left when it stopped at once: its exit status, or
+// the signal of the crash that ended it, and the last lines it printed.
+struct EarlyStop {
+    int status = 0;
+    int crashSignal = 0; // SIGSEGV, SIGABRT and their kin; 0 when it exited
+    std::string lastLines;
+};
+
+// Starts a program detached from the launcher, in a session of its own, so
+// that it outlives the launcher and is never its child: a small watcher
+// process starts it and watches it for engineWatchTime, then leaves it to
+// run. What it prints goes to log (created, the player's alone). When it
+// ends with a failure status or crashes within that time (not when another
+// process ends it, as a kill or a shutdown does), stopped is called on the
+// thread that called this, later, from its event loop; when it runs on or
+// ends with status 0, nothing is called. A program that cannot be started
+// at all (exec fails) is a Failure thrown at once, naming why.
+void startWatched(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& folder, const std::filesystem::path& log,
+                  std::function<void(const EarlyStop&)> stopped);
+
+// The last lines of a file, at most count of them and of the file's last
+// 4 KiB, without an ending line break; empty for a file that cannot be read.
+std::string lastLinesOf(const std::filesystem::path& file, int count);
+
+} // namespace platform
