@@ -304,7 +304,7 @@ void Host::carryOut(const LaunchPlan& plan,
         }
         try {
             startWatched(
-                plan.program, plan.arguments, plan.folder, log,
+                plan.program, plan.arguments, plan.folder, log, watches_.get(),
                 stoppedAtOnce ? std::move(stoppedAtOnce) : [](const EarlyStop&) {});
         } catch (const Failure& failure) {
             throw Failure("Cannot start " + inQuotes(plan.commandLine) + ": " +

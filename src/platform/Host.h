@@ -4,9 +4,12 @@
 #include "platform/dos/DriveMap.h"
 #include "platform/files/TextFile.h"
 
+#include <QObject>
+
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,6 +99,8 @@ private:
     // DOSBox's answer: the file's path, or empty.
     mutable std::optional<std::shared_future<std::string>> dosBoxConfigurationPath_;
     mutable int programsStarted_ = 0;
+    // What watches the engines this host started: gone with the host.
+    std::unique_ptr<QObject> watches_ = std::make_unique<QObject>();
 };
 
 } // namespace platform

@@ -73,6 +73,42 @@ void closeEnd(int& fd) {
     ::_exit(0);
 }
 
+// One watcher's report, read once from the event loop; the watcher is
+// reaped whether the report comes or its owner goes first.
+class Watch : public QObject {
+public:
+    Watch(int fd, pid_t watcher, QObject* owner)
+        : QObject(owner), notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this)), fd_(fd),
+          watcher_(watcher) {}
+    // Gone before the report came: the report is not waited for (the
+    // watcher ends on its own; the engine is not its to end).
+    ~Watch() override {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            ::waitpid(watcher_, nullptr, WNOHANG);
+        }
+    }
+
+    // The engine's wait status, or -1 when it runs on; once.
+    int finish() {
+        if (fd_ < 0)
+            return -1;
+        notifier->setEnabled(false);
+        int code = 0;
+        const ssize_t got = ::read(fd_, &code, sizeof code);
+        ::close(fd_);
+        fd_ = -1;
+        ::waitpid(watcher_, nullptr, 0);
+        return got == sizeof code ? code : -1;
+    }
+
+    QSocketNotifier* notifier;
+
+private:
+    int fd_;
+    pid_t watcher_;
+};
+
 // A signal the program raised on itself by failing, as opposed to one that
 // another process sent to end it.
 bool isCrash(int signal) {
@@ -109,7 +145,7 @@ std::string lastLinesOf(const fs::path& file, int count) {
 }
 
 void startWatched(const fs::path& program, const std::vector<std::string>& arguments,
-                  const fs::path& folder, const fs::path& log,
+                  const fs::path& folder, const fs::path& log, QObject* owner,
                   std::function<void(const EarlyStop&)> stopped) {
     // Everything the watcher needs is made before it is forked.
     std::vector<std::string> words{program.string()};
@@ -155,17 +191,12 @@ void startWatched(const fs::path& program, const std::vector<std::string>& argum
     }
 
     // Then its first seconds, from the event loop.
-    auto* notifier = new QSocketNotifier(status.read, QSocketNotifier::Read);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                     [notifier, watcher, log, stopped = std::move(stopped)] {
-                         notifier->setEnabled(false);
-                         const int fd = int(notifier->socket());
-                         int code = 0;
-                         const ssize_t got = ::read(fd, &code, sizeof code);
-                         ::close(fd);
-                         ::waitpid(watcher, nullptr, 0);
-                         notifier->deleteLater();
-                         if (got != sizeof code)
+    auto* watch = new Watch(status.read, watcher, owner);
+    QObject::connect(watch->notifier, &QSocketNotifier::activated, watch,
+                     [watch, log, stopped = std::move(stopped)] {
+                         const int code = watch->finish();
+                         watch->deleteLater();
+                         if (code < 0)
                              return; // it runs on
                          EarlyStop stop;
                          if (WIFEXITED(code))

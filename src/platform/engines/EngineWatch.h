@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class QObject;
+
 namespace platform {
 
 // How long a started engine is watched: an engine that ends with a failure
@@ -30,9 +32,10 @@ struct EarlyStop {
 // thread that called this, later, from its event loop; when it runs on or
 // ends with status 0, nothing is called. A program that cannot be started
 // at all (exec fails) is a Failure thrown at once, naming why.
+// The watch belongs to owner: once owner is gone, nothing is called.
 void startWatched(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                   const std::filesystem::path& folder, const std::filesystem::path& log,
-                  std::function<void(const EarlyStop&)> stopped);
+                  QObject* owner, std::function<void(const EarlyStop&)> stopped);
 
 // The last lines of a file, at most count of them and of the file's last
 // 4 KiB, without an ending line break; empty for a file that cannot be read.
