@@ -17,14 +17,6 @@
 namespace fs = std::filesystem;
 using namespace player;
 
-namespace {
-
-QString hostPath(const fs::path& p) {
-    return QString::fromStdString(p.string());
-}
-
-} // namespace
-
 class LaunchDialogTest : public QObject {
     Q_OBJECT
 private slots:

@@ -33,3 +33,8 @@ struct ThreeGames : RecordingProgram {
         return engineArguments(drives.iwads() / iwad, switches);
     }
 };
+
+// A host path as the recording stand-in writes it.
+inline QString hostPath(const std::filesystem::path& p) {
+    return QString::fromStdString(p.string());
+}
