@@ -212,8 +212,7 @@ void ExtrasDialog::picked() {
         extras.Players = playersAt(players_->currentIndex());
     if (class_)
         extras.PlayerClass = classIndex(game_, class_->currentIndex());
-    showNetworkSide();
-    remember();
+    remember(); // which also shows the rows as the network side has them
 }
 
 void ExtrasDialog::remember() {
