@@ -108,6 +108,11 @@ void MainWindowTest::gameEntryWithoutLocationShowsTheNotice() {
     QCOMPARE(label->text(), "You need to go to Setup, and tell Bolt Rig where your games are "
                             "located.  Setup is under Info on the main menu bar.");
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    // Beside it: that Setup can find the engines.
+    auto* find = notice->findChild<QLabel*>("Label2");
+    QVERIFY(find);
+    QVERIFY2(find->text().contains("\"Find Engines\""), qPrintable(find->text()));
+    QVERIFY(notice->accessibleDescription().contains("Find Engines"));
     QCOMPARE(program.host.currentDirectory(), std::string("C:\\"));
 }
 

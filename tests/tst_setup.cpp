@@ -63,6 +63,38 @@ struct Program : ProgramUnderTest {
     }
 };
 
+// Sets PATH for one test, and puts it back.
+struct PathForTest {
+    const QByteArray old = qgetenv("PATH");
+    explicit PathForTest(const std::string& path) {
+        qputenv("PATH", QByteArray::fromStdString(path));
+    }
+    ~PathForTest() { qputenv("PATH", old); }
+};
+
+// Maps drive Z: to the whole system, as the program's first start does.
+void mapDriveZ(TestDrives& drives) {
+    fs::create_directory_symlink("/", drives.prefix() / "dosdevices" / "z:");
+}
+
+// Presses Setup's Find Engines and returns what its message says.
+QString findEngines(Program& program) {
+    click(program.button("cmdFindEngines"));
+    QMessageBox* box = messageNamed("foundEngines");
+    if (!box)
+        return {};
+    const QString text = box->text();
+    box->close();
+    return text;
+}
+
+// The text under a game's button in Setup.
+QString locationShown(Program& program, GameId game) {
+    auto* label =
+        program.setup()->findChild<QLabel*>(QStringLiteral("lblLocation%1").arg(indexOf(game) + 1));
+    return label ? label->text() : QString();
+}
+
 QStringList listed(QListWidget* list) {
     QStringList names;
     for (int i = 0; i < list->count(); ++i)
@@ -90,6 +122,9 @@ private slots:
     void namesThatAreNotUtf8CanBePickedAndOpened();
     void aDosGameDosBoxCannotReachIsToldAtThePick_data();
     void aDosGameDosBoxCannotReachIsToldAtThePick();
+    void findEnginesLocatesDebiansEngines();
+    void findEnginesWithNoneInstalledChangesNothing();
+    void findEnginesTakesOnlyWhatNoOtherUserCanChange();
 };
 
 void SetupTest::hasItsLayout() {
@@ -106,6 +141,7 @@ void SetupTest::hasItsLayout() {
         {"Command2", "DoomII"},
         {"Command3", "Heretic"},
         {"Command4", "Hexen"},
+        {"cmdFindEngines", "&Find Engines"},
         {"Command7", "Write information to disk and Exit Bolt Rig."}};
     for (const auto& [name, caption] : buttons) {
         QVERIFY2(program.button(name), name);
@@ -370,9 +406,6 @@ void SetupTest::namesThatAreNotUtf8CanBePickedAndOpened() {
     QVERIFY(pathExists(program.drives.driveC() / latin1 / "Bolt_Rig.cfg"));
 }
 
-QTEST_MAIN(SetupTest)
-#include "tst_setup.moc"
-
 void SetupTest::aDosGameDosBoxCannotReachIsToldAtThePick_data() {
     QTest::addColumn<QString>("folder"); // below C:\, its names '/' apart
     QTest::addColumn<QString>("program");
@@ -440,3 +473,119 @@ void SetupTest::aDosGameDosBoxCannotReachIsToldAtThePick() {
     QVERIFY2(launched.contains(told.mid(told.indexOf("DOSBox cannot reach"))),
              qPrintable(launched));
 }
+
+void SetupTest::findEnginesLocatesDebiansEngines() {
+    for (const char* engine : {"crispy-doom", "crispy-heretic", "crispy-hexen"})
+        if (!fs::exists(fs::path("/usr/games") / engine))
+            QSKIP("Debian's crispy-doom package is not installed");
+    Program program;
+    mapDriveZ(program.drives);
+    program.drives.put("GAMES/HERETIC/HERETIC.EXE", "MZ");
+    const PathForTest path("");
+    program.start();
+    program.press(Qt::Key_F8);
+    QCOMPARE(locationShown(program, GameId::Doom),
+             "Not located; written as C:\\doom\\doom.exe unless picked");
+    // Heretic is picked by hand first: Find Engines keeps that pick.
+    LocateDialog* heretic = program.locateIn("Command3", GameId::Heretic, {"GAMES", "HERETIC"});
+    QVERIFY(heretic);
+    singleClick(heretic->files(), "HERETIC.EXE");
+    click(heretic->findChild<QPushButton*>("Command1"));
+    QCOMPARE(locationShown(program, GameId::Heretic), "Picked: C:\\GAMES\\HERETIC\\HERETIC.EXE");
+
+    const QString told = findEngines(program);
+    QVERIFY2(told.contains("Doom: Z:\\usr\\games\\crispy-doom."), qPrintable(told));
+    QVERIFY2(told.contains("Doom II: Z:\\usr\\games\\crispy-doom."), qPrintable(told));
+    QVERIFY2(told.contains("Heretic: your own pick is kept, C:\\GAMES\\HERETIC\\HERETIC.EXE."),
+             qPrintable(told));
+    QVERIFY2(told.contains("Hexen: Z:\\usr\\games\\crispy-hexen."), qPrintable(told));
+    QCOMPARE(locationShown(program, GameId::Hexen), "Found: Z:\\usr\\games\\crispy-hexen");
+
+    // Pressed again, what it found is found again, and the hand pick stays.
+    QVERIFY(findEngines(program).contains("your own pick is kept"));
+    click(program.button("Command7"));
+    QCOMPARE(program.locationFile(), std::string("Z:\\usr\\games\\crispy-doom\r\n"
+                                                 "Z:\\usr\\games\\crispy-doom\r\n"
+                                                 "C:\\GAMES\\HERETIC\\HERETIC.EXE\r\n"
+                                                 "Z:\\usr\\games\\crispy-hexen\r\n"
+                                                 "Z:\\usr\\games\r\n"
+                                                 "Z:\\usr\\games\r\n"
+                                                 "C:\\GAMES\\HERETIC\r\n"
+                                                 "Z:\\usr\\games\r\n"));
+
+    // The next start opens Doom on that engine.
+    ProgramUnderTest next;
+    mapDriveZ(next.drives);
+    next.drives.put("BoltRig.cfg", program.locationFile());
+    next.start();
+    QVERIFY(next.open(Qt::Key_F1, GameId::Doom));
+    QVERIFY(!failureMessage());
+}
+
+void SetupTest::findEnginesWithNoneInstalledChangesNothing() {
+    Program program;
+    mapDriveZ(program.drives);
+    program.drives.put("BoltRig.cfg", linesOf({{1, "C:\\MINE\\DOOM.EXE"}, {5, "C:\\MINE"}}));
+    const fs::path empty = program.drives.root() / "no engines";
+    fs::create_directories(empty);
+    program.host.setSystemEngineFolders({empty});
+    const PathForTest path((program.drives.root() / "elsewhere").string());
+    program.start();
+    program.press(Qt::Key_F8);
+    const QString shownBefore = locationShown(program, GameId::Doom);
+    QCOMPARE(shownBefore, "Now: C:\\MINE\\DOOM.EXE; written as C:\\doom\\doom.exe unless picked");
+
+    const QString told = findEngines(program);
+    QVERIFY2(told.contains("Doom: none found (Bolt Rig looked for crispy-doom, woof, "
+                           "chocolate-doom or dsda-doom)."),
+             qPrintable(told));
+    QVERIFY2(told.contains("Hexen: none found (Bolt Rig looked for crispy-hexen or "
+                           "chocolate-hexen)."),
+             qPrintable(told));
+    QVERIFY2(told.contains("Nothing was changed."), qPrintable(told));
+    QVERIFY2(told.contains(QString::fromStdString(empty.string())), qPrintable(told));
+    QCOMPARE(locationShown(program, GameId::Doom), shownBefore);
+    for (const GameLocation& location : program.window->setupForms().locations())
+        QVERIFY(!location.Located);
+}
+
+void SetupTest::findEnginesTakesOnlyWhatNoOtherUserCanChange() {
+    // An engine on PATH is found where the system's folder has none; one in a
+    // folder every user may write is passed over, and the next one is taken.
+    Program program;
+    mapDriveZ(program.drives);
+    const fs::path root = program.drives.root();
+    const fs::path shared = root / "shared bin";
+    const fs::path own = root / "own bin";
+    for (const fs::path& folder : {shared, own}) {
+        fs::create_directories(folder);
+        for (const char* engine : {"crispy-doom", "chocolate-doom"}) {
+            std::ofstream(folder / engine) << "\x7f"
+                                              "ELF";
+            fs::permissions(folder / engine, fs::perms::owner_all | fs::perms::group_exec |
+                                                 fs::perms::group_read | fs::perms::others_exec |
+                                                 fs::perms::others_read);
+        }
+    }
+    fs::remove(own / "crispy-doom");
+    fs::permissions(shared, fs::perms::all);
+    const fs::path none = root / "no engines";
+    fs::create_directories(none);
+    program.host.setSystemEngineFolders({none});
+    const PathForTest path("relative/bin:" + shared.string() + ":" + own.string());
+    program.start();
+    program.press(Qt::Key_F8);
+    const QString told = findEngines(program);
+    const QString sharedDos = QString::fromStdString(*program.host.driveMap().toDos(shared));
+    const QString ownDos = QString::fromStdString(*program.host.driveMap().toDos(own));
+    QVERIFY2(told.contains("Passed over"), qPrintable(told));
+    QVERIFY2(told.contains(sharedDos + "\\crispy-doom: "), qPrintable(told));
+    QVERIFY2(told.contains("Doom: " + ownDos + "\\chocolate-doom."), qPrintable(told));
+    QVERIFY2(!told.contains("relative"), qPrintable(told));
+    const GameLocation& doom = program.window->setupForms().locations()[0];
+    QCOMPARE(doom.ExePath, (ownDos + "\\chocolate-doom").toStdString());
+    QCOMPARE(doom.DirPath, ownDos.toStdString());
+}
+
+QTEST_MAIN(SetupTest)
+#include "tst_setup.moc"

@@ -26,7 +26,7 @@
 MainWindow::MainWindow(AppState& state, platform::Host& host)
     : state_(state), host_(host),
       notFoundNotice_([] { return std::make_unique<NotFoundNotice>(); }), launchForms_(state, host),
-      setupForms_(host, [] { endProgram(); }),
+      setupForms_(host, state, [] { endProgram(); }),
       instructions_([] { return std::make_unique<InstructionsDialog>(); }) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Bolt Rig"));

@@ -10,6 +10,10 @@ const char* const NotFoundNotice::Text =
     "You need to go to Setup, and tell Bolt Rig where your games are located.  Setup is under "
     "Info on the main menu bar.";
 
+const char* const NotFoundNotice::FindText =
+    "Setup's \"Find Engines\" button finds the engines this system has (Chocolate Doom, Crispy "
+    "Doom, Woof!, DSDA-Doom) for each game.";
+
 NotFoundNotice::NotFoundNotice(QWidget* parent) : platform::Form(parent) {
     setObjectName(QStringLiteral("mnuCritter"));
     setWindowTitle(QStringLiteral("Executive Program Not Found"));
@@ -23,12 +27,20 @@ NotFoundNotice::NotFoundNotice(QWidget* parent) : platform::Form(parent) {
     // Clicks on the text reach the notice itself.
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     platform::paintDarkRed(label_);
+    findLabel_ = new QLabel(QString::fromUtf8(FindText), this);
+    findLabel_->setObjectName(QStringLiteral("Label2"));
+    findLabel_->setWordWrap(true);
+    findLabel_->setAlignment(Qt::AlignCenter);
+    findLabel_->setFixedWidth(420);
+    findLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(windowTitle());
-    setAccessibleDescription(label_->text());
+    setAccessibleDescription(label_->text() + QLatin1Char(' ') + findLabel_->text());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(12);
     layout->addWidget(label_);
+    layout->addWidget(findLabel_);
     fixSize();
 }
 

@@ -12,6 +12,8 @@ public:
     explicit NotFoundNotice(QWidget* parent = nullptr);
 
     static const char* const Text;
+    // Under it: how Setup can find the engines this system has.
+    static const char* const FindText;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -19,4 +21,5 @@ protected:
 
 private:
     QLabel* label_;
+    QLabel* findLabel_;
 };

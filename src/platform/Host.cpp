@@ -4,6 +4,7 @@
 
 #include "platform/Failure.h"
 #include "platform/dos/DosBox.h"
+#include "platform/engines/EngineSearch.h"
 #include "platform/engines/IwadSearch.h"
 #include "platform/engines/WadDirectory.h"
 #include "platform/files/FilePlace.h"
@@ -37,7 +38,9 @@ constexpr size_t maxConfigurationSize = 1024 * 1024;
 
 } // namespace
 
-Host::Host(DriveMap drives) : drives_(std::move(drives)), systemIwadFolders_(systemIwadFolders()) {}
+Host::Host(DriveMap drives)
+    : drives_(std::move(drives)), systemIwadFolders_(systemIwadFolders()),
+      systemEngineFolders_(systemEngineFolders()) {}
 
 void Host::changeDirectory(std::string_view dosPath) {
     if (dosPath.empty())
@@ -242,6 +245,22 @@ std::vector<std::string> Host::localAddresses() const {
 
 void Host::setSystemIwadFolders(std::vector<fs::path> folders) {
     systemIwadFolders_ = std::move(folders);
+}
+
+void Host::setSystemEngineFolders(std::vector<fs::path> folders) {
+    systemEngineFolders_ = std::move(folders);
+}
+
+std::vector<fs::path> Host::engineFolders() const {
+    return engineSearchFolders(systemEngineFolders_);
+}
+
+std::vector<std::string> Host::findEngine(const std::string& programName) const {
+    std::vector<std::string> places;
+    for (const fs::path& found : findProgramIn(programName, engineFolders()))
+        if (const auto folder = drives_.toDos(found.parent_path()))
+            places.push_back(*folder + (folder->back() == '\\' ? "" : "\\") + programName);
+    return places;
 }
 
 namespace {

@@ -65,6 +65,13 @@ public:
     int meetingPort() const override;
     std::vector<std::string> localAddresses() const override;
 
+    // Where this system has a native engine of that program name: in the
+    // system's games folder, then on PATH, each as a DOS path that keeps the
+    // name (a link is not followed to another name).
+    std::vector<std::string> findEngine(const std::string& programName) const;
+    // The folders findEngine looks in, in order, for messages.
+    std::vector<std::filesystem::path> engineFolders() const;
+
     // Creates a launch's response file where it is missing, as opening a
     // launch dialog does; a file that is there is never emptied.
     void createResponseFile(const PlannedFile& file) const;
@@ -79,6 +86,8 @@ public:
     // For tests: where a native engine's IWAD is looked for after the game's
     // folder and the player's own folders, instead of the system's folders.
     void setSystemIwadFolders(std::vector<std::filesystem::path> folders);
+    // For tests: the system's games folder that findEngine looks in before PATH.
+    void setSystemEngineFolders(std::vector<std::filesystem::path> folders);
 
     // For tests: how many programs carryOut has started. A launch that was
     // refused started none, which a test can tell at once, without waiting
@@ -92,6 +101,7 @@ private:
     DriveMap drives_;
     std::string currentDirectory_ = "C:\\";
     std::vector<std::filesystem::path> systemIwadFolders_;
+    std::vector<std::filesystem::path> systemEngineFolders_;
     // Asks DOSBox, once and off the window's thread, which configuration
     // file it reads for the player; started when a DOS program is first
     // looked at, so that the answer is there by the time a launch is planned.

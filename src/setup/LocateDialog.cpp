@@ -37,6 +37,8 @@ void LocateDialog::fileClicked() {
     }
     location_.ExePath = path;
     location_.DirPath = files()->dosPath();
+    location_.Found = false;
+    emit picked();
     // The pick counts; but a DOS game that DOSBox cannot run from there is
     // told now, while the player is still in Setup, as its launch would.
     const platform::ProgramFacts program = host_.program(path);

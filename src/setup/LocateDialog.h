@@ -18,6 +18,10 @@ public:
     // Shows no file as picked, as Setup's fresh values have none.
     void forgetPick();
 
+signals:
+    // The player clicked a program: it is the game's location now.
+    void picked();
+
 protected:
     void fileClicked() override;
 

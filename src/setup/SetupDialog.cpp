@@ -4,6 +4,7 @@
 #include "platform/Host.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/Look.h"
+#include "setup/EngineFinder.h"
 #include "setup/LocateDialog.h"
 #include "setup/SetupForms.h"
 #include "state/GameTable.h"
@@ -11,12 +12,14 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 const char* const SetupDialog::WriteCaption = "Write information to disk and Exit Bolt Rig.";
 
-SetupDialog::SetupDialog(SetupForms& forms, const platform::Host& host)
-    : forms_(forms), host_(host) {
+SetupDialog::SetupDialog(SetupForms& forms, const AppState& current, const platform::Host& host)
+    : forms_(forms), current_(current), host_(host) {
     setObjectName(QStringLiteral("mnuLocate"));
     setWindowTitle(QStringLiteral("Bolt Rig Setup"));
 
@@ -45,7 +48,18 @@ SetupDialog::SetupDialog(SetupForms& forms, const platform::Host& host)
         auto* button = platform::captionButton(QString::fromLatin1(b.setupCaption),
                                                QString::fromLatin1(b.setupButtonName), this);
         button->setMinimumHeight(34);
-        grid->addWidget(button, b.setupRow, b.setupColumn);
+        auto* location = new QLabel(this);
+        location->setObjectName(QStringLiteral("lblLocation%1").arg(indexOf(game) + 1));
+        location->setWordWrap(true);
+        location->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        location->setAccessibleName(QStringLiteral("%1 location").arg(b.name));
+        locationLabels_[indexOf(game)] = location;
+        auto* cell = new QVBoxLayout;
+        cell->setSpacing(4);
+        cell->addWidget(button);
+        cell->addWidget(location);
+        cell->addStretch(1);
+        grid->addLayout(cell, b.setupRow, b.setupColumn);
         connect(button, &QPushButton::clicked, this, [this, game] {
             platform::guarded(this, [&] {
                 forms_.locations()[indexOf(game)].Located = true;
@@ -53,10 +67,16 @@ SetupDialog::SetupDialog(SetupForms& forms, const platform::Host& host)
             });
         });
     }
+    auto* findButton = platform::captionButton(QStringLiteral("&Find Engines"),
+                                               QStringLiteral("cmdFindEngines"), this);
+    findButton->setAccessibleName(QStringLiteral("Find Engines"));
+    findButton->setMinimumHeight(34);
+    grid->addWidget(findButton, 5, 0, 1, 2);
+    connect(findButton, &QPushButton::clicked, this, &SetupDialog::findEngines);
     auto* writeButton = platform::captionButton(QString::fromLatin1(WriteCaption),
                                                 QStringLiteral("Command7"), this);
     writeButton->setMinimumHeight(34);
-    grid->addWidget(writeButton, 5, 0, 1, 2);
+    grid->addWidget(writeButton, 6, 0, 1, 2);
     connect(writeButton, &QPushButton::clicked, this, &SetupDialog::write);
     instruction->setMinimumWidth(writeButton->sizeHint().width());
     fixSize();
@@ -68,7 +88,48 @@ void SetupDialog::load() {
     for (GameId game : AllGames)
         forms_.locate(game).load().forgetPick();
     for (GameLocation& location : forms_.locations())
-        location = GameLocation{" ", " ", false};
+        location = GameLocation{" ", " ", false, false};
+    showLocations();
+}
+
+void SetupDialog::showLocations() {
+    for (const GameId game : AllGames) {
+        const GameLocation& location = forms_.locations()[indexOf(game)];
+        QString text;
+        if (location.Located && location.ExePath.find_first_not_of(' ') != std::string::npos) {
+            text = QStringLiteral("%1: %2").arg(location.Found ? QStringLiteral("Found")
+                                                               : QStringLiteral("Picked"),
+                                                QString::fromStdString(location.ExePath));
+        } else {
+            // What the program was started with, as the location file has it.
+            std::string now = current_[game].ExePath;
+            if (now.size() >= DirectCommandSuffix.size() &&
+                now.compare(now.size() - DirectCommandSuffix.size(), DirectCommandSuffix.size(),
+                            DirectCommandSuffix) == 0)
+                now.erase(now.size() - DirectCommandSuffix.size());
+            const std::string written(defaultExePath(game));
+            if (now.find_first_not_of(' ') == std::string::npos)
+                text = QStringLiteral("Not located; written as %1 unless picked")
+                           .arg(QString::fromStdString(written));
+            else if (now == written)
+                text = QStringLiteral("Now: %1").arg(QString::fromStdString(now));
+            else
+                text = QStringLiteral("Now: %1; written as %2 unless picked")
+                           .arg(QString::fromStdString(now), QString::fromStdString(written));
+        }
+        locationLabels_[indexOf(game)]->setText(text);
+    }
+}
+
+void SetupDialog::findEngines() {
+    platform::guarded(this, [this] {
+        const std::string message = ::findEngines(forms_.locations(), host_);
+        showLocations();
+        QMessageBox* box =
+            platform::messageBox(QMessageBox::Information, message, QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("foundEngines"));
+        box->open();
+    });
 }
 
 void SetupDialog::write() {

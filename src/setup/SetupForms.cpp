@@ -3,16 +3,22 @@
 #include "setup/LocateDialog.h"
 #include "setup/SetupDialog.h"
 
-SetupForms::SetupForms(platform::Host& host, std::function<void()> written) {
-    setup_ = std::make_unique<platform::FormSlot<SetupDialog>>([this, &host, written] {
-        auto dialog = std::make_unique<SetupDialog>(*this, host);
+SetupForms::SetupForms(platform::Host& host, const AppState& current,
+                       std::function<void()> written) {
+    setup_ = std::make_unique<platform::FormSlot<SetupDialog>>([this, &host, &current, written] {
+        auto dialog = std::make_unique<SetupDialog>(*this, current, host);
         QObject::connect(dialog.get(), &SetupDialog::locationsWritten, written);
         return dialog;
     });
     for (GameId game : AllGames)
         locate_[indexOf(game)] =
             std::make_unique<platform::FormSlot<LocateDialog>>([this, game, &host] {
-                return std::make_unique<LocateDialog>(game, locations_[indexOf(game)], host);
+                auto dialog = std::make_unique<LocateDialog>(game, locations_[indexOf(game)], host);
+                QObject::connect(dialog.get(), &LocateDialog::picked, [this] {
+                    if (SetupDialog* setup = setup_->get())
+                        setup->showLocations();
+                });
+                return dialog;
             });
 }
 

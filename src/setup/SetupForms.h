@@ -21,7 +21,8 @@ class SetupForms {
 public:
     // written: what the program does once Setup has written the location
     // file (it ends).
-    SetupForms(platform::Host& host, std::function<void()> written);
+    // current: the locations the program read at its start.
+    SetupForms(platform::Host& host, const AppState& current, std::function<void()> written);
     ~SetupForms();
 
     platform::FormSlot<SetupDialog>& setup() { return *setup_; }

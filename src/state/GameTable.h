@@ -67,6 +67,12 @@ struct GameRow {
     // entry's place), none for a game without classes.
     bool altDeath;
     std::vector<std::string> playerClasses;
+
+    // The native engines that play it, as Debian names their programs, the
+    // one that does the most of what Bolt Rig offers first (network games,
+    // mods, saved games and demos): Setup's Find Engines takes the first
+    // one this system has.
+    std::vector<std::string> engines;
 };
 
 const GameRow& gameRow(GameId game);

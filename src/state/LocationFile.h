@@ -27,6 +27,8 @@ struct GameLocation {
     std::string ExePath;
     std::string DirPath;
     bool Located = false;
+    // Located by Setup's Find Engines, not picked by the player's hand.
+    bool Found = false;
 };
 using GameLocations = std::array<GameLocation, GameCount>;
 

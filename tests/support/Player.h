@@ -88,20 +88,22 @@ inline void answerNextPrompt(const QString& text, bool cancel = false, QString* 
     timer->start(5);
 }
 
-// The failure message on screen, or null.
-inline QMessageBox* failureMessage() {
+// The message of that object name on screen, or null.
+inline QMessageBox* messageNamed(const QString& name) {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "failureMessage" && w->isVisible())
+        if (w->objectName() == name && w->isVisible())
             return qobject_cast<QMessageBox*>(w);
     return nullptr;
 }
 
+// The failure message on screen, or null.
+inline QMessageBox* failureMessage() {
+    return messageNamed(QStringLiteral("failureMessage"));
+}
+
 // The message that tells a waiting player where the other one joins, or null.
 inline QMessageBox* waitingMessage() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "waitingMessage" && w->isVisible())
-            return qobject_cast<QMessageBox*>(w);
-    return nullptr;
+    return messageNamed(QStringLiteral("waitingMessage"));
 }
 
 // Reads the waiting message and presses its OK, which starts the game.
