@@ -60,6 +60,12 @@ void closeEnd(int& fd) {
     ::close(execErrorFd);
     if (engine < 0)
         ::_exit(0);
+    // A launcher that has gone, or stopped listening, leaves the report
+    // unread; that ends the watcher quietly, not through a handler it
+    // inherited. (Set after the fork, so that the engine is not given it.)
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, nullptr);
     const timespec step{0, 50 * 1000 * 1000};
     for (long waited = 0; waited < engineWatchTime.count(); waited += 50) {
         int status = 0;
