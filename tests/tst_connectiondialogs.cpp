@@ -69,7 +69,10 @@ void ConnectionDialogsTest::modemLaunchWritesAllFourSwitches() {
     QString prompt;
     answerNextPrompt("555-1234 ", false, &prompt);
     click(child<QPushButton>(modem, "Command1"));
-    QCOMPARE(prompt, "Please enter to phone number you are calling.");
+    // The prompt's own words, then what the box takes besides a number.
+    QVERIFY2(prompt.startsWith("Please enter to phone number you are calling.\n\n"),
+             qPrintable(prompt));
+    QVERIFY2(prompt.contains("address of the other player's computer"), qPrintable(prompt));
     QVERIFY(!program.modem());
     QCOMPARE(program.state.DialArg, std::string(" -dial 555-1234 "));
 

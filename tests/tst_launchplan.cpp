@@ -349,8 +349,15 @@ void LaunchPlanTest::refusesWhatCannotStart_data() {
                                    << "is not a program";
     QTest::newRow("no IWAD") << "Normal"
                              << "no iwad"
-                             << "no IWAD of Doom was found. Bolt Rig looked for DOOM.WAD, "
-                                "DOOM1.WAD or FREEDOOM1.WAD";
+                             << "Cannot start Doom with C:\\GAMES\\DOOM\\DOOM.EXE: it is an "
+                                "engine that plays whichever game's IWAD it finds, and no IWAD of "
+                                "Doom was found. Bolt Rig looked for DOOM.WAD, DOOM1.WAD or "
+                                "FREEDOOM1.WAD";
+    QTest::newRow("no IWAD: where one comes from")
+        << "Normal"
+        << "no iwad"
+        << "An IWAD can come from your own copy of Doom (its DOOM.WAD), from its shareware "
+           "episode, DOOM1.WAD, which may be shared freely, or from Debian's game-data-packager";
     QTest::newRow("no DOSBox") << "Normal"
                                << "no dosbox"
                                << "sudo apt-get install dosbox";

@@ -49,6 +49,9 @@ std::optional<std::string> baudSwitch(std::string_view text) {
 }
 
 const char* const ModemDialog::DialPrompt = "Please enter to phone number you are calling.";
+const char* const ModemDialog::DialHint =
+    "A phone number for a DOS game's modem, or the address of the other player's computer "
+    "(such as 192.168.1.20, or a name) for a game over the network: both work.";
 const char* const SerialDialog::AddressPrompt =
     "Please enter the address of the other player's computer, or leave it empty to wait for the "
     "other player.";
@@ -93,7 +96,8 @@ void ModemDialog::load() {
 void ModemDialog::goBack() {
     const QString niche = niche_->currentText();
     if (niche == "Dial") {
-        const QString number = platform::askForText(this, QString::fromLatin1(DialPrompt));
+        const QString number = platform::askForText(this, QString::fromLatin1(DialPrompt) + "\n\n" +
+                                                              QString::fromLatin1(DialHint));
         state_.DialArg = " -dial " + number.toStdString();
     } else if (niche == "Answer") {
         state_.DialArg = " -answer";

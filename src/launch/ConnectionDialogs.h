@@ -27,6 +27,8 @@ public:
     void load() override;
 
     static const char* const DialPrompt;
+    // Under it: what the box takes, which is more than a phone number.
+    static const char* const DialHint;
 
 signals:
     // The player went back with a connection chosen (stored in the state).

@@ -53,10 +53,36 @@ void checkProgram(const StartRequest& request, const ProgramFacts& program) {
     fail(request.program + " is not a program (no execute permission, and not a DOS program).");
 }
 
+// Where a game's IWAD can come from, for a player who has none.
+std::string whereIwadsComeFrom(const StartRequest& request, const std::string& game) {
+    std::string own, shareware;
+    bool free = false;
+    for (const std::string& name : request.iwadNames) {
+        if (name.rfind("FREEDOOM", 0) == 0)
+            free = true;
+        else if (own.empty())
+            own = name;
+        else if (name.size() > 5 && name.compare(name.size() - 5, 5, "1.WAD") == 0)
+            shareware = name;
+    }
+    std::string text = "An IWAD can come from your own copy of " + game + " (its " + own + ")";
+    if (!shareware.empty())
+        text += ", from its shareware episode, " + shareware + ", which may be shared freely";
+    text += ", or from Debian's game-data-packager (sudo apt-get install game-data-packager), "
+            "which makes a package of it from either. ";
+    if (free)
+        text += "The free \"freedoom\" package (sudo apt-get install freedoom) plays in its "
+                "place. ";
+    return text + "Copy the IWAD into one of those folders.";
+}
+
 void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFacts& program,
                 const LaunchFacts& facts) {
+    // An engine is not given the command line's response file: the message
+    // names the game and the program instead.
+    const std::string game = request.game.empty() ? "the game" : request.game;
     auto fail = [&](const std::string& why) {
-        throw Failure("Cannot start " + inQuotes(request.commandLine) + ": " + why);
+        throw Failure("Cannot start " + game + " with " + request.program + ": " + why);
     };
     if (!program.whyOthersCanChangeIt.empty())
         fail(program.whyOthersCanChangeIt);
@@ -71,21 +97,13 @@ void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFact
         std::string passedOver;
         const auto iwad = facts.findIwad(request.iwadNames, folders, &passedOver);
         if (!iwad) {
-            const std::string game = request.game.empty() ? "the game" : request.game;
             std::vector<std::string> places;
             for (const fs::path& folder : folders)
                 places.push_back(folder.string());
-            bool free = false;
-            for (const std::string& name : request.iwadNames)
-                free = free || name.rfind("FREEDOOM", 0) == 0;
-            fail(request.program + " is an engine that plays whichever game's IWAD it finds, and " +
-                 "no IWAD of " + game + " was found. Bolt Rig looked for " +
-                 joined(request.iwadNames, "or") + " (any letter case) in " +
-                 joined(places, "and") + ". " +
-                 (free ? "Install the Debian package \"freedoom\" (sudo apt-get install "
-                         "freedoom), or copy " +
-                             game + "'s IWAD into one of those folders."
-                       : "Copy " + game + "'s IWAD into one of those folders.") +
+            fail("it is an engine that plays whichever game's IWAD it finds, and no IWAD of " +
+                 game + " was found. Bolt Rig looked for " + joined(request.iwadNames, "or") +
+                 " (any letter case) in " + joined(places, "and") + ". " +
+                 whereIwadsComeFrom(request, game) +
                  (passedOver.empty()
                       ? std::string()
                       : " It passed over an IWAD that is not yours alone: " + passedOver));
