@@ -79,6 +79,7 @@ private slots:
     void everyWindowWearsTheLooksFrame();
     void aSecondStartBringsItsGameForward();
     void aCompositorWithoutKeyboardOpensADialog();
+    void theTitleFollowsTheKeyboardAfterAMessage();
 };
 
 void DesktopTest::everyWindowOpensAndCloses() {
@@ -302,6 +303,32 @@ void DesktopTest::aCompositorWithoutKeyboardOpensADialog() {
     QTest::qWait(2000);
     QCOMPARE(run->state(), QProcess::Running);
     stop(*run);
+}
+
+void DesktopTest::theTitleFollowsTheKeyboardAfterAMessage() {
+    if (!onWayland())
+        QSKIP("the window manager draws the title bar on X11");
+    Program program;
+    press(program, Qt::Key_F2);
+    QTRY_VERIFY(program.dialog(GameId::Doom2));
+    LaunchDialog* d = program.dialog(GameId::Doom2);
+    auto* bar = d->findChild<platform::TitleBar*>();
+    QVERIFY(bar);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
+    QVERIFY(bar->showsActive());
+    for (int round = 0; round < 5; ++round) {
+        // A launch with nothing picked is told in a message over the dialog.
+        click(d->findChild<QPushButton*>("Command2"));
+        QTRY_VERIFY(failureMessage());
+        QMessageBox* message = failureMessage();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), message->windowHandle());
+        QTRY_VERIFY(!bar->showsActive());
+        QTest::keyClick(message, Qt::Key_Return);
+        QTRY_VERIFY(!failureMessage());
+        // The keyboard is back in the dialog, and its title says so.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
+        QTRY_VERIFY(bar->showsActive());
+    }
 }
 
 QTEST_MAIN(DesktopTest)

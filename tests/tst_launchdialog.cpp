@@ -33,6 +33,10 @@ private slots:
     void gameWithoutLocationShowsTheNoticeAlone();
     void vanishedGameFolderIsReported();
     void programThatCannotStartIsReported();
+    void lastLaunchFillsInWhatThePreviousLaunchUsed();
+    void lastLaunchWithNoEarlierLaunchSaysSo();
+    void lastLaunchIsNotReadWhereOthersCanChangeIt();
+    void typedTextThatIsNoEntryIsToldBeforeStarting();
 };
 
 void LaunchDialogTest::hasItsLayoutAndNames() {
@@ -306,6 +310,142 @@ void LaunchDialogTest::programThatCannotStartIsReported() {
              qPrintable(failureMessage()->text()));
     QCOMPARE(program.responseFile("Games/Doom"), std::string());
     QVERIFY(program.window->isVisible());
+}
+
+void LaunchDialogTest::lastLaunchFillsInWhatThePreviousLaunchUsed() {
+    ThreeGames program;
+    program.drives.put("WADS/MAPS.WAD", "PWAD");
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    program.pickWad(d, "C:\\WADS", "MAPS.WAD");
+    const std::pair<const char*, const char*> picks[] = {
+        {"Combo1", "Normal"}, {"Combo2", "Ultra-Violence"},
+        {"Combo3", "E2M7"},   {"Combo4", "ON"},
+        {"Combo7", "175"},    {"Combo6", "OFF"}};
+    for (const auto& [box, entry] : picks)
+        pick(child<QComboBox>(d, box), entry);
+    click(child<QPushButton>(d, "Command2"));
+    QVERIFY(!program.dialog(GameId::Doom));
+    const std::string first = program.responseFile("Games/Doom");
+    QVERIFY(first.find("MAPS.WAD") != std::string::npos);
+    program.waitForStart();
+    // Kept in the launcher's own folder, not the game's.
+    QVERIFY(fs::exists(program.drives.prefix() / "last-launch.ini"));
+    QVERIFY(!fs::exists(program.drives.driveC() / "Games/Doom/last-launch.ini"));
+
+    // Another game's launch keeps its own.
+    LaunchDialog* heretic = program.open(Qt::Key_F3, GameId::Heretic);
+    QVERIFY(heretic);
+    pick(child<QComboBox>(heretic, "Combo1"), "Normal");
+    click(child<QPushButton>(heretic, "Command2"));
+    QVERIFY(!program.dialog(GameId::Heretic));
+
+    fs::remove(program.record);
+    d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    QCOMPARE(child<QComboBox>(d, "Combo2")->currentText(), ""); // opens empty, as always
+    auto* lastLaunch = child<QPushButton>(d, "cmdLastLaunch");
+    QVERIFY(lastLaunch);
+    QCOMPARE(lastLaunch->accessibleName(), "Last Launch");
+    click(lastLaunch);
+    QVERIFY(!failureMessage());
+    for (const auto& [box, entry] : picks) {
+        auto* combo = child<QComboBox>(d, box);
+        QCOMPARE(combo->currentText(), entry);
+        QCOMPARE(combo->currentIndex(), combo->findText(entry)); // picked, not only typed
+    }
+    QVERIFY(child<QLabel>(d, "lblExtras")->text().contains("MAPS.WAD"));
+    QVERIFY(!program.modem() || !program.modem()->isVisible());
+    QVERIFY(!program.serial() || !program.serial()->isVisible());
+    click(child<QPushButton>(d, "Command2"));
+    QCOMPARE(program.responseFile("Games/Doom"), first);
+    program.waitForStart();
+
+    // A WAD that has gone since is said, and left out.
+    fs::remove(program.drives.driveC() / "WADS/MAPS.WAD");
+    d = program.open(Qt::Key_F1, GameId::Doom);
+    click(child<QPushButton>(d, "cmdLastLaunch"));
+    QVERIFY(failureMessage());
+    QVERIFY2(failureMessage()->text().contains("C:\\WADS\\MAPS.WAD"),
+             qPrintable(failureMessage()->text()));
+    QCOMPARE(child<QComboBox>(d, "Combo3")->currentText(), "E2M7");
+    QVERIFY(!child<QLabel>(d, "lblExtras")->text().contains("MAPS.WAD"));
+}
+
+void LaunchDialogTest::lastLaunchWithNoEarlierLaunchSaysSo() {
+    ThreeGames program;
+    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
+    type(child<QComboBox>(d, "Combo2"), "Hurt me plenty");
+    // Last in the tab order, after Extras.
+    auto* lastLaunch = child<QPushButton>(d, "cmdLastLaunch");
+    QCOMPARE(child<QPushButton>(d, "cmdExtras")->nextInFocusChain(), lastLaunch);
+    click(lastLaunch);
+    QMessageBox* told = messageNamed("noLastLaunch");
+    QVERIFY(told);
+    QVERIFY2(told->text().contains("no earlier launch of Doom II"), qPrintable(told->text()));
+    told->close();
+    QCOMPARE(child<QComboBox>(d, "Combo2")->currentText(), "Hurt me plenty");
+    QCOMPARE(program.host.programsStarted(), 0);
+    QVERIFY(!fs::exists(program.drives.prefix() / "last-launch.ini"));
+}
+
+void LaunchDialogTest::lastLaunchIsNotReadWhereOthersCanChangeIt() {
+    ThreeGames program;
+    const fs::path kept = program.drives.prefix() / "last-launch.ini";
+    std::ofstream(kept) << "[doom]\nskill=Nightmare\nwad=C:\\THEIRS.WAD\n";
+    fs::permissions(kept, fs::perms::all);
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    click(child<QPushButton>(d, "cmdLastLaunch"));
+    QVERIFY(failureMessage());
+    QVERIFY2(failureMessage()->text().contains(QString::fromStdString(kept.string())),
+             qPrintable(failureMessage()->text()));
+    QCOMPARE(child<QComboBox>(d, "Combo2")->currentText(), "");
+    closeFailureMessages();
+
+    // A launch replaces it with a file of the player's own, not written
+    // through it.
+    pick(child<QComboBox>(d, "Combo1"), "Normal");
+    click(child<QPushButton>(d, "Command2"));
+    program.waitForStart();
+    QVERIFY(!failureMessage());
+    const std::string now = readAll(kept);
+    QVERIFY2(now.find("THEIRS") == std::string::npos, now.c_str());
+    QVERIFY2(now.find("gametype=Normal") != std::string::npos, now.c_str());
+    QCOMPARE(fs::status(kept).permissions() & fs::perms::others_write, fs::perms::none);
+}
+
+void LaunchDialogTest::typedTextThatIsNoEntryIsToldBeforeStarting() {
+    ThreeGames program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    pick(child<QComboBox>(d, "Combo1"), "Normal");
+    type(child<QComboBox>(d, "Combo2"), "7");
+    type(child<QComboBox>(d, "Combo7"), "999");
+    type(child<QComboBox>(d, "Combo4"), "ON"); // an entry, typed: not told
+    click(child<QPushButton>(d, "Command2"));
+    QMessageBox* told = messageNamed("unlistedText");
+    QVERIFY(told);
+    const QString text = told->text();
+    QVERIFY2(text.contains("Skill '7' is no entry of the list: Hey, not too rough (-skill 2) is "
+                           "used."),
+             qPrintable(text));
+    QVERIFY2(text.contains("Turbo '999' is no entry of the list: 100 (no switch) is used."),
+             qPrintable(text));
+    QVERIFY2(!text.contains("Fast"), qPrintable(text));
+    // Cancel stays, with nothing started, for the player to change the boxes.
+    QTest::mouseClick(told->button(QMessageBox::Cancel), Qt::LeftButton);
+    QCOMPARE(program.host.programsStarted(), 0);
+    QVERIFY(program.dialog(GameId::Doom));
+    QCOMPARE(child<QComboBox>(d, "Combo2")->currentText(), "7");
+
+    click(child<QPushButton>(d, "Command2"));
+    told = messageNamed("unlistedText");
+    QVERIFY(told);
+    QTest::mouseClick(told->button(QMessageBox::Ok), Qt::LeftButton);
+    QCOMPARE(program.responseFile("Games/Doom"), responseOf({"", "", " -skill 2", " -Fast"}));
+    QCOMPARE(program.host.programsStarted(), 1);
 }
 
 QTEST_MAIN(LaunchDialogTest)

@@ -3,6 +3,7 @@
 // colours the dialogs paint), a large desktop font (the file lists grow with
 // it), what screen readers are told, and the game picture for HiDPI screens.
 
+#include "launch/ConnectionDialogs.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/GamePicture.h"
 #include "launch/LaunchDialog.h"
@@ -79,6 +80,15 @@ struct LookGuard {
     }
 };
 
+// The program with Doom located as a recording stand-in.
+struct DoomLocated : ProgramUnderTest {
+    DoomLocated() {
+        drives.putRecorder("DOOM/engine");
+        locateDoomIn("DOOM", "engine");
+        start();
+    }
+};
+
 } // namespace
 
 class LookTest : public QObject {
@@ -89,7 +99,9 @@ private slots:
     void titlesAndTheLaunchButtonStayReadable();
     void aPaletteChangedWhileRunningIsFollowed();
     void fileListsGrowWithTheFont();
+    void unfocusedListsStayReadable();
     void screenReadersHearNames();
+    void everyBoxIsHeardByItsLabelWithItsValue();
     void theGamePictureIsSharpWhenScaled();
 };
 
@@ -122,10 +134,7 @@ void LookTest::titlesAndTheLaunchButtonStayReadable() {
     QApplication::setStyle(QStyleFactory::create(style));
     QApplication::setPalette(palette);
 
-    ProgramUnderTest program;
-    program.drives.putRecorder("DOOM/engine");
-    program.locateDoomIn("DOOM", "engine");
-    program.start();
+    DoomLocated program;
     LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(doom);
     program.press(Qt::Key_F8);
@@ -179,6 +188,52 @@ void LookTest::aPaletteChangedWhileRunningIsFollowed() {
                                         QColor(0x35, 0x35, 0x35)) >= 4.5);
     QApplication::setPalette(standardPalette("Fusion"));
     QTRY_COMPARE(title->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+}
+
+void LookTest::unfocusedListsStayReadable() {
+    LookGuard guard;
+    // Adwaita-Dark's colours: the entries of a list in a window that is not
+    // the active one are drawn at 4.37 to 1.
+    QPalette dark =
+        paletteOf(QColor(0x35, 0x35, 0x35), QColor(0x35, 0x35, 0x35), QColor(0xee, 0xee, 0xec));
+    dark.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+    dark.setColor(QPalette::Inactive, QPalette::Text, QColor(0x91, 0x91, 0x90));
+    dark.setColor(QPalette::Inactive, QPalette::WindowText, QColor(0x91, 0x91, 0x90));
+    QVERIFY(platform::contrastRatio(QColor(0x91, 0x91, 0x90), QColor(0x2d, 0x2d, 0x2d)) < 4.5);
+    QApplication::setPalette(dark);
+
+    DoomLocated program;
+    LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(doom);
+    click(doom->findChild<QPushButton*>("Command3"));
+    WadBrowser* wad = program.window->launchForms().wad().get();
+    click(doom->findChild<QPushButton*>("cmdExtras"));
+    ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom).get();
+    program.press(Qt::Key_F9);
+    QVERIFY(program.window->instructions().get());
+    QWidget* manualText = program.window->instructions().get()->findChild<QWidget*>("Text1");
+    const QList<QWidget*> lists = {wad->files(), wad->directories(), extras->files(), manualText};
+    auto readable = [&lists] {
+        for (QWidget* list : lists) {
+            const QPalette& p = list->palette();
+            if (platform::contrastRatio(p.color(QPalette::Inactive, QPalette::Text),
+                                        p.color(QPalette::Inactive, QPalette::Base)) < 4.5)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(readable());
+    for (QWidget* list : lists) // the active colours stay the desktop's
+        QCOMPARE(list->palette().color(QPalette::Active, QPalette::Text), QColor(0xee, 0xee, 0xec));
+
+    // A light theme chosen while the program runs: its own colours again.
+    QApplication::setPalette(standardPalette("Fusion"));
+    const QColor light = standardPalette("Fusion").color(QPalette::Inactive, QPalette::Text);
+    for (QWidget* list : lists)
+        QTRY_COMPARE(list->palette().color(QPalette::Inactive, QPalette::Text), light);
+    // And back to the dark one.
+    QApplication::setPalette(dark);
+    QTRY_VERIFY(readable());
 }
 
 void LookTest::fileListsGrowWithTheFont() {
@@ -257,6 +312,72 @@ void LookTest::screenReadersHearNames() {
     QVERIFY(extras);
     QCOMPARE(QAccessible::queryAccessibleInterface(extras->files())->text(QAccessible::Name),
              "Files");
+}
+
+void LookTest::everyBoxIsHeardByItsLabelWithItsValue() {
+    ProgramUnderTest program;
+    program.drives.putRecorder("HEXEN/engine");
+    program.drives.put("BoltRig.cfg", " \r\n \r\n \r\nC:\\HEXEN\\ENGINE\r\n \r\n \r\n \r\n"
+                                      "C:\\HEXEN\r\n");
+    program.start();
+    LaunchDialog* hexen = program.open(Qt::Key_F4, GameId::Hexen);
+    QVERIFY(hexen);
+
+    // Each box, as a screen reader meets it with a value in it: picked from
+    // its list, or typed.
+    auto heard = [](QComboBox* box, const QString& label, const QString& value) {
+        QAccessibleInterface* said = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(said);
+        QCOMPARE(said->role(), QAccessible::ComboBox);
+        QCOMPARE(said->text(QAccessible::Name), label);
+        QCOMPARE(said->text(QAccessible::Value), value);
+        // Its parts and its action stay: the list, and the field one types in.
+        QVERIFY(said->child(0));
+        QCOMPARE(said->child(0)->object(), box->view());
+        QCOMPARE(said->childCount(), box->isEditable() ? 2 : 1);
+        if (box->isEditable())
+            QCOMPARE(said->child(1)->object(), box->lineEdit());
+        QVERIFY(said->actionInterface());
+        QVERIFY(said->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::showMenuAction()));
+    };
+    const std::tuple<const char*, const char*, const char*, bool> rows[] = {
+        {"Combo2", "Skill Level", "Nightmare", false}, {"Combo3", "Warp to Level", "12", true},
+        {"Combo4", "Fast Monsters", "ON", false},      {"Combo7", "Turbo", "125", false},
+        {"Combo6", "Monsters", "OFF", false},          {"Combo1", "Game Type", "12", true}};
+    for (const auto& [name, label, value, typed] : rows) {
+        auto* box = hexen->findChild<QComboBox*>(name);
+        QVERIFY2(box, name);
+        if (typed)
+            type(box, value);
+        else
+            pick(box, value);
+        heard(box, label, value);
+    }
+
+    // The connection dialogs' boxes.
+    auto* gameType = hexen->findChild<QComboBox*>("Combo1");
+    pick(gameType, "Modem");
+    ModemDialog* modem = program.window->launchForms().modem().get();
+    QVERIFY(modem);
+    pick(modem->findChild<QComboBox*>("Combo9"), "Com2");
+    heard(modem->findChild<QComboBox*>("Combo9"), "Com Port", "Com2");
+    pick(modem->findChild<QComboBox*>("Combo11"), "14400");
+    heard(modem->findChild<QComboBox*>("Combo11"), "Baud Rate", "14400");
+    QTest::keyClick(modem, Qt::Key_Escape);
+    QTRY_VERIFY(!program.window->launchForms().modem().get());
+
+    // The Extras dialog's rows.
+    click(hexen->findChild<QPushButton*>("cmdExtras"));
+    ExtrasDialog* extras = program.window->launchForms().extras(GameId::Hexen).get();
+    QVERIFY(extras);
+    auto* playerClass = extras->findChild<QComboBox*>("cboClass");
+    QVERIFY(playerClass);
+    pick(playerClass, "Mage");
+    heard(playerClass, "Class", "Mage");
+    auto* netGame = extras->findChild<QComboBox*>("cboNetGame");
+    pick(netGame, "Deathmatch");
+    heard(netGame, "Network Game", "Deathmatch");
 }
 
 void LookTest::theGamePictureIsSharpWhenScaled() {

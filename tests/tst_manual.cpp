@@ -3,6 +3,7 @@
 #include "manual/ManualText.h"
 #include "platform/Host.h"
 #include "support/Player.h"
+#include "support/ProgramUnderTest.h"
 #include "support/TestDrives.h"
 
 #include <QPlainTextEdit>
@@ -32,6 +33,7 @@ private slots:
     void manualTextIsExact();
     void fineTuningTextIsExact();
     void viewerShowsTheManualThenFineTuning();
+    void thisSystemPageByKeyboard();
 };
 
 void ManualTest::manualTextIsExact() {
@@ -130,6 +132,39 @@ void ManualTest::viewerShowsTheManualThenFineTuning() {
     QTest::keyClick(&window, Qt::Key_F9);
     QCOMPARE(window.instructions().get()->findChild<QPlainTextEdit*>("Text1")->toPlainText(),
              shownManual);
+}
+
+void ManualTest::thisSystemPageByKeyboard() {
+    ProgramUnderTest program;
+    program.start();
+    program.press(Qt::Key_F9);
+    InstructionsDialog* manual = program.window->instructions().get();
+    QVERIFY(manual);
+    QVERIFY(QTest::qWaitForWindowActive(manual));
+    auto* text = manual->findChild<QPlainTextEdit*>("Text1");
+    QCOMPARE(text->accessibleName(), "Instructions");
+    auto* thisSystem = manual->findChild<QPushButton*>("cmdThisSystem");
+    QVERIFY(thisSystem);
+    QCOMPARE(thisSystem->accessibleName(), "This System");
+
+    // Tab from the text reaches Fine Tuning, then This System; Space presses it.
+    text->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), "Command1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), thisSystem);
+    QTest::keyClick(thisSystem, Qt::Key_Space);
+    QCOMPARE(text->toPlainText(), QString::fromLatin1(ThisSystemText));
+    QCOMPARE(text->accessibleName(), "This System");
+    for (const char* words : {"Find Engines", "IWAD", "drive Z:", "DOSBox", "Network play",
+                              "Extras", "last-launch.ini"})
+        QVERIFY2(text->toPlainText().contains(words), words);
+
+    // Its mnemonic works from anywhere in the dialog, and Fine Tuning comes back.
+    click(manual->findChild<QPushButton*>("Command1"));
+    QCOMPARE(text->accessibleName(), "Fine Tuning");
+    QTest::keyClick(manual, Qt::Key_T, Qt::AltModifier);
+    QTRY_COMPARE(text->accessibleName(), "This System");
 }
 
 QTEST_MAIN(ManualTest)

@@ -40,6 +40,8 @@ private slots:
     void optionalSwitches();
     void connectionSwitches();
     void responseSwitchesInOrder();
+    void unlistedTextIsTold_data();
+    void unlistedTextIsTold();
 };
 
 void OptionTablesTest::listsHoldTheirEntries_data() {
@@ -347,6 +349,50 @@ void OptionTablesTest::responseSwitchesInOrder() {
     QCOMPARE(launchCommand(game, "Serial Link"), std::optional<std::string>(game.DirPath));
     QVERIFY(!launchCommand(game, ""));
     QVERIFY(!launchCommand(game, "normal"));
+}
+
+void OptionTablesTest::unlistedTextIsTold_data() {
+    // The boxes' texts as "skill|warp|fast|turbo|monsters"; what Launch tells.
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("boxes");
+    QTest::addColumn<QStringList>("notes");
+    const int doom = int(GameId::Doom), doom2 = int(GameId::Doom2), heretic = int(GameId::Heretic);
+    QTest::newRow("entries and empty boxes: nothing")
+        << doom << "Nightmare|E1M4|ON|250|" << QStringList();
+    QTest::newRow("the skill of the example")
+        << doom << "7||||"
+        << QStringList{"Skill '7' is no entry of the list: Hey, not too rough (-skill 2) is used."};
+    QTest::newRow("every box at once, in the rows' order")
+        << doom2 << "hard|99|yes|999|none"
+        << QStringList{
+               "Skill 'hard' is no entry of the list: Hey, not too rough (-skill 2) is used.",
+               "Warp to Level '99' is no entry of the list: 1   Entryway (-warp 1) is used.",
+               "Fast Monsters 'yes' is no entry of the list: OFF (no switch) is used.",
+               "Turbo '999' is no entry of the list: 100 (no switch) is used.",
+               "Monsters 'none' is no entry of the list: ON (no switch) is used."};
+    QTest::newRow("Doom's first level writes no warp")
+        << doom << "|E9M9|||"
+        << QStringList{"Warp to Level 'E9M9' is no entry of the list: E1M1 or if using a Wad (no "
+                       "-warp switch) is used."};
+    QTest::newRow("Heretic's own skills; letter case counts")
+        << heretic << "nightmare||on||"
+        << QStringList{"Skill 'nightmare' is no entry of the list: Yellowbellies-r-us (-skill 2) "
+                       "is used.",
+                       "Fast Monsters 'on' is no entry of the list: OFF (no switch) is used."};
+}
+
+void OptionTablesTest::unlistedTextIsTold() {
+    QFETCH(int, game);
+    QFETCH(QString, boxes);
+    QFETCH(QStringList, notes);
+    const QStringList texts = boxes.split('|');
+    LaunchChoices choices{"Normal",
+                          texts[0].toStdString(),
+                          texts[1].toStdString(),
+                          texts[2].toStdString(),
+                          texts[3].toStdString(),
+                          texts[4].toStdString()};
+    QCOMPARE(qt(unlistedTextNotes(GameId(game), choices)), notes);
 }
 
 QTEST_GUILESS_MAIN(OptionTablesTest)

@@ -75,6 +75,7 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     setWindowTitle(QString::fromLatin1(table.name) + QStringLiteral(" Extras"));
 
     files_ = new QListWidget(this);
+    platform::keepReadableUnfocused(files_);
     files_->setObjectName(QStringLiteral("lstFiles"));
     files_->setMinimumWidth(files_->fontMetrics().averageCharWidth() * 44);
     files_->setMinimumHeight(files_->fontMetrics().height() * 7);

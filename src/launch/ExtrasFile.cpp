@@ -4,12 +4,11 @@
 #include "launch/PlayRules.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
-#include "platform/files/TextFile.h"
+#include "platform/files/SectionFile.h"
 #include "platform/files/TrustedPlace.h"
 
 #include <filesystem>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -83,27 +82,6 @@ fs::path placeOf(const platform::Host& host) {
     return host.driveMap().prefix() / ExtrasFileName;
 }
 
-// Every section's lines, by game word, in the order the file has them.
-using Sections = std::map<std::string, std::vector<std::string>>;
-
-Sections readSections(const fs::path& place) {
-    Sections sections;
-    std::error_code ec;
-    if (fs::symlink_status(place, ec).type() == fs::file_type::not_found)
-        return sections;
-    platform::TextFile in = platform::TextFile::openInput(place, place.string(), maxExtrasSize);
-    std::string section;
-    while (!in.atEnd()) {
-        const std::string line = in.readLine();
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
-            section = line.substr(1, line.size() - 2);
-        else if (!line.empty() && line.front() != '#' && !section.empty())
-            sections[section].push_back(line);
-    }
-    in.close();
-    return sections;
-}
-
 } // namespace
 
 std::string readExtras(GameId game, AppState& state, const platform::Host& host) {
@@ -114,7 +92,7 @@ std::string readExtras(GameId game, AppState& state, const platform::Host& host)
         return "Bolt Rig does not read what it remembers of the Extras (" + place.string() +
                "): " + open->text();
     try {
-        Sections sections = readSections(place);
+        platform::Sections sections = platform::readSections(place, maxExtrasSize);
         for (const std::string& line : sections[gameRow(game).word])
             readLine(game, line, extras);
     } catch (const platform::Failure& failure) {
@@ -129,23 +107,14 @@ void writeExtras(GameId game, const AppState& state, const platform::Host& host)
     if (const auto open = platform::openToOtherUsersForWriting(place))
         throw platform::Failure("Bolt Rig does not write what it remembers of the Extras (" +
                                 place.string() + "): " + open->text());
-    Sections sections;
+    platform::Sections sections;
     try {
-        sections = readSections(place);
+        sections = platform::readSections(place, maxExtrasSize);
     } catch (const platform::Failure&) {
         // A broken file is written anew with what the dialogs hold.
     }
     sections[gameRow(game).word] = linesOf(game, state.extrasOf(game));
 
-    platform::TextFile out = platform::TextFile::openReplacing(place, place.string());
-    out.writeLine("# What Bolt Rig's Extras dialogs hold, a section a game.");
-    for (GameId each : AllGames) {
-        const auto it = sections.find(gameRow(each).word);
-        if (it == sections.end() || it->second.empty())
-            continue;
-        out.writeLine("[" + it->first + "]");
-        for (const std::string& line : it->second)
-            out.writeLine(line);
-    }
-    out.close();
+    platform::writeSections(place, "What Bolt Rig's Extras dialogs hold, a section a game.",
+                            gameWords(), sections);
 }

@@ -5,6 +5,7 @@
 #include "launch/ExtrasDialog.h"
 #include "launch/ExtrasFile.h"
 #include "launch/GamePicture.h"
+#include "launch/LastLaunch.h"
 #include "launch/LaunchForms.h"
 #include "launch/LaunchPlanner.h"
 #include "launch/OptionBox.h"
@@ -49,6 +50,9 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     extras_ =
         platform::captionButton(QStringLiteral("E&xtras..."), QStringLiteral("cmdExtras"), this);
     extras_->setAccessibleName(QStringLiteral("Extras..."));
+    lastLaunch_ = platform::captionButton(QStringLiteral("&Last Launch"),
+                                          QStringLiteral("cmdLastLaunch"), this);
+    lastLaunch_->setAccessibleName(QStringLiteral("Last Launch"));
     extrasInForce_ = new QLabel(this);
     extrasInForce_->setObjectName(QStringLiteral("lblExtras"));
     extrasInForce_->setWordWrap(true);
@@ -83,14 +87,15 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     right->addWidget(goBack_);
     right->addWidget(extras_);
     right->addWidget(extrasInForce_);
+    right->addWidget(lastLaunch_);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(20);
     layout->addLayout(grid);
     layout->addLayout(right);
 
-    QWidget* order[] = {gameType_, skill_,  warp_,   fast_,   turbo_,
-                        monsters_, browse_, launch_, goBack_, extras_};
+    QWidget* order[] = {gameType_, skill_,  warp_,   fast_,   turbo_,     monsters_,
+                        browse_,   launch_, goBack_, extras_, lastLaunch_};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     gameType_->setFocus();
@@ -106,6 +111,8 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     connect(goBack_, &QPushButton::clicked, this, &LaunchDialog::goBack);
     connect(extras_, &QPushButton::clicked, this,
             [this] { platform::guarded(this, [this] { forms_.extras(game_).show(); }); });
+    connect(lastLaunch_, &QPushButton::clicked, this,
+            [this] { platform::guarded(this, [this] { fillFromLastLaunch(); }); });
     fixSize();
 }
 
@@ -270,10 +277,82 @@ void LaunchDialog::launch() {
         platform::showFailure(this, failure.what());
         return;
     }
+    // Text typed into a box that is no entry of its list is not lost
+    // without a word: the player hears what is used instead, and may stay.
+    const std::vector<std::string> notes = unlistedTextNotes(game_, choices());
+    if (notes.empty()) {
+        proceed(plan);
+        return;
+    }
+    std::string text;
+    for (const std::string& note : notes)
+        text += note + "\n";
+    text += "\nPress OK to launch with that, or Cancel to change the boxes.";
+    QMessageBox* box = platform::messageBox(QMessageBox::Question, text,
+                                            QMessageBox::Ok | QMessageBox::Cancel, this);
+    box->setObjectName(QStringLiteral("unlistedText"));
+    box->setDefaultButton(QMessageBox::Ok);
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    connect(box, &QMessageBox::buttonClicked, this, [this, ok, plan](QAbstractButton* clicked) {
+        if (clicked == ok)
+            proceed(plan);
+    });
+    box->open();
+}
+
+void LaunchDialog::proceed(const platform::LaunchPlan& plan) {
     if (plan.waitingMessage.empty())
         carryOut(plan);
     else
         askToStartFirst(plan);
+}
+
+void LaunchDialog::fillFromLastLaunch() {
+    const std::optional<LastLaunch> last = readLastLaunch(game_, host_);
+    if (!last) {
+        QMessageBox* box = platform::messageBox(
+            QMessageBox::Information,
+            std::string("Bolt Rig keeps no earlier launch of ") + table_.name +
+                " to fill in, so the boxes stay as they are. After a launch, \"Last Launch\" "
+                "fills them with what it used.",
+            QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("noLastLaunch"));
+        box->open();
+        return;
+    }
+    QComboBox* const boxes[] = {gameType_, skill_, warp_, fast_, turbo_, monsters_};
+    for (size_t i = 0; i < std::size(boxes); ++i)
+        showInOptionBox(boxes[i], QString::fromStdString(last->boxes[i]));
+    // Filled in, not picked: no connection dialog opens for it.
+    connectionPending_ = false;
+    state_.WadArg.clear();
+    state_.WadPath.clear();
+    if (!last->wad.empty()) {
+        if (!fitsInResponseFile(last->wad) || !host_.isFile(last->wad)) {
+            showExtrasInForce();
+            throw platform::Failure("The WAD of " + std::string(table_.name) + "'s last launch, " +
+                                    platform::Failure::printable(last->wad) +
+                                    ", is not there any more. The boxes are filled; browse for "
+                                    "a WAD with \"Browse...\" if you want one.");
+        }
+        state_.WadArg = " -file " + last->wad;
+        state_.WadPath = last->wad;
+    }
+    showExtrasInForce();
+}
+
+void LaunchDialog::keepLaunch() {
+    const LaunchChoices now = choices();
+    const LastLaunch launch{{now.gameType, now.skill, now.warp, now.fast, now.turbo, now.monsters},
+                            state_.WadPath};
+    try {
+        writeLastLaunch(game_, launch, host_);
+    } catch (const platform::Failure& failure) {
+        // The game has started; only "Last Launch" misses this one.
+        platform::showFailure(nullptr, std::string(failure.what()) +
+                                           " The game was started; \"Last Launch\" fills in "
+                                           "an earlier launch, or none.");
+    }
 }
 
 void LaunchDialog::carryOut(const platform::LaunchPlan& plan) {
@@ -308,6 +387,7 @@ void LaunchDialog::carryOut(const platform::LaunchPlan& plan) {
         gameType_->setFocus();
         return;
     }
+    keepLaunch();
     leave();
 }
 

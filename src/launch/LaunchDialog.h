@@ -58,6 +58,14 @@ private:
     // Shows a connection dialog, modal to this dialog.
     template <class Dialog> void showConnection(platform::FormSlot<Dialog>& slot);
     void launch();
+    // Goes on with a planned launch: the waiting message first when a
+    // player waits, otherwise carried out at once.
+    void proceed(const platform::LaunchPlan& plan);
+    // Fills the six boxes and the WAD with what the game's previous launch
+    // used, or says that none is kept.
+    void fillFromLastLaunch();
+    // Keeps what this launch used for "Last Launch".
+    void keepLaunch();
     // Refuses a located folder that does not exist, in the player's words.
     void checkFolder() const;
     // Writes the response file and starts the game as planned, then
@@ -88,6 +96,7 @@ private:
     QPushButton* launch_;
     QPushButton* goBack_;
     QPushButton* extras_;
+    QPushButton* lastLaunch_;
     QLabel* extrasInForce_;
     QLabel* picture_;
 };

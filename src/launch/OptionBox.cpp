@@ -29,3 +29,10 @@ void fillOptionBox(QComboBox* box, const std::vector<std::string>& entries) {
         list << QString::fromStdString(entry);
     fillOptionBox(box, list);
 }
+
+void showInOptionBox(QComboBox* box, const QString& text) {
+    const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    box->setCurrentIndex(index);
+    if (index < 0)
+        box->setEditText(text);
+}

@@ -16,3 +16,7 @@ QComboBox* optionBox(const QString& name, int widthInCharacters, QWidget* parent
 // Fills a box with its entries and leaves its text empty, nothing chosen.
 void fillOptionBox(QComboBox* box, const QStringList& entries);
 void fillOptionBox(QComboBox* box, const std::vector<std::string>& entries);
+
+// Shows text in a box as the player would have left it: its entry picked
+// when it is one, otherwise typed.
+void showInOptionBox(QComboBox* box, const QString& text);

@@ -1,5 +1,7 @@
 #include "launch/OptionTables.h"
 
+#include "launch/ResponseFile.h"
+
 #include <algorithm>
 #include <array>
 
@@ -71,4 +73,31 @@ std::optional<std::string> MonstersArg(std::string_view text) {
     if (text == "OFF")
         return " -nomonsters";
     return std::nullopt;
+}
+
+std::vector<std::string> unlistedTextNotes(GameId game, const LaunchChoices& choices) {
+    const GameRow& table = gameRow(game);
+    auto trimmed = [](std::string text) { return text.empty() ? text : text.substr(1); };
+    struct Box {
+        const char* caption;
+        const std::string& text;
+        const std::vector<std::string>& entries;
+        std::string used; // the entry used instead, and its switch
+    };
+    const std::string warpSwitch = trimmed(table.warpFallback);
+    const Box boxes[] = {
+        {"Skill", choices.skill, table.skills,
+         table.skills.at(1) + " (" + trimmed(SkillArg(game, "")) + ")"},
+        {"Warp to Level", choices.warp, table.warps,
+         table.warps.at(0) + " (" + (warpSwitch.empty() ? "no -warp switch" : warpSwitch) + ")"},
+        {"Fast Monsters", choices.fast, onOffEntries(), "OFF (no switch)"},
+        {"Turbo", choices.turbo, turboEntries(), "100 (no switch)"},
+        {"Monsters", choices.monsters, onOffEntries(), "ON (no switch)"},
+    };
+    std::vector<std::string> notes;
+    for (const Box& box : boxes)
+        if (!box.text.empty() && indexIn(box.entries, box.text) < 0)
+            notes.push_back(std::string(box.caption) + " '" + box.text +
+                            "' is no entry of the list: " + box.used + " is used.");
+    return notes;
 }

@@ -20,3 +20,10 @@ std::string SkillArg(GameId game, std::string_view text);
 std::optional<std::string> FastArg(std::string_view text);
 std::optional<std::string> TurboArg(std::string_view text);
 std::optional<std::string> MonstersArg(std::string_view text);
+
+struct LaunchChoices;
+
+// What Launch tells of box texts that are no entry of their list, one
+// sentence a box: the text and the entry whose switch is used instead.
+// Empty boxes are not told, nor Game Type, whose other text starts nothing.
+std::vector<std::string> unlistedTextNotes(GameId game, const LaunchChoices& choices);

@@ -16,6 +16,7 @@ InstructionsDialog::InstructionsDialog() {
     text1_ = new QPlainTextEdit(this);
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setReadOnly(true);
+    platform::keepReadableUnfocused(text1_);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont font = text1_->font();
@@ -23,24 +24,37 @@ InstructionsDialog::InstructionsDialog() {
     font.setBold(true);
     text1_->setFont(font);
     text1_->setFixedSize(520, 300);
-    text1_->setAccessibleName(QStringLiteral("Instructions"));
     title->setBuddy(text1_);
     fineTuning_ =
         platform::captionButton(QStringLiteral("Fine Tuning"), QStringLiteral("Command1"), this);
+    thisSystem_ = platform::captionButton(QStringLiteral("&This System"),
+                                          QStringLiteral("cmdThisSystem"), this);
+    thisSystem_->setAccessibleName(QStringLiteral("This System"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title, 0, Qt::AlignLeft);
     layout->addWidget(text1_);
-    layout->addWidget(fineTuning_, 0, Qt::AlignHCenter);
-    connect(fineTuning_, &QPushButton::clicked, this, [this] { showPage(FineTuningText); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(fineTuning_);
+    buttons->addWidget(thisSystem_);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    setTabOrder(text1_, fineTuning_);
+    setTabOrder(fineTuning_, thisSystem_);
+    connect(fineTuning_, &QPushButton::clicked, this,
+            [this] { showPage(FineTuningText, QStringLiteral("Fine Tuning")); });
+    connect(thisSystem_, &QPushButton::clicked, this,
+            [this] { showPage(ThisSystemText, QStringLiteral("This System")); });
     fixSize();
 }
 
 void InstructionsDialog::load() {
-    showPage(ManualText);
+    showPage(ManualText, QStringLiteral("Instructions"));
 }
 
-void InstructionsDialog::showPage(const char* text) {
+void InstructionsDialog::showPage(const char* text, const QString& name) {
+    text1_->setAccessibleName(name);
     // The pages break their lines with CR LF; the text box wants LF.
     text1_->setPlainText(
         QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

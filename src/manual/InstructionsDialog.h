@@ -6,7 +6,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The built-in manual: the manual page on opening, the fine-tuning page
-// once "Fine Tuning" is pressed.
+// once "Fine Tuning" is pressed, and how Bolt Rig works on this system once
+// "This System" is.
 class InstructionsDialog : public platform::Form {
     Q_OBJECT
 public:
@@ -14,8 +15,10 @@ public:
     void load() override;
 
 private:
-    void showPage(const char* text);
+    // Shows a page; the text box is named after it for screen readers.
+    void showPage(const char* text, const QString& name);
 
     QPlainTextEdit* text1_;
     QPushButton* fineTuning_;
+    QPushButton* thisSystem_;
 };

@@ -224,3 +224,10 @@ const GameRow& gameRow(GameId game) {
     assert(row.game == game && "the rows are in the order of GameId");
     return row;
 }
+
+std::vector<std::string> gameWords() {
+    std::vector<std::string> words;
+    for (const GameId game : AllGames)
+        words.emplace_back(gameRow(game).word);
+    return words;
+}

@@ -76,3 +76,6 @@ struct GameRow {
 };
 
 const GameRow& gameRow(GameId game);
+
+// The games' words, in game order: the sections of the launcher's files.
+std::vector<std::string> gameWords();

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/widgets/FailureMessage.h"
+#include "platform/widgets/Look.h"
 #include "platform/widgets/WheelGuard.h"
 
 #include <QAccessible>
@@ -114,6 +115,10 @@ void FramedList::focusInEvent(QFocusEvent* event) {
 void FramedList::focusOutEvent(QFocusEvent* event) {
     QListWidget::focusOutEvent(event);
     update();
+}
+
+FramedList::FramedList(QWidget* parent) : QListWidget(parent) {
+    keepReadableUnfocused(this);
 }
 
 DirectoryList::DirectoryList(const DriveMap& drives, QWidget* parent)

@@ -41,7 +41,7 @@ private:
 class FramedList : public QListWidget {
     Q_OBJECT
 public:
-    using QListWidget::QListWidget;
+    explicit FramedList(QWidget* parent = nullptr);
 
 protected:
     bool event(QEvent* event) override;

@@ -1,12 +1,17 @@
 #include "platform/widgets/Look.h"
 
+#include "platform/widgets/BoxAccessible.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QStringList>
 #include <QWidget>
+
+#include <utility>
 
 #include <cmath>
 
@@ -50,6 +55,43 @@ protected:
     }
 };
 
+// Keeps a widget's inactive text colours at wantedContrast where the
+// desktop's own fall short.
+class ReadableUnfocused : public QObject {
+public:
+    using QObject::QObject;
+
+    static void apply(QWidget* widget) {
+        // The desktop's colours for such a widget, without those set here.
+        const QPalette desktop = QApplication::palette(widget);
+        QPalette palette = widget->palette();
+        bool changed = false;
+        for (const auto& [text, ground] : {std::pair{QPalette::Text, QPalette::Base},
+                                           std::pair{QPalette::WindowText, QPalette::Window}}) {
+            const QColor background = desktop.color(QPalette::Inactive, ground);
+            QColor wanted = desktop.color(QPalette::Inactive, text);
+            const QColor active = desktop.color(QPalette::Active, text);
+            if (contrastRatio(wanted, background) < wantedContrast &&
+                contrastRatio(active, background) > contrastRatio(wanted, background))
+                wanted = active;
+            if (palette.color(QPalette::Inactive, text) != wanted) {
+                palette.setColor(QPalette::Inactive, text, wanted);
+                changed = true;
+            }
+        }
+        if (changed)
+            widget->setPalette(palette);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange ||
+            event->type() == QEvent::ApplicationPaletteChange)
+            apply(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
 } // namespace
 
 QFont captionFont(qreal points) {
@@ -87,6 +129,11 @@ void paintDarkRed(QWidget* widget) {
     widget->installEventFilter(new DarkRedText(widget));
 }
 
+void keepReadableUnfocused(QWidget* widget) {
+    ReadableUnfocused::apply(widget);
+    widget->installEventFilter(new ReadableUnfocused(widget));
+}
+
 QLabel* titleLabel(const QString& text, qreal points, QWidget* parent) {
     auto* title = new QLabel(text, parent);
     title->setObjectName(QStringLiteral("Label1"));
@@ -99,6 +146,7 @@ QLabel* rowLabel(const QString& caption, QWidget* control, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
     label->setFont(captionFont(12));
     label->setBuddy(control);
+    nameBoxesByTheirLabels();
     // Buttons keep their own captions as their names.
     if (!qobject_cast<QAbstractButton*>(control))
         control->setAccessibleName(caption);

@@ -28,6 +28,12 @@ double contrastRatio(const QColor& a, const QColor& b);
 // palette changes (a dark theme chosen while the program runs).
 void paintDarkRed(QWidget* widget);
 
+// Keeps a list's or text box's entries readable while its window is not
+// the active one: where the desktop's palette draws them then at less
+// than 4.5 to 1 (Adwaita-Dark: #919190 on #2d2d2d), they keep the colour
+// they have in the active window. Followed when the palette changes.
+void keepReadableUnfocused(QWidget* widget);
+
 // A dialog's title: dark red, in the caption face at the given size.
 QLabel* titleLabel(const QString& text, qreal points, QWidget* parent);
 

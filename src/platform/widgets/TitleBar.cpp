@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -37,7 +38,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor ink = parentWidget()->palette().color(QPalette::HighlightedText);
-        const bool active = window()->isActiveWindow();
+        const bool active = static_cast<const TitleBar*>(parentWidget())->showsActive();
         const QColor pen = active ? ink : palette().color(QPalette::Disabled, QPalette::WindowText);
         if (isDown() || underMouse()) {
             QColor shade = pen;
@@ -62,7 +63,16 @@ TitleBar::TitleBar(QWidget* window) : QWidget(window), window_(window) {
     close_ = new CloseButton(this);
     connect(close_, &QAbstractButton::clicked, window, &QWidget::close);
     window->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        update();
+        close_->update();
+    });
     place();
+}
+
+bool TitleBar::showsActive() const {
+    const QWindow* focus = QGuiApplication::focusWindow();
+    return window_->isActiveWindow() || (focus && focus == window_->windowHandle());
 }
 
 QFont TitleBar::captionFontOf() const {
@@ -128,7 +138,7 @@ bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
 
 void TitleBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const bool active = window_->isActiveWindow();
+    const bool active = showsActive();
     const QPalette& palette = window_->palette();
     // The active window's title in the highlight colours, as in the days
     // of the games; an inactive one in the window's own.

@@ -23,6 +23,12 @@ public:
     // layout asks, centred.
     void fitWindow();
 
+    // Whether it shows its window as the active one: the window is active,
+    // or has the keyboard. (On Wayland the keyboard can come back to a
+    // window, after a message box over it closes, before Qt counts the
+    // window active again; the title follows the keyboard.)
+    bool showsActive() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "state/AppState.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace platform {
+class Host;
+}
+
+// What a game's previous launch used, so that "Last Launch" can fill its
+// dialog again: the six boxes' texts as they stood (typed text too) and the
+// browsed WAD. Kept in "last-launch.ini" in the prefix, a section a game,
+// never in a game's folder; read and written only where no other user can
+// change it, as it decides what a game loads.
+struct LastLaunch {
+    // Game Type, Skill Level, Warp to Level, Fast Monsters, Turbo and
+    // Monsters, in the dialog's order.
+    std::array<std::string, 6> boxes;
+    std::string wad; // a DOS path, or empty
+};
+
+// The file's name as messages give it.
+inline constexpr const char* LastLaunchFileName = "last-launch.ini";
+
+// A game's previous launch, or nothing when none is kept. A file another
+// user could change, or one that is not of its kind, is a failure that
+// names it and why.
+std::optional<LastLaunch> readLastLaunch(GameId game, const platform::Host& host);
+
+// Keeps a game's launch, the other games' as they are. A failure names the
+// file and why.
+void writeLastLaunch(GameId game, const LastLaunch& launch, const platform::Host& host);
