@@ -203,8 +203,11 @@ void IwadTest::theEngineIsGivenTheChosenGamesIwad_data() {
     QTest::newRow("Heretic from the XDG data folder")
         << int(GameId::Heretic) << QStringList{"data/games/doom/heretic1.wad"} << QByteArray()
         << "data/games/doom/heretic1.wad";
-    QTest::newRow("Hexen nowhere") << int(GameId::Hexen) << QStringList{"system/DOOM.WAD"}
-                                   << QByteArray() << "message:Hexen|HEXEN.WAD|Copy Hexen's IWAD";
+    QTest::newRow("Hexen nowhere")
+        << int(GameId::Hexen) << QStringList{"system/DOOM.WAD"} << QByteArray()
+        << "message:Cannot start Hexen with|HEXEN.WAD|your own copy of "
+           "Hexen|game-data-packager|Copy the IWAD into one of those "
+           "folders";
     QTest::newRow("a script that passes its own IWAD gets none")
         << doom << QStringList{"script"} << QByteArray() << "none";
 }

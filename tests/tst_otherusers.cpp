@@ -298,7 +298,7 @@ void OtherUsersTest::aNativeProgramOthersCanChangeDoesNotStart() {
     program.launchDoom();
     QCOMPARE(visibleFailureMessages(), 1);
     const QString text = failureMessage()->text();
-    for (const QString& words : {QString("\"C:\\DOOM\\engine @Bolt_Rig.cfg\""),
+    for (const QString& words : {QString("Cannot start Doom with C:\\DOOM\\engine: "),
                                  QString::fromStdString((program.shared / "DOOM").string()) +
                                      " can be changed by another user: it belongs to user 65534",
                                  QString("folder of your own")})

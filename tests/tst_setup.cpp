@@ -478,10 +478,27 @@ void SetupTest::findEnginesLocatesDebiansEngines() {
     for (const char* engine : {"crispy-doom", "crispy-heretic", "crispy-hexen"})
         if (!fs::exists(fs::path("/usr/games") / engine))
             QSKIP("Debian's crispy-doom package is not installed");
+    const PathForTest path("");
+    {
+        // Nothing picked by hand: all four games on Debian's engines.
+        Program program;
+        mapDriveZ(program.drives);
+        program.start();
+        program.press(Qt::Key_F8);
+        QVERIFY(findEngines(program).contains("Hexen: Z:\\usr\\games\\crispy-hexen."));
+        click(program.button("Command7"));
+        QCOMPARE(program.locationFile(), std::string("Z:\\usr\\games\\crispy-doom\r\n"
+                                                     "Z:\\usr\\games\\crispy-doom\r\n"
+                                                     "Z:\\usr\\games\\crispy-heretic\r\n"
+                                                     "Z:\\usr\\games\\crispy-hexen\r\n"
+                                                     "Z:\\usr\\games\r\n"
+                                                     "Z:\\usr\\games\r\n"
+                                                     "Z:\\usr\\games\r\n"
+                                                     "Z:\\usr\\games\r\n"));
+    }
     Program program;
     mapDriveZ(program.drives);
     program.drives.put("GAMES/HERETIC/HERETIC.EXE", "MZ");
-    const PathForTest path("");
     program.start();
     program.press(Qt::Key_F8);
     QCOMPARE(locationShown(program, GameId::Doom),

@@ -69,7 +69,8 @@ std::string whereIwadsComeFrom(const StartRequest& request, const std::string& g
     if (!shareware.empty())
         text += ", from its shareware episode, " + shareware + ", which may be shared freely";
     text += ", or from Debian's game-data-packager (sudo apt-get install game-data-packager), "
-            "which makes a package of it from either. ";
+            "which makes a package of it from " +
+            std::string(shareware.empty() ? "your copy. " : "either. ");
     if (free)
         text += "The free \"freedoom\" package (sudo apt-get install freedoom) plays in its "
                 "place. ";
