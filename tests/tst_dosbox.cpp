@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "launch/ConnectionDialogs.h"
+#include "launch/ExtrasDialog.h"
 #include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
@@ -90,6 +91,7 @@ private slots:
     void launchesADosGameWithItsResponseFileAndWad();
     void launchesTheSerialDriver();
     void theRulesOfPlayReachTheSerialDriverOnly();
+    void aSavedGameAndADemoReachTheDosGame();
     void tellsWhichPathsDosBoxReaches_data();
     void tellsWhichPathsDosBoxReaches();
     void playersOwnMountsGiveWay();
@@ -229,6 +231,32 @@ void DosBoxTest::theRulesOfPlayReachTheSerialDriverOnly() {
     QVERIFY(!failureMessage());
     QCOMPARE(program.seen("GAMES/DOOM", "RESP.TXT"),
              Z14 + "\r\n" + Z14 + "\r\n" + Z14 + " -skill 2\r\n");
+}
+
+void DosBoxTest::aSavedGameAndADemoReachTheDosGame() {
+    // The DOS recorder, started in DOSBox, reads the slot and the demo from
+    // its response file; the demo is recorded in the game's folder.
+    Program program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    GameExtras& extras = program.state.extrasOf(GameId::Doom);
+    extras.SavedGame = 2; // the row that lists the saves comes with their reading
+    click(d->findChild<QPushButton*>("cmdExtras"));
+    ExtrasDialog* dialog = program.window->launchForms().extras(GameId::Doom).get();
+    QVERIFY(dialog);
+    pick(dialog->findChild<QComboBox*>("cboDemo"), "Record");
+    type(dialog->findChild<QComboBox*>("cboDemoName"), "DEMO1");
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "loading slot 2, recording DEMO1");
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY(!failureMessage());
+    QCOMPARE(program.seen("GAMES/DOOM", "RESP.TXT"),
+             Z14 + "\r\n" + Z14 + "\r\n" + Z14 + " -skill 2\r\n" + Z14 + " -loadgame 2\r\n" + Z14 +
+                 " -record DEMO1\r\n");
+    // For this launch only.
+    QCOMPARE(extras.SavedGame, -1);
+    QCOMPARE(extras.Demo, DemoUse::None);
 }
 
 void DosBoxTest::tellsWhichPathsDosBoxReaches_data() {

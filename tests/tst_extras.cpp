@@ -81,6 +81,7 @@ private slots:
     void filesFromTheFileManagerFindTheirGame();
     void theRulesOfPlayByKeyboard();
     void hexenHasClasses();
+    void aDemoIsRecordedPlayedAndForgotten();
 };
 
 void ExtrasTest::opensByKeyboardWithLabelledRows() {
@@ -121,9 +122,9 @@ void ExtrasTest::opensByKeyboardWithLabelledRows() {
     extras->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(extras));
     extras->files()->setFocus();
-    // Time Limit waits for a deathmatch.
-    for (const char* name :
-         {"cmdAdd", "cmdUp", "cmdDown", "cmdRemove", "cboNetGame", "cboPlayers", "cmdExtrasBack"}) {
+    // Time Limit waits for a deathmatch, Demo Name for a demo.
+    for (const char* name : {"cmdAdd", "cmdUp", "cmdDown", "cmdRemove", "cboDemo", "cboNetGame",
+                             "cboPlayers", "cmdExtrasBack"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
     }
@@ -355,6 +356,7 @@ void ExtrasTest::theRulesOfPlayByKeyboard() {
     // By keyboard: arrows pick, Tab moves on.
     extras->files()->setFocus();
     tabTo("cmdAdd");
+    tabTo("cboDemo"); // Demo Name waits for a demo
     tabTo("cboNetGame");
     QTest::keyClick(netGame, Qt::Key_Down);
     QCOMPARE(netGame->currentText(), "Deathmatch");
@@ -437,6 +439,86 @@ void ExtrasTest::hexenHasClasses() {
     classes->setFocus();
     QTest::keyClick(classes, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), "cmdExtrasBack");
+}
+
+void ExtrasTest::aDemoIsRecordedPlayedAndForgotten() {
+    Program program;
+    // The demos in Doom's folder, and files that are none.
+    for (const char* name : {"DEMO1.LMP", "run2.lmp", "TOOLONGNAME.LMP", "BAD NAME.LMP"})
+        program.drives.put(std::string("GAMES/DOOM/") + name, "demo");
+    const QString folder =
+        QString::fromStdString((program.drives.driveC() / "GAMES/DOOM").string());
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    auto* demo = extras->findChild<QComboBox*>("cboDemo");
+    auto* demoName = extras->findChild<QComboBox*>("cboDemoName");
+    QCOMPARE(demo->currentText(), "None");
+    QVERIFY(!demoName->isEnabled());
+    QStringList names;
+    for (int i = 0; i < demoName->count(); ++i)
+        names << demoName->itemText(i);
+    QCOMPARE(names, (QStringList{"DEMO1", "run2"}));
+
+    // Record, by keyboard: the name typed, what is in force shown.
+    demo->setFocus();
+    QTest::keyClick(demo, Qt::Key_Down);
+    QCOMPARE(demo->currentText(), "Record");
+    QVERIFY(demoName->isEnabled());
+    type(demoName, "RUN3");
+    QCOMPARE(program.state.extrasOf(GameId::Doom).DemoName, "RUN3");
+    QTRY_VERIFY(child<QLabel>(d, "lblExtras")->text().contains("recording RUN3"));
+    QTest::keyClick(extras, Qt::Key_Escape);
+    pick(child<QComboBox>(d, "Combo1"), "Normal");
+    click(child<QPushButton>(d, "Command2"));
+    QVERIFY(!failureMessage());
+    QVERIFY(program.waitForStart().size() > 0);
+    QVERIFY2(program.argumentsSeen().join(' ').contains("-record " + folder + "/RUN3"),
+             qPrintable(program.argumentsSeen().join(' ')));
+    // Gone back to None for the next launch.
+    d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(!child<QLabel>(d, "lblExtras")->text().contains("recording"));
+    extras = program.openExtras(d);
+    QCOMPARE(extras->findChild<QComboBox*>("cboDemo")->currentText(), "None");
+
+    // Recording over a demo that is there asks first; Cancel starts nothing.
+    fs::remove(program.record);
+    const int started = program.host.programsStarted();
+    demo = extras->findChild<QComboBox*>("cboDemo");
+    demo->setFocus();
+    QTest::keyClick(demo, Qt::Key_Down);
+    type(extras->findChild<QComboBox*>("cboDemoName"), "DEMO1");
+    QTest::keyClick(extras, Qt::Key_Escape);
+    pick(child<QComboBox>(d, "Combo1"), "Normal");
+    click(child<QPushButton>(d, "Command2"));
+    QMessageBox* asked = messageNamed("recordOver");
+    QVERIFY(asked);
+    QVERIFY2(asked->text().contains("DEMO1"), qPrintable(asked->text()));
+    QTest::mouseClick(asked->button(QMessageBox::Cancel), Qt::LeftButton);
+    QCOMPARE(program.host.programsStarted(), started);
+    click(child<QPushButton>(d, "Command2"));
+    asked = messageNamed("recordOver");
+    QVERIFY(asked);
+    QTest::mouseClick(asked->button(QMessageBox::Ok), Qt::LeftButton);
+    QCOMPARE(program.host.programsStarted(), started + 1);
+
+    // Playing back a demo that is not there is refused.
+    d = program.open(Qt::Key_F1, GameId::Doom);
+    extras = program.openExtras(d);
+    demo = extras->findChild<QComboBox*>("cboDemo");
+    demo->setFocus();
+    QTest::keyClick(demo, Qt::Key_Down);
+    QTest::keyClick(demo, Qt::Key_Down);
+    QCOMPARE(demo->currentText(), "Play Back");
+    type(extras->findChild<QComboBox*>("cboDemoName"), "GONE");
+    QTest::keyClick(extras, Qt::Key_Escape);
+    pick(child<QComboBox>(d, "Combo1"), "Normal");
+    click(child<QPushButton>(d, "Command2"));
+    QVERIFY(failureMessage());
+    QVERIFY2(failureMessage()->text().contains("There is no demo GONE of Doom"),
+             qPrintable(failureMessage()->text()));
+    QCOMPARE(program.host.programsStarted(), started + 1);
 }
 
 QTEST_MAIN(ExtrasTest)

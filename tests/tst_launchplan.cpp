@@ -99,6 +99,11 @@ struct FakeFacts : platform::LaunchFacts {
     }
     int meetingPort() const override { return 2342; }
     std::vector<std::string> localAddresses() const override { return {"192.0.2.2"}; }
+    // Demos by folder and name ("/c/GAMES/DOOM/DEMO1").
+    std::set<std::string> demos;
+    bool hasDemo(const fs::path& folder, const std::string& name) const override {
+        return demos.count((folder / name).string()) > 0;
+    }
 };
 
 // Doom located as a program in C:\GAMES\DOOM, the other games nowhere.
@@ -160,6 +165,8 @@ private slots:
     void leavesAloneWhatOthersPutThere();
     void loadsTheFilesOfExtras_data();
     void loadsTheFilesOfExtras();
+    void writesTheSavedGameAndDemo_data();
+    void writesTheSavedGameAndDemo();
     void writesTheRulesOfPlay_data();
     void writesTheRulesOfPlay();
 };
@@ -892,6 +899,181 @@ void LaunchPlanTest::writesTheRulesOfPlay() {
     if (!engineTail.isEmpty()) {
         const QString given = listOf(plan.arguments).join(' ');
         QVERIFY2(given.endsWith(engineTail), qPrintable(given));
+    }
+}
+
+void LaunchPlanTest::writesTheSavedGameAndDemo_data() {
+    // Saved Game and Demo: the lines after the skill line, an engine's
+    // arguments, or why the launch is refused before anything is written.
+    QTest::addColumn<QString>("program"); // "dos", or a native engine's name
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("gameType");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("demo");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("lines");     // after the skill line, '|' between them
+    QTest::addColumn<QString>("arguments"); // an engine's arguments after the IWAD, or empty
+    QTest::addColumn<QString>("refusal");
+
+    const int doom = int(GameId::Doom), doom2 = int(GameId::Doom2);
+    const int none = int(DemoUse::None), record = int(DemoUse::Record),
+              playBack = int(DemoUse::PlayBack), timeIt = int(DemoUse::TimeIt);
+    const QString folder = "/c/GAMES/DOOM/";
+    QTest::newRow("nothing picked: no line") << "dos" << doom << "Normal" << -1 << none << ""
+                                             << ""
+                                             << ""
+                                             << "";
+    QTest::newRow("a slot for a DOS game") << "dos" << doom << "Normal" << 2 << none << ""
+                                           << " -loadgame 2"
+                                           << ""
+                                           << "";
+    QTest::newRow("a slot for Chocolate Doom, with the warp the row always writes")
+        << "chocolate-doom" << doom2 << "Normal" << 0 << none << ""
+        << " -loadgame 0"
+        << "-warp 1 -skill 2 -loadgame 0"
+        << "";
+    QTest::newRow("a slot for DSDA-Doom: refused")
+        << "dsda-doom" << doom << "Normal" << 3 << none << ""
+        << ""
+        << ""
+        << "DSDA-Doom loads no saved game from its command line";
+    QTest::newRow("a slot in a network game: refused")
+        << "chocolate-doom" << doom << "Serial Link" << 1 << none << ""
+        << ""
+        << ""
+        << "A saved game is loaded only in a game played alone";
+    QTest::newRow("record, DOS") << "dos" << doom << "Normal" << -1 << record << "DEMO1"
+                                 << " -record DEMO1"
+                                 << ""
+                                 << "";
+    QTest::newRow("a slot and a recording, in that order")
+        << "dos" << doom << "Normal" << 4 << record << "RUN2"
+        << " -loadgame 4| -record RUN2"
+        << ""
+        << "";
+    QTest::newRow("play back, DOS keeps its warp line")
+        << "dos" << doom2 << "Normal" << -1 << playBack << "DEMO1"
+        << " -playdemo DEMO1"
+        << ""
+        << "";
+    QTest::newRow("time it, DOS") << "dos" << doom2 << "Normal" << -1 << timeIt << "DEMO1"
+                                  << " -timedemo DEMO1"
+                                  << ""
+                                  << "";
+    QTest::newRow("record with Chocolate Doom: the demo by its full path, no complevel")
+        << "chocolate-doom" << doom2 << "Normal" << -1 << record << "DEMO1"
+        << " -record DEMO1"
+        << "-warp 1 -skill 2 -record " + folder + "DEMO1"
+        << "";
+    QTest::newRow("record with Woof!: complevel vanilla, as an argument only")
+        << "woof" << doom2 << "Normal" << -1 << record << "DEMO1"
+        << " -record DEMO1"
+        << "-warp 1 -skill 2 -record " + folder + "DEMO1 -complevel vanilla"
+        << "";
+    QTest::newRow("record with DSDA-Doom, Doom II: complevel 2")
+        << "dsda-doom" << doom2 << "Normal" << -1 << record << "DEMO1"
+        << " -record DEMO1"
+        << "-warp 1 -skill 2 -record " + folder + "DEMO1 -complevel 2"
+        << "";
+    QTest::newRow("record with DSDA-Doom, Doom: complevel 3")
+        << "dsda-doom" << doom << "Normal" << -1 << record << "DEMO1"
+        << " -record DEMO1"
+        << "-skill 2 -record " + folder + "DEMO1 -complevel 3"
+        << "";
+    QTest::newRow("play back with DSDA-Doom: no warp, no complevel")
+        << "dsda-doom" << doom2 << "Normal" << -1 << playBack << "DEMO1"
+        << " -playdemo DEMO1"
+        << "-skill 2 -playdemo " + folder + "DEMO1"
+        << "";
+    QTest::newRow("time it with Crispy Doom: no warp")
+        << "crispy-doom" << doom2 << "Normal" << -1 << timeIt << "DEMO1"
+        << " -timedemo DEMO1"
+        << "-skill 2 -timedemo " + folder + "DEMO1"
+        << "";
+    QTest::newRow("play back a demo that is not there: refused")
+        << "dos" << doom2 << "Normal" << -1 << playBack << "GONE"
+        << ""
+        << ""
+        << "There is no demo GONE of Doom II to play";
+    QTest::newRow("a name of eight") << "dos" << doom << "Normal" << -1 << record << "ABCD1234"
+                                     << " -record ABCD1234"
+                                     << ""
+                                     << "";
+    QTest::newRow("no name: refused") << "dos" << doom << "Normal" << -1 << record << ""
+                                      << ""
+                                      << ""
+                                      << "A demo needs a name";
+    QTest::newRow("a name of nine: refused")
+        << "dos" << doom << "Normal" << -1 << record << "ABCDE1234"
+        << ""
+        << ""
+        << "The demo name \"ABCDE1234\" cannot be used";
+    QTest::newRow("a name with a dot: refused")
+        << "dos" << doom << "Normal" << -1 << record << "DEMO.LMP"
+        << ""
+        << ""
+        << "1 to 8 letters or digits";
+    QTest::newRow("a name with a space: refused")
+        << "chocolate-doom" << doom << "Normal" << -1 << timeIt << "MY RUN"
+        << ""
+        << ""
+        << "1 to 8 letters or digits";
+}
+
+void LaunchPlanTest::writesTheSavedGameAndDemo() {
+    QFETCH(QString, program);
+    QFETCH(int, game);
+    QFETCH(QString, gameType);
+    QFETCH(int, slot);
+    QFETCH(int, demo);
+    QFETCH(QString, name);
+    QFETCH(QString, lines);
+    QFETCH(QString, arguments);
+    QFETCH(QString, refusal);
+    const bool dos = program == "dos";
+    const std::string exe = dos ? "GAME.EXE" : program.toStdString();
+    AppState state = locatedAt(exe);
+    const GameId id = GameId(game);
+    state[id] = state[GameId::Doom];
+    connectBy(state, "wait");
+    FakeFacts facts;
+    facts.put(state[id].GameDir + "\\" + exe, dos ? ProgramKind::Dos : ProgramKind::Native);
+    facts.put(state[id].GameDir + "\\sersetup.exe", ProgramKind::Dos);
+    facts.demos.insert("/c/GAMES/DOOM/DEMO1");
+    LaunchChoices choices{gameType.toStdString(), "", "", "", "", ""};
+    choices.savedGame = slot;
+    choices.demo = DemoUse(demo);
+    choices.demoName = name.toStdString();
+
+    LaunchPlan plan;
+    QString refused;
+    try {
+        plan = planLaunch(id, choices, state, facts);
+    } catch (const platform::Failure& failure) {
+        refused = QString::fromUtf8(failure.what());
+    }
+    if (!refusal.isEmpty()) {
+        QVERIFY2(refused.contains(refusal), qPrintable(refused));
+        QVERIFY2(refused.endsWith("Nothing was started."), qPrintable(refused));
+        return;
+    }
+    QVERIFY2(refused.isEmpty(), qPrintable(refused));
+    const QStringList written = QString::fromStdString(plan.responseFile.content).split("\r\n");
+    int skill = -1;
+    for (int i = 0; i < written.size(); ++i)
+        if (written[i].startsWith(Z14 + " -skill "))
+            skill = i;
+    QVERIFY(skill >= 0);
+    QStringList after;
+    for (const QString& line : written.mid(skill + 1, written.size() - skill - 2))
+        after << line.mid(14);
+    QCOMPARE(after.join('|'), lines);
+    // What belongs to the engine alone never reaches the response file.
+    QVERIFY(!QString::fromStdString(plan.responseFile.content).contains("complevel"));
+    if (!arguments.isEmpty()) {
+        QStringList given = listOf(plan.arguments);
+        QCOMPARE(given.mid(0, 2).first(), "-iwad");
+        QCOMPARE(given.mid(2).join(' '), arguments);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/LaunchPlan.h"
+#include "state/AppState.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -25,6 +27,18 @@ struct EngineFamily {
     // engine with -privateserver and -connect. DSDA-Doom 0.25.6 has no
     // network game and stops at once with "Unknown command line option".
     bool playsOverNetwork;
+    // Loads a saved game with -loadgame N. DSDA-Doom 0.25.6 has no
+    // -loadgame and stops with "Unknown command line option".
+    bool loadsSavedGames;
+    // The -complevel it is given, by game, to record a demo that any
+    // engine plays (nullptr: none): Woof! records a vanilla demo only with
+    // "-complevel vanilla", and DSDA-Doom refuses to record without one (3
+    // for Doom, 2 for Doom II). An argument, never a response-file line.
+    std::array<const char*, GameCount> recordComplevel;
+    // Is given the level's -warp when it plays a demo back: a DOS game
+    // ignores it, but DSDA-Doom crashes on a -warp the demo never reaches
+    // and the other engines fast-forward to it.
+    bool warpsDuringPlayback;
 };
 
 // The family of a program as the host found it.

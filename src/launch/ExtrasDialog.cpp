@@ -4,8 +4,11 @@
 #include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
 #include "launch/LaunchForms.h"
+#include "launch/LaunchPlanner.h"
+#include "launch/OptionBox.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
+#include "launch/SavesAndDemos.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/widgets/FailureMessage.h"
@@ -17,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -87,10 +91,8 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
         platform::captionButton(QStringLiteral("Go Back"), QStringLiteral("cmdExtrasBack"), this);
 
     QWidget* savedGame = laterBox(QStringLiteral("cboSavedGame"), {"None"}, this);
-    QWidget* demo =
-        laterBox(QStringLiteral("cboDemo"), {"None", "Record", "Play Back", "Time It"}, this);
-    auto* demoName = laterBox(QStringLiteral("cboDemoName"), {}, this);
-    demoName->setEditable(true);
+    demo_ = choiceBox(QStringLiteral("cboDemo"), demoEntries(), this);
+    demoName_ = optionBox(QStringLiteral("cboDemoName"), 20, this);
     netGame_ = choiceBox(QStringLiteral("cboNetGame"), netGameEntries(game), this);
     timeLimit_ = choiceBox(QStringLiteral("cboTimeLimit"), timeLimitEntries(), this);
     players_ = choiceBox(QStringLiteral("cboPlayers"), playerEntries(), this);
@@ -112,8 +114,8 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     grid->setVerticalSpacing(10);
     grid->setHorizontalSpacing(14);
     std::vector<std::pair<const char*, QWidget*>> rows = {
-        {"Files", files_},       {"Saved Game", savedGame},  {"Demo", demo},
-        {"Demo Name", demoName}, {"Network Game", netGame_}, {"Time Limit", timeLimit_},
+        {"Files", files_},        {"Saved Game", savedGame},  {"Demo", demo_},
+        {"Demo Name", demoName_}, {"Network Game", netGame_}, {"Time Limit", timeLimit_},
         {"Players", players_}};
     if (class_)
         rows.emplace_back("Class", class_);
@@ -136,8 +138,8 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     layout->addLayout(grid);
     layout->addWidget(goBack_, 0, Qt::AlignRight);
 
-    std::vector<QWidget*> order = {files_,  add_,     up_,        down_,
-                                   remove_, netGame_, timeLimit_, players_};
+    std::vector<QWidget*> order = {files_, add_,      up_,      down_,      remove_,
+                                   demo_,  demoName_, netGame_, timeLimit_, players_};
     if (class_)
         order.push_back(class_);
     order.push_back(goBack_);
@@ -159,6 +161,17 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     for (QComboBox* box : {netGame_, timeLimit_, players_, class_})
         if (box)
             connect(box, &QComboBox::activated, this, &ExtrasDialog::picked);
+    // A demo is for the next launch only: kept in the program's state, not
+    // remembered in the file.
+    connect(demo_, &QComboBox::activated, this, [this](int index) {
+        state_.extrasOf(game_).Demo = DemoUse(index);
+        demoName_->setEnabled(index > 0);
+        forms_.showExtrasInForce(game_);
+    });
+    connect(demoName_, &QComboBox::editTextChanged, this, [this](const QString& name) {
+        state_.extrasOf(game_).DemoName = name.toStdString();
+        forms_.showExtrasInForce(game_);
+    });
     // In the list, as in a file manager: Delete removes, Ctrl+Up and
     // Ctrl+Down move the current file.
     auto* del =
@@ -186,6 +199,7 @@ void ExtrasDialog::load() {
 
 void ExtrasDialog::showEvent(QShowEvent* event) {
     showNetworkSide();
+    showDemo();
     platform::Form::showEvent(event);
 }
 
@@ -203,6 +217,21 @@ void ExtrasDialog::showNetworkSide() {
     players_->setEnabled(ours && !dos);
     players_->setCurrentIndex(playersIndex(dos ? 2 : extras.Players));
     networkNote_->setText(networkNoteText(side));
+}
+
+void ExtrasDialog::showDemo() {
+    const GameExtras& extras = state_.extrasOf(game_);
+    demo_->setCurrentIndex(int(extras.Demo));
+    const QSignalBlocker quiet(demoName_);
+    demoName_->clear();
+    try {
+        for (const std::string& name : host_.demoNames(demoFolder(game_, state_, host_)))
+            demoName_->addItem(QString::fromStdString(name));
+    } catch (const platform::Failure&) {
+        // A game not located yet has no demos; its launch says why.
+    }
+    showInOptionBox(demoName_, QString::fromStdString(extras.DemoName));
+    demoName_->setEnabled(extras.Demo != DemoUse::None);
 }
 
 void ExtrasDialog::picked() {

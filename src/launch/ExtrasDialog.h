@@ -54,6 +54,9 @@ private:
     // Stores a row's pick, remembers it and tells the launch dialog.
     void picked();
     void remember();
+    // Shows the Demo row as the game has it and lists the demos found;
+    // Demo Name takes a name only with a demo picked.
+    void showDemo();
 
     const GameId game_;
     AppState& state_;
@@ -66,6 +69,8 @@ private:
     QPushButton* down_;
     QPushButton* remove_;
     QPushButton* goBack_;
+    QComboBox* demo_;
+    QComboBox* demoName_;
     QComboBox* netGame_;
     QComboBox* timeLimit_;
     QComboBox* players_;

@@ -11,6 +11,7 @@
 #include "launch/OptionBox.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
+#include "launch/SavesAndDemos.h"
 #include "launch/WadBrowser.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
@@ -166,7 +167,14 @@ void LaunchDialog::showExtrasInForce() {
     const PlayRulesShown shown{.network =
                                    side == NetworkSide::Hosts || side == NetworkSide::BothPick,
                                .players = side == NetworkSide::Hosts};
-    for (const std::string& word : playRulesInForce(game_, state_.extrasOf(game_), shown))
+    const GameExtras& extras = state_.extrasOf(game_);
+    if (extras.SavedGame >= 0)
+        words << QStringLiteral("loading slot %1").arg(extras.SavedGame);
+    const char* const demoWords[] = {"", "recording", "playing back", "timing"};
+    if (extras.Demo != DemoUse::None)
+        words << QStringLiteral("%1 %2").arg(QLatin1String(demoWords[int(extras.Demo)]),
+                                             QString::fromStdString(extras.DemoName));
+    for (const std::string& word : playRulesInForce(game_, extras, shown))
         words << QString::fromStdString(word);
     extrasInForce_->setText(words.join(QStringLiteral(", ")));
 }
@@ -191,6 +199,9 @@ LaunchChoices LaunchDialog::choices() const {
     for (const std::string& file : extras.Files)
         if (host_.isFile(file))
             choices.files.push_back(file);
+    choices.savedGame = extras.SavedGame;
+    choices.demo = extras.Demo;
+    choices.demoName = extras.DemoName;
     choices.netGame = extras.NetGame;
     choices.timeLimit = extras.TimeLimit;
     choices.players = extras.Players;
@@ -277,9 +288,32 @@ void LaunchDialog::launch() {
         platform::showFailure(this, failure.what());
         return;
     }
+    // A recording over a demo that is there asks first.
+    const LaunchChoices chosen = choices();
+    if (chosen.demo == DemoUse::Record && !recordOverAsked_ &&
+        host_.hasDemo(demoFolder(game_, state_, host_), chosen.demoName)) {
+        QMessageBox* box = platform::messageBox(
+            QMessageBox::Question,
+            "A demo " + chosen.demoName + " is there already, in " +
+                demoFolder(game_, state_, host_).string() +
+                ". Press OK to record over it, or Cancel to type another name in Extras.",
+            QMessageBox::Ok | QMessageBox::Cancel, this);
+        box->setObjectName(QStringLiteral("recordOver"));
+        box->setDefaultButton(QMessageBox::Cancel);
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        connect(box, &QMessageBox::buttonClicked, this, [this, ok](QAbstractButton* clicked) {
+            if (clicked != ok)
+                return;
+            recordOverAsked_ = true;
+            launch();
+            recordOverAsked_ = false;
+        });
+        box->open();
+        return;
+    }
     // Text typed into a box that is no entry of its list is not lost
     // without a word: the player hears what is used instead, and may stay.
-    const std::vector<std::string> notes = unlistedTextNotes(game_, choices());
+    const std::vector<std::string> notes = unlistedTextNotes(game_, chosen);
     if (notes.empty()) {
         proceed(plan);
         return;
@@ -388,6 +422,11 @@ void LaunchDialog::carryOut(const platform::LaunchPlan& plan) {
         return;
     }
     keepLaunch();
+    // A saved game or a demo is for this launch only: nothing is loaded or
+    // recorded by surprise next time.
+    GameExtras& extras = state_.extrasOf(game_);
+    extras.SavedGame = -1;
+    extras.Demo = DemoUse::None;
     leave();
 }
 

@@ -87,6 +87,7 @@ private:
     QComboBox* gameType_;
     bool stepping_ = false;          // a step key or the wheel is being handled
     bool connectionPending_ = false; // stepped to Modem or Serial Link
+    bool recordOverAsked_ = false;   // the player said to record over a demo
     QComboBox* skill_;
     QComboBox* warp_;
     QComboBox* fast_;

@@ -5,6 +5,7 @@
 #include "launch/NetworkChoices.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
+#include "launch/SavesAndDemos.h"
 #include "platform/Failure.h"
 #include "state/LocationFile.h"
 
@@ -45,6 +46,43 @@ void checkFiles(const LaunchChoices& choices, const AppState& state,
                " on its one -file switch. Remove some from the Files in Extras.");
 }
 
+// Refuses a saved game or a demo the launch cannot play, in the player's
+// words: before anything is written.
+void checkSaveAndDemo(GameId game, const LaunchChoices& choices, const NetworkGame& network,
+                      const platform::ProgramFacts& started, const GameState& where,
+                      const platform::LaunchFacts& facts) {
+    const EngineFamily& family = engineFamily(started);
+    const std::string name = gameRow(game).name;
+    if (choices.savedGame >= 0) {
+        if (network.type != NetworkGame::Type::None)
+            throw platform::Failure(
+                "A saved game is loaded only in a game played alone: pick \"Normal\" as Game "
+                "Type, or \"None\" as Saved Game in Extras. Nothing was started.");
+        if (!family.loadsSavedGames)
+            throw platform::Failure(
+                std::string(family.name) +
+                " loads no saved game from its command line (it stops at once with \"Unknown "
+                "command line option\" for -loadgame). Pick \"None\" as Saved Game in Extras and "
+                "load the game from its menu, or locate Chocolate Doom, Crispy Doom or Woof! for " +
+                name + " in Setup. Nothing was started.");
+    }
+    if (choices.demo == DemoUse::None)
+        return;
+    if (const std::string why = demoNameProblem(choices.demoName); !why.empty())
+        throw platform::Failure(why + " Nothing was started.");
+    if (playsDemoBack(choices)) {
+        const std::filesystem::path gameFolder = facts.hostPath(where.GameDir);
+        const std::filesystem::path folder =
+            started.is(platform::ProgramKind::Native) ? facts.engineFolder(gameFolder) : gameFolder;
+        if (!facts.hasDemo(folder, choices.demoName))
+            throw platform::Failure("There is no demo " + choices.demoName + " of " + name +
+                                    " to play: " + folder.string() + " holds no " +
+                                    choices.demoName +
+                                    ".LMP. Pick one from the Demo Name list, or \"Record\" to "
+                                    "make it. Nothing was started.");
+    }
+}
+
 std::string serialDriverMissing(const GameState& game) {
     return "sersetup.exe is the serial driver that comes with the game: Modem and Serial Link "
            "games start it from the game's folder, " +
@@ -60,6 +98,15 @@ platform::PlannedFile responseFileOf(GameId game, const AppState& state,
     const GameState& where = state[game];
     return platform::responseFilePlace(responseFilePath(where),
                                        facts.program(locatedProgram(where)), facts);
+}
+
+std::filesystem::path demoFolder(GameId game, const AppState& state,
+                                 const platform::LaunchFacts& facts) {
+    const GameState& where = state[game];
+    const std::filesystem::path gameFolder = facts.hostPath(where.GameDir);
+    if (facts.program(locatedProgram(where)).is(platform::ProgramKind::Native))
+        return facts.engineFolder(gameFolder);
+    return gameFolder;
 }
 
 platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const AppState& state,
@@ -135,6 +182,7 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
         return plan;
 
     checkFiles(choices, state, started, *command);
+    checkSaveAndDemo(game, choices, network, started, where, facts);
     request.commandLine = *command;
     request.tail = std::string(DirectCommandSuffix);
     request.folder = where.GameDir;
@@ -146,7 +194,12 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     request.playersSerialPort = playersPort;
     request.game = table.name;
     request.iwadNames = table.iwadNames;
-    if (engineFamily(started).mergesSpritesAndFlats)
+    const EngineFamily& family = engineFamily(started);
+    if (choices.demo == DemoUse::Record)
+        if (const char* level = family.recordComplevel[indexOf(game)])
+            request.extraArguments = {"-complevel", level};
+    request.leaveOutWarp = playsDemoBack(choices) && !family.warpsDuringPlayback;
+    if (family.mergesSpritesAndFlats)
         for (const std::string& wad : wadsLoaded(state.WadPath, choices.files))
             if (facts.replacesSpritesOrFlats(facts.hostPath(wad)))
                 request.wadSwitch = "-merge";

@@ -4,6 +4,8 @@
 #include "platform/LaunchPlan.h"
 #include "state/AppState.h"
 
+#include <filesystem>
+
 // Plans one launch of a game from the dialog's choices, the program state
 // and what the host reports: the response file's place and bytes, the
 // program to start (the located executable, or for a network game the
@@ -17,3 +19,9 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
 // Where a game's response file lives, for the program located for it.
 platform::PlannedFile responseFileOf(GameId game, const AppState& state,
                                      const platform::LaunchFacts& facts);
+
+// Where a game's demos are recorded and played from: the game's folder,
+// or for a native engine whose folder is not the player's, the launcher's
+// own folder that the engine starts in.
+std::filesystem::path demoFolder(GameId game, const AppState& state,
+                                 const platform::LaunchFacts& facts);

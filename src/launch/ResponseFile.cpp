@@ -3,6 +3,7 @@
 #include "launch/ExtraFiles.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
+#include "launch/SavesAndDemos.h"
 #include "platform/Failure.h"
 #include "state/LocationFile.h"
 
@@ -46,6 +47,8 @@ std::vector<std::string> responseSwitches(GameId game, const LaunchChoices& choi
         if (optional)
             lines.push_back(*optional);
     for (std::string& line : patchLines(choices.files))
+        lines.push_back(std::move(line));
+    for (std::string& line : saveAndDemoLines(choices))
         lines.push_back(std::move(line));
     for (std::string& line : playLines(game, choices))
         lines.push_back(std::move(line));

@@ -22,6 +22,10 @@ struct LaunchChoices {
     int timeLimit = 0;
     int players = 2;
     int playerClass = 0;
+    // The Saved Game, Demo and Demo Name rows.
+    int savedGame = -1;
+    DemoUse demo = DemoUse::None;
+    std::string demoName = {};
 };
 
 // The name the launch commands give the response file, after their "@".
@@ -36,8 +40,8 @@ std::string responseFilePath(const GameState& game);
 // for modem or serial play, the WAD (always written, even empty) followed
 // by the Files row's WADs on the same -file switch, warp and skill (always
 // written), then fast, turbo and no-monsters when they give a switch, and
-// the Files row's patches on one -deh switch, then the network game's rules
-// and the player's class.
+// the Files row's patches on one -deh switch, the saved game and the demo,
+// then the network game's rules and the player's class.
 std::vector<std::string> responseSwitches(GameId game, const LaunchChoices& choices,
                                           const AppState& state);
 

@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -245,6 +247,49 @@ std::vector<std::string> Host::localAddresses() const {
 
 void Host::setSystemIwadFolders(std::vector<fs::path> folders) {
     systemIwadFolders_ = std::move(folders);
+}
+
+bool Host::hasDemo(const fs::path& folder, const std::string& name) const {
+    const std::string wanted = name + ".lmp";
+    auto same = [&wanted](const std::string& entry) {
+        return entry.size() == wanted.size() &&
+               std::equal(entry.begin(), entry.end(), wanted.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) ==
+                          std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (same(it->path().filename().string()) && it->is_regular_file(ec))
+            return true;
+    return false;
+}
+
+std::vector<std::string> Host::demoNames(const fs::path& folder) const {
+    constexpr size_t most = 1000;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end && names.size() < most;
+         it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file.size() < 5 || file.size() > 12)
+            continue;
+        const std::string stem = file.substr(0, file.size() - 4);
+        std::string extension = file.substr(file.size() - 4);
+        for (char& c : extension)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        const bool plain = std::all_of(stem.begin(), stem.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) &&
+                   static_cast<unsigned char>(c) < 128;
+        });
+        if (extension == ".lmp" && plain && it->is_regular_file(ec))
+            names.push_back(stem);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) <
+               0;
+    });
+    return names;
 }
 
 void Host::setSystemEngineFolders(std::vector<fs::path> folders) {

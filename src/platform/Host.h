@@ -64,6 +64,10 @@ public:
     std::filesystem::path privateFolder() const override;
     int meetingPort() const override;
     std::vector<std::string> localAddresses() const override;
+    bool hasDemo(const std::filesystem::path& folder, const std::string& name) const override;
+    // The demos in a folder, by name without ".lmp": names of 1 to 8
+    // letters or digits, sorted without regard to case, at most a thousand.
+    std::vector<std::string> demoNames(const std::filesystem::path& folder) const;
 
     // Where this system has a native engine of that program name: in the
     // system's games folder, then on PATH, each as a DOS path that keeps the

@@ -77,6 +77,32 @@ std::string whereIwadsComeFrom(const StartRequest& request, const std::string& g
     return text + "Copy the IWAD into one of those folders.";
 }
 
+// A demo, as a native engine takes it: its name as a full path in the
+// folder the engine starts in (which is the launcher's own where the game's
+// folder is not the player's), no -warp while one is played back, and the
+// request's arguments after the switches.
+void demoArguments(LaunchPlan& plan, const StartRequest& request) {
+    const std::vector<std::string>& arguments = plan.arguments;
+    auto isNumber = [](const std::string& word) {
+        return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+    };
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (request.leaveOutWarp && arguments[i] == "-warp") {
+            while (i + 1 < arguments.size() && isNumber(arguments[i + 1]))
+                ++i;
+            continue;
+        }
+        kept.push_back(arguments[i]);
+        const bool demo =
+            arguments[i] == "-record" || arguments[i] == "-playdemo" || arguments[i] == "-timedemo";
+        if (demo && i + 1 < arguments.size())
+            kept.push_back((plan.folder / arguments[++i]).string());
+    }
+    kept.insert(kept.end(), request.extraArguments.begin(), request.extraArguments.end());
+    plan.arguments = std::move(kept);
+}
+
 void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFacts& program,
                 const LaunchFacts& facts) {
     // An engine is not given the command line's response file: the message
@@ -125,6 +151,7 @@ void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFact
     } catch (const Failure& failure) {
         fail(failure.what());
     }
+    demoArguments(plan, request);
     for (std::string& argument : engineNetworkArguments(request.network, port))
         plan.arguments.push_back(std::move(argument));
     plan.start = LaunchPlan::Start::Program;

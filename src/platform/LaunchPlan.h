@@ -130,6 +130,9 @@ public:
     virtual std::filesystem::path privateFolder() const = 0;
     virtual int meetingPort() const = 0;
     virtual std::vector<std::string> localAddresses() const = 0;
+    // Whether a folder holds the demo NAME.lmp, the name's and the
+    // extension's letter case aside.
+    virtual bool hasDemo(const std::filesystem::path& folder, const std::string& name) const = 0;
 };
 
 // Where a response file goes: in the folder named by dosPath where the
@@ -168,6 +171,11 @@ struct StartRequest {
     std::string wadSwitch = "-file";
     // Said after "it names no program that exists" (what the program is).
     std::string whenMissing;
+    // A native engine's arguments after the response file's switches (a
+    // demo's -complevel), and whether the response file's -warp is left
+    // out of them (a demo played back).
+    std::vector<std::string> extraArguments;
+    bool leaveOutWarp = false;
 };
 
 // How this host starts a request's program: a native program directly,

@@ -28,7 +28,12 @@ struct GameState {
 // second deathmatch rules, where items come back, in Doom and Doom II).
 enum class NetGameRule { Cooperative, Deathmatch, AltDeath };
 
-// What a game's Extras dialog holds, kept across launches and starts.
+// What a launch does with a demo: nothing, record one, play one back, or
+// play one back as fast as the machine can and time it.
+enum class DemoUse { None, Record, PlayBack, TimeIt };
+
+// What a game's Extras dialog holds, kept across launches and starts;
+// the saved game and the demo only until the next launch.
 struct GameExtras {
     // WADs and DeHackEd patches, full DOS paths, in the order they load.
     std::vector<std::string> Files;
@@ -36,6 +41,9 @@ struct GameExtras {
     int TimeLimit = 0;   // minutes a deathmatch level lasts; 0: no limit
     int Players = 2;     // how many a native engine that waits hosts, 2 to 4
     int PlayerClass = 0; // Hexen: 0 Fighter, 1 Cleric, 2 Mage
+    int SavedGame = -1;  // the slot loaded; -1: none
+    DemoUse Demo = DemoUse::None;
+    std::string DemoName; // 1 to 8 letters or digits, without ".lmp"
 };
 
 // The program-wide record through which the dialogs talk to each other.
