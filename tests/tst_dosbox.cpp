@@ -79,6 +79,20 @@ struct StandInProgram : ProgramUnderTest {
     }
 };
 
+// A save of Doom as the game writes it: its description, "version 109",
+// skill, episode and map, then the game's state.
+std::string save(const std::string& description, int skill, int episode, int map) {
+    std::string bytes = description;
+    bytes.resize(24, '\0');
+    std::string version = "version 109";
+    version.resize(16, '\0');
+    bytes += version;
+    bytes += char(skill);
+    bytes += char(episode);
+    bytes += char(map);
+    return bytes + std::string(200, '\x55');
+}
+
 } // namespace
 
 class DosBoxTest : public QObject {
@@ -92,6 +106,7 @@ private slots:
     void launchesTheSerialDriver();
     void theRulesOfPlayReachTheSerialDriverOnly();
     void aSavedGameAndADemoReachTheDosGame();
+    void savedGamesAreListedFromTheirHeaders();
     void tellsWhichPathsDosBoxReaches_data();
     void tellsWhichPathsDosBoxReaches();
     void playersOwnMountsGiveWay();
@@ -237,13 +252,15 @@ void DosBoxTest::aSavedGameAndADemoReachTheDosGame() {
     // The DOS recorder, started in DOSBox, reads the slot and the demo from
     // its response file; the demo is recorded in the game's folder.
     Program program;
+    std::ofstream(program.drives.driveC() / "GAMES/DOOM/DOOMSAV2.DSG", std::ios::binary)
+        << save("HANGAR", 0, 1, 1);
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
     GameExtras& extras = program.state.extrasOf(GameId::Doom);
-    extras.SavedGame = 2; // the row that lists the saves comes with their reading
     click(d->findChild<QPushButton*>("cmdExtras"));
     ExtrasDialog* dialog = program.window->launchForms().extras(GameId::Doom).get();
     QVERIFY(dialog);
+    pick(dialog->findChild<QComboBox*>("cboSavedGame"), "2: HANGAR (E1M1, I'm too young to die)");
     pick(dialog->findChild<QComboBox*>("cboDemo"), "Record");
     type(dialog->findChild<QComboBox*>("cboDemoName"), "DEMO1");
     QTest::keyClick(dialog, Qt::Key_Escape);
@@ -257,6 +274,38 @@ void DosBoxTest::aSavedGameAndADemoReachTheDosGame() {
     // For this launch only.
     QCOMPARE(extras.SavedGame, -1);
     QCOMPARE(extras.Demo, DemoUse::None);
+}
+
+void DosBoxTest::savedGamesAreListedFromTheirHeaders() {
+    Program program;
+    const fs::path folder = program.drives.driveC() / "GAMES/DOOM";
+    std::ofstream(folder / "DOOMSAV0.DSG", std::ios::binary) << save("ENTRYWAY RUN", 2, 1, 4);
+    std::ofstream(folder / "DOOMSAV1.DSG", std::ios::binary) << "short save";
+    std::ofstream(folder / "DOOMSAV2.DSG", std::ios::binary) << "";
+    std::ofstream(folder / "doomsav3.dsg", std::ios::binary) << save("A\x01\xff B", 3, 2, 1);
+    QCOMPARE(::mkfifo((folder / "DOOMSAV4.DSG").c_str(), 0600), 0); // would block a reader
+    std::ofstream(folder / "DOOMSAV5.DSG", std::ios::binary) << "PWAD" + std::string(60, '\0');
+
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    click(d->findChild<QPushButton*>("cmdExtras"));
+    ExtrasDialog* dialog = program.window->launchForms().extras(GameId::Doom).get();
+    QVERIFY(dialog);
+    auto* saved = dialog->findChild<QComboBox*>("cboSavedGame");
+    QVERIFY(saved->isEnabled());
+    QStringList listed;
+    for (int i = 0; i < saved->count(); ++i)
+        listed << saved->itemText(i);
+    QCOMPARE(listed, (QStringList{"None", "0: ENTRYWAY RUN (E1M4, Hurt me plenty)",
+                                  "1: (unreadable)", "2: (unreadable)",
+                                  "3: A?? B (E2M1, Ultra-Violence)", "5: (unreadable)"}));
+    pick(saved, "3: A?? B (E2M1, Ultra-Violence)");
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "loading slot 3");
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY(!failureMessage());
+    QVERIFY(program.seen("GAMES/DOOM", "RESP.TXT").ends_with(Z14 + " -loadgame 3\r\n"));
 }
 
 void DosBoxTest::tellsWhichPathsDosBoxReaches_data() {

@@ -8,6 +8,7 @@
 #include "launch/OptionBox.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
+#include "launch/SavedGames.h"
 #include "launch/SavesAndDemos.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
@@ -35,14 +36,6 @@ QComboBox* choiceBox(const QString& name, const std::vector<std::string>& entrie
     for (const std::string& entry : entries)
         box->addItem(QString::fromStdString(entry));
     box->setMinimumContentsLength(20);
-    return box;
-}
-
-// A row that later versions fill: shown with its first entry, not to be
-// changed yet.
-QComboBox* laterBox(const QString& name, const std::vector<std::string>& entries, QWidget* parent) {
-    QComboBox* box = choiceBox(name, entries, parent);
-    box->setEnabled(false);
     return box;
 }
 
@@ -90,7 +83,7 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     goBack_ =
         platform::captionButton(QStringLiteral("Go Back"), QStringLiteral("cmdExtrasBack"), this);
 
-    QWidget* savedGame = laterBox(QStringLiteral("cboSavedGame"), {"None"}, this);
+    savedGame_ = choiceBox(QStringLiteral("cboSavedGame"), {"None"}, this);
     demo_ = choiceBox(QStringLiteral("cboDemo"), demoEntries(), this);
     demoName_ = optionBox(QStringLiteral("cboDemoName"), 20, this);
     netGame_ = choiceBox(QStringLiteral("cboNetGame"), netGameEntries(game), this);
@@ -114,7 +107,7 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     grid->setVerticalSpacing(10);
     grid->setHorizontalSpacing(14);
     std::vector<std::pair<const char*, QWidget*>> rows = {
-        {"Files", files_},        {"Saved Game", savedGame},  {"Demo", demo_},
+        {"Files", files_},        {"Saved Game", savedGame_}, {"Demo", demo_},
         {"Demo Name", demoName_}, {"Network Game", netGame_}, {"Time Limit", timeLimit_},
         {"Players", players_}};
     if (class_)
@@ -161,6 +154,10 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     for (QComboBox* box : {netGame_, timeLimit_, players_, class_})
         if (box)
             connect(box, &QComboBox::activated, this, &ExtrasDialog::picked);
+    connect(savedGame_, &QComboBox::activated, this, [this](int index) {
+        state_.extrasOf(game_).SavedGame = savedGame_->itemData(index).toInt();
+        forms_.showExtrasInForce(game_);
+    });
     // A demo is for the next launch only: kept in the program's state, not
     // remembered in the file.
     connect(demo_, &QComboBox::activated, this, [this](int index) {
@@ -199,6 +196,7 @@ void ExtrasDialog::load() {
 
 void ExtrasDialog::showEvent(QShowEvent* event) {
     showNetworkSide();
+    showSavedGames();
     showDemo();
     platform::Form::showEvent(event);
 }
@@ -217,6 +215,20 @@ void ExtrasDialog::showNetworkSide() {
     players_->setEnabled(ours && !dos);
     players_->setCurrentIndex(playersIndex(dos ? 2 : extras.Players));
     networkNote_->setText(networkNoteText(side));
+}
+
+void ExtrasDialog::showSavedGames() {
+    const int picked = state_.extrasOf(game_).SavedGame;
+    savedGame_->clear();
+    savedGame_->addItem(QStringLiteral("None"), -1);
+    for (const SavedGameEntry& entry : savedGames(game_, state_, host_)) {
+        savedGame_->addItem(QString::fromStdString(entry.text), entry.slot);
+        if (entry.slot == picked)
+            savedGame_->setCurrentIndex(savedGame_->count() - 1);
+    }
+    if (savedGame_->itemData(savedGame_->currentIndex()).toInt() != picked)
+        state_.extrasOf(game_).SavedGame = -1; // its save has gone
+    savedGame_->setEnabled(savedGame_->count() > 1);
 }
 
 void ExtrasDialog::showDemo() {

@@ -57,6 +57,9 @@ private:
     // Shows the Demo row as the game has it and lists the demos found;
     // Demo Name takes a name only with a demo picked.
     void showDemo();
+    // Lists the slots that hold a saved game of a DOS game, with the one
+    // picked for the next launch; a native engine's saves are not listed.
+    void showSavedGames();
 
     const GameId game_;
     AppState& state_;
@@ -69,6 +72,7 @@ private:
     QPushButton* down_;
     QPushButton* remove_;
     QPushButton* goBack_;
+    QComboBox* savedGame_;
     QComboBox* demo_;
     QComboBox* demoName_;
     QComboBox* netGame_;
