@@ -3,6 +3,7 @@
 // IWAD, WAD, level, skill and options it applied.
 
 #include "app/MainWindow.h"
+#include "launch/ExtrasDialog.h"
 #include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
@@ -11,6 +12,8 @@
 #include "support/ProgramUnderTest.h"
 #include "support/Wads.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace fs = std::filesystem;
@@ -62,6 +65,8 @@ private slots:
     void theLastFileOfExtrasWins_data();
     void theLastFileOfExtrasWins();
     void chocolateDoomMergesAWadWithSprites();
+    void aDemoRecordedThroughExtrasPlaysInChocolateDoom_data();
+    void aDemoRecordedThroughExtrasPlaysInChocolateDoom();
 
 private:
     QTemporaryDir home_;
@@ -347,6 +352,95 @@ void EnginesTest::chocolateDoomMergesAWadWithSprites() {
                                   running.output().contains("ST_Init"),
                               qPrintable(running.output()), 30000);
     QVERIFY2(!running.output().contains("R_InitSprites"), qPrintable(running.output()));
+}
+
+void EnginesTest::aDemoRecordedThroughExtrasPlaysInChocolateDoom_data() {
+    // Each engine records through Extras' Demo row (Doom II, Ultra-Violence,
+    // MAP02, Fast Monsters): "limit" when it writes the demo at its size
+    // limit and ends, "stop" when it writes it as it is stopped. (Crispy
+    // Doom grows its demo past the limit and writes it only when the game
+    // ends from its menu, which no headless run reaches.)
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("script"); // the name that tells its family
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("ends");
+    QTest::newRow("Chocolate Doom") << "/usr/games/chocolate-doom"
+                                    << "chocolate-doom"
+                                    << "-nogui -maxdemo 1 -strictdemos"
+                                    << "limit";
+    QTest::newRow("Woof!, given -complevel vanilla by the launcher") << "/usr/games/woof"
+                                                                     << "woof"
+                                                                     << ""
+                                                                     << "stop";
+    QTest::newRow("DSDA-Doom, given -complevel 2 by the launcher") << "/usr/games/dsda-doom"
+                                                                   << "dsda-doom"
+                                                                   << ""
+                                                                   << "stop";
+}
+
+void EnginesTest::aDemoRecordedThroughExtrasPlaysInChocolateDoom() {
+    QFETCH(QString, engine);
+    QFETCH(QString, script);
+    QFETCH(QString, extra);
+    QFETCH(QString, ends);
+    if (!pathExists(engine.toStdString()) || !pathExists("/usr/games/chocolate-doom") ||
+        !pathExists(freedoomFolder / "freedoom2.wad"))
+        QSKIP(qPrintable(engine + ", chocolate-doom or freedoom is not installed"));
+    Program program;
+    const EngineUnderTest running(program.drives, "R", engine, extra, script.toStdString());
+    program.locate(GameId::Doom2, running, script.toStdString());
+    program.start();
+
+    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    pick(d->findChild<QComboBox*>("Combo2"), "Ultra-Violence");
+    pick(d->findChild<QComboBox*>("Combo3"), "2   Underhalls");
+    pick(d->findChild<QComboBox*>("Combo4"), "ON");
+    click(d->findChild<QPushButton*>("cmdExtras"));
+    ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom2).get();
+    QVERIFY(extras);
+    pick(extras->findChild<QComboBox*>("cboDemo"), "Record");
+    type(extras->findChild<QComboBox*>("cboDemoName"), "RUN1");
+    click(extras->findChild<QPushButton*>("cmdExtrasBack"));
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+
+    // Recorded in the game's folder, which the player may write.
+    const fs::path demo = running.folder / "RUN1.lmp";
+    if (ends == "stop") {
+        QTRY_VERIFY_WITH_TIMEOUT(running.output().contains("freedoom2.wad"), 30000);
+        QTest::qWait(2000); // a few seconds of play
+        running.stop();
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(pathExists(demo) && fs::file_size(demo) >= 13,
+                              qPrintable(running.output()), 60000);
+    const std::string header = readAll(demo);
+    // Version 109, Ultra-Violence (3), MAP02, no deathmatch, fast monsters.
+    QCOMPARE(int(static_cast<unsigned char>(header[0])), 109);
+    QCOMPARE(int(header[1]), 3);
+    QCOMPARE(int(header[3]), 2);
+    QCOMPARE(int(header[4]), 0);
+    QVERIFY(header[6] != 0);
+    // The demo is listed for the next launch.
+    d = program.open(Qt::Key_F2, GameId::Doom2);
+    click(d->findChild<QPushButton*>("cmdExtras"));
+    QVERIFY(program.window->launchForms()
+                .extras(GameId::Doom2)
+                .get()
+                ->findChild<QComboBox*>("cboDemoName")
+                ->findText("RUN1") >= 0);
+
+    // Chocolate Doom times it.
+    QProcess timed;
+    timed.setProcessChannelMode(QProcess::MergedChannels);
+    timed.start("/usr/games/chocolate-doom",
+                {"-nogui", "-iwad",
+                 QString::fromStdString((freedoomFolder / "freedoom2.wad").string()), "-timedemo",
+                 QString::fromStdString(demo.string())});
+    QVERIFY(timed.waitForFinished(120000));
+    const QString said = QString::fromLocal8Bit(timed.readAll());
+    QVERIFY2(said.contains(QRegularExpression("timed \\d+ gametics")), qPrintable(said));
 }
 
 QTEST_MAIN(EnginesTest)
