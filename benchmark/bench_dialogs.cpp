@@ -30,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -131,6 +132,20 @@ struct Bench {
         std::ofstream(c / "BoltRig.cfg", std::ios::binary)
             << "C:\\NATIVE\\engine\r\nC:\\DOS\\GAME.EXE\r\n \r\n \r\n"
                "C:\\NATIVE\r\nC:\\DOS\r\n \r\n \r\n";
+        for (int slot = 0; slot < 6; ++slot) {
+            std::string save = "SAVE " + std::to_string(slot);
+            save.resize(24, '\0');
+            std::string version = "version 109";
+            version.resize(16, '\0');
+            save += version + std::string{2, 1, char(slot + 1)} + std::string(100000, '\0');
+            std::ofstream(c / "DOS" / ("DOOMSAV" + std::to_string(slot) + ".DSG"), std::ios::binary)
+                << save;
+        }
+        for (int i = 0; i < 200; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "DEMO%03d.LMP", i);
+            std::ofstream(c / "DOS" / name, std::ios::binary) << std::string(20000, '\x01');
+        }
         for (int i = 0; i < 20000; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "MAP%05d.WAD", i);
@@ -217,27 +232,34 @@ struct Bench {
     // its first use); the floor shows an empty dialog of the same size from
     // a key of the launch dialog. Alt+X presses the button as a click does,
     // after Qt's 100 ms press animation, which is left out of both.
-    void extrasShown(bool floor) {
-        LaunchDialog* d = openNormal(Qt::Key_F1, GameId::Doom);
-        auto& slot = window.launchForms().extras(GameId::Doom);
+    void extrasShownFor(bool floor, Qt::Key key, GameId game, const char* figure) {
+        LaunchDialog* d = openNormal(key, game);
+        auto& slot = window.launchForms().extras(game);
         if (floor) {
-            static QSize size;
+            static std::map<GameId, QSize> sizes;
+            QSize& size = sizes[game];
             if (!size.isValid()) {
                 size = slot.show().size();
                 slot.unload();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
-            sample("extras", "floor", emptyDialogShown(d, size));
+            sample(figure, "floor", emptyDialogShown(d, size));
         } else {
             auto* extras = d->findChild<QPushButton*>(QStringLiteral("cmdExtras"));
             const double start = nowMs();
             extras->click();
             waitUntil([&] { return exposed(slot.get()); });
-            sample("extras", "launcher", nowMs() - start);
+            sample(figure, "launcher", nowMs() - start);
             slot.unload();
         }
-        closeDialog(GameId::Doom);
+        closeDialog(game);
         waitUntil([] { return false; }, 50); // let the window manager settle
+    }
+    void extrasShown(bool floor) { extrasShownFor(floor, Qt::Key_F1, GameId::Doom, "extras"); }
+    // The same for Doom II, a DOS game whose folder holds a saved game in
+    // each of its six slots and 200 demos, all read to fill its rows.
+    void extrasWithSavesShown(bool floor) {
+        extrasShownFor(floor, Qt::Key_F2, GameId::Doom2, "extrasfull");
     }
 
     double engineStartedAfter(double startNs) {
@@ -356,6 +378,7 @@ int main(int argc, char* argv[]) {
     const std::pair<const char*, void (Bench::*)(bool)> figures[] = {
         {"dialog", &Bench::dialogShown},
         {"extras", &Bench::extrasShown},
+        {"extrasfull", &Bench::extrasWithSavesShown},
         {"engine", &Bench::engineRunning},
         {"dos", &Bench::dosRunning},
         {"wads", &Bench::wadsListed}};
