@@ -257,9 +257,14 @@ struct Bench {
     }
     void extrasShown(bool floor) { extrasShownFor(floor, Qt::Key_F1, GameId::Doom, "extras"); }
     // The same for Doom II, a DOS game whose folder holds a saved game in
-    // each of its six slots and 200 demos, all read to fill its rows.
+    // each of its six slots and 200 demos, all read to fill its rows. Its
+    // floor is the same empty dialog, shown from Doom's launch dialog (the
+    // two Extras dialogs have one size).
     void extrasWithSavesShown(bool floor) {
-        extrasShownFor(floor, Qt::Key_F2, GameId::Doom2, "extrasfull");
+        if (floor)
+            extrasShownFor(true, Qt::Key_F1, GameId::Doom, "extrasfull");
+        else
+            extrasShownFor(false, Qt::Key_F2, GameId::Doom2, "extrasfull");
     }
 
     double engineStartedAfter(double startNs) {
