@@ -300,6 +300,14 @@ void DosBoxTest::savedGamesAreListedFromTheirHeaders() {
                                   "1: (unreadable)", "2: (unreadable)",
                                   "3: A?? B (E2M1, Ultra-Violence)", "5: (unreadable)"}));
     pick(saved, "3: A?? B (E2M1, Ultra-Violence)");
+    // In the tab order after the Files row, before Demo.
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    dialog->findChild<QPushButton*>("cmdAdd")->setFocus();
+    for (const char* name : {"cboSavedGame", "cboDemo"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    }
     QTest::keyClick(dialog, Qt::Key_Escape);
     QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "loading slot 3");
     pick(d->findChild<QComboBox*>("Combo1"), "Normal");

@@ -131,7 +131,7 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     layout->addLayout(grid);
     layout->addWidget(goBack_, 0, Qt::AlignRight);
 
-    std::vector<QWidget*> order = {files_, add_,      up_,      down_,      remove_,
+    std::vector<QWidget*> order = {files_, add_,      up_,      down_,      remove_, savedGame_,
                                    demo_,  demoName_, netGame_, timeLimit_, players_};
     if (class_)
         order.push_back(class_);

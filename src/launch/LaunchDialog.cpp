@@ -292,23 +292,15 @@ void LaunchDialog::launch() {
     const LaunchChoices chosen = choices();
     if (chosen.demo == DemoUse::Record && !recordOverAsked_ &&
         host_.hasDemo(demoFolder(game_, state_, host_), chosen.demoName)) {
-        QMessageBox* box = platform::messageBox(
-            QMessageBox::Question,
+        ask(QMessageBox::Question, QStringLiteral("recordOver"),
             "A demo " + chosen.demoName + " is there already, in " +
                 demoFolder(game_, state_, host_).string() +
                 ". Press OK to record over it, or Cancel to type another name in Extras.",
-            QMessageBox::Ok | QMessageBox::Cancel, this);
-        box->setObjectName(QStringLiteral("recordOver"));
-        box->setDefaultButton(QMessageBox::Cancel);
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        connect(box, &QMessageBox::buttonClicked, this, [this, ok](QAbstractButton* clicked) {
-            if (clicked != ok)
-                return;
-            recordOverAsked_ = true;
-            launch();
-            recordOverAsked_ = false;
-        });
-        box->open();
+            QMessageBox::Cancel, [this] {
+                recordOverAsked_ = true;
+                launch();
+                recordOverAsked_ = false;
+            });
         return;
     }
     // Text typed into a box that is no entry of its list is not lost
@@ -321,16 +313,23 @@ void LaunchDialog::launch() {
     std::string text;
     for (const std::string& note : notes)
         text += note + "\n";
-    text += "\nPress OK to launch with that, or Cancel to change the boxes.";
-    QMessageBox* box = platform::messageBox(QMessageBox::Question, text,
-                                            QMessageBox::Ok | QMessageBox::Cancel, this);
-    box->setObjectName(QStringLiteral("unlistedText"));
-    box->setDefaultButton(QMessageBox::Ok);
+    ask(QMessageBox::Question, QStringLiteral("unlistedText"),
+        text + "\nPress OK to launch with that, or Cancel to change the boxes.", QMessageBox::Ok,
+        [this, plan] { proceed(plan); });
+}
+
+void LaunchDialog::ask(QMessageBox::Icon icon, const QString& name, const std::string& text,
+                       QMessageBox::StandardButton byDefault, std::function<void()> onOk) {
+    QMessageBox* box =
+        platform::messageBox(icon, text, QMessageBox::Ok | QMessageBox::Cancel, this);
+    box->setObjectName(name);
+    box->setDefaultButton(byDefault);
     QAbstractButton* ok = box->button(QMessageBox::Ok);
-    connect(box, &QMessageBox::buttonClicked, this, [this, ok, plan](QAbstractButton* clicked) {
-        if (clicked == ok)
-            proceed(plan);
-    });
+    connect(box, &QMessageBox::buttonClicked, this,
+            [ok, onOk = std::move(onOk)](QAbstractButton* clicked) {
+                if (clicked == ok)
+                    onOk();
+            });
     box->open();
 }
 
@@ -453,17 +452,9 @@ void LaunchDialog::checkFolder() const {
 }
 
 void LaunchDialog::askToStartFirst(const platform::LaunchPlan& plan) {
-    QMessageBox* box = platform::messageBox(QMessageBox::Information, plan.waitingMessage,
-                                            QMessageBox::Ok | QMessageBox::Cancel, this);
-    box->setObjectName(QStringLiteral("waitingMessage"));
-    box->setDefaultButton(QMessageBox::Ok);
-    QAbstractButton* ok = box->button(QMessageBox::Ok);
     // Cancel leaves the dialog as it was, for another try.
-    connect(box, &QMessageBox::buttonClicked, this, [this, ok, plan](QAbstractButton* clicked) {
-        if (clicked == ok)
-            carryOut(plan);
-    });
-    box->open();
+    ask(QMessageBox::Information, QStringLiteral("waitingMessage"), plan.waitingMessage,
+        QMessageBox::Ok, [this, plan] { carryOut(plan); });
 }
 
 void LaunchDialog::goBack() {

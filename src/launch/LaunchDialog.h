@@ -5,6 +5,11 @@
 #include "platform/widgets/Form.h"
 #include "state/AppState.h"
 
+#include <QMessageBox>
+
+#include <functional>
+#include <string>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -74,6 +79,9 @@ private:
     // Shows the waiting player what to tell the other one; OK carries the
     // plan out, Cancel leaves the dialog as it was.
     void askToStartFirst(const platform::LaunchPlan& plan);
+    // Asks with OK and Cancel over the dialog, without waiting; OK does onOk.
+    void ask(QMessageBox::Icon icon, const QString& name, const std::string& text,
+             QMessageBox::StandardButton byDefault, std::function<void()> onOk);
     void goBack();
     // Unloads the dialog, and hides the game's Extras with it.
     void leave();
