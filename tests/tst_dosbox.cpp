@@ -274,6 +274,25 @@ void DosBoxTest::aSavedGameAndADemoReachTheDosGame() {
     // For this launch only.
     QCOMPARE(extras.SavedGame, -1);
     QCOMPARE(extras.Demo, DemoUse::None);
+
+    // Last Launch brings both back, and the launch writes the same bytes.
+    const std::string first = program.seen("GAMES/DOOM", "RESP.TXT");
+    for (const char* record : {"RESP.TXT", "WAD.TXT"})
+        fs::remove(program.drives.driveC() / "GAMES/DOOM" / record);
+    d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), QString());
+    click(d->findChild<QPushButton*>("cmdLastLaunch"));
+    QVERIFY(!failureMessage());
+    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "loading slot 2, recording DEMO1");
+    click(d->findChild<QPushButton*>("Command2"));
+    // Recording over a DEMO1 that is there asks first.
+    QMessageBox* asked = messageNamed("recordOver");
+    QCOMPARE(asked != nullptr, pathExists(program.drives.driveC() / "GAMES/DOOM/DEMO1.LMP"));
+    if (asked)
+        QTest::mouseClick(asked->button(QMessageBox::Ok), Qt::LeftButton);
+    QVERIFY(!failureMessage());
+    QCOMPARE(program.seen("GAMES/DOOM", "RESP.TXT"), first);
 }
 
 void DosBoxTest::savedGamesAreListedFromTheirHeaders() {

@@ -196,8 +196,7 @@ void ExtrasDialog::load() {
 
 void ExtrasDialog::showEvent(QShowEvent* event) {
     showNetworkSide();
-    showSavedGames();
-    showDemo();
+    showLaunchRows();
     platform::Form::showEvent(event);
 }
 

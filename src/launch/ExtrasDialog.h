@@ -40,6 +40,13 @@ public:
     // connection have it, and says under them whose rules apply.
     void showNetworkSide();
 
+    // Shows the saved game and demo the next launch uses, as the program's
+    // state has them.
+    void showLaunchRows() {
+        showSavedGames();
+        showDemo();
+    }
+
 protected:
     void frameClosed() override { hide(); }
     void showEvent(QShowEvent* event) override;

@@ -19,7 +19,7 @@ namespace {
 // A few short lines a game: anything larger is no file of this kind.
 constexpr size_t maxLastLaunchSize = 64 * 1024;
 
-// The keys of the six boxes, in their order, then the WAD's.
+// The keys of the six boxes, in their order, then the others'.
 constexpr std::array<const char*, 6> boxKeys = {
     "gametype=", "skill=", "warp=", "fast=", "turbo=", "monsters="};
 const std::string wadKey = "wad=";
@@ -30,6 +30,9 @@ std::vector<std::pair<std::string, std::string*>> keyed(LastLaunch& launch) {
     for (size_t i = 0; i < boxKeys.size(); ++i)
         texts.emplace_back(boxKeys[i], &launch.boxes[i]);
     texts.emplace_back(wadKey, &launch.wad);
+    texts.emplace_back("savedgame=", &launch.savedGame);
+    texts.emplace_back("demo=", &launch.demo);
+    texts.emplace_back("demoname=", &launch.demoName);
     return texts;
 }
 

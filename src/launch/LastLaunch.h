@@ -11,16 +11,25 @@ class Host;
 }
 
 // What a game's previous launch used, so that "Last Launch" can fill its
-// dialog again: the six boxes' texts as they stood (typed text too) and the
-// browsed WAD. Kept in "last-launch.ini" in the prefix, a section a game,
-// never in a game's folder; read and written only where no other user can
-// change it, as it decides what a game loads.
+// dialog again: the six boxes' texts as they stood (typed text too), the
+// browsed WAD, and the saved game and demo of Extras. Kept in "last-launch.ini" in the prefix, a
+// section a game, never in a game's folder; read and written only where no other user can change
+// it, as it decides what a game loads.
 struct LastLaunch {
     // Game Type, Skill Level, Warp to Level, Fast Monsters, Turbo and
     // Monsters, in the dialog's order.
     std::array<std::string, 6> boxes;
     std::string wad; // a DOS path, or empty
+    // The Extras rows that go back to None after a launch: the slot loaded
+    // ("" or "0" to "5"), the demo ("", "record", "playback", "timeit") and
+    // its name.
+    std::string savedGame;
+    std::string demo;
+    std::string demoName;
 };
+
+// The words the file keeps a demo's use by, in DemoUse's order.
+inline constexpr std::array<const char*, 4> DemoUseWords = {"", "record", "playback", "timeit"};
 
 // The file's name as messages give it.
 inline constexpr const char* LastLaunchFileName = "last-launch.ini";

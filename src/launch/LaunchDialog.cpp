@@ -11,6 +11,7 @@
 #include "launch/OptionBox.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
+#include "launch/SavedGames.h"
 #include "launch/SavesAndDemos.h"
 #include "launch/WadBrowser.h"
 #include "platform/Failure.h"
@@ -358,6 +359,18 @@ void LaunchDialog::fillFromLastLaunch() {
         showInOptionBox(boxes[i], QString::fromStdString(last->boxes[i]));
     // Filled in, not picked: no connection dialog opens for it.
     connectionPending_ = false;
+    // The saved game and the demo, where the file holds ones they can be.
+    GameExtras& extras = state_.extrasOf(game_);
+    extras.SavedGame = -1;
+    for (const SavedGameEntry& save : savedGames(game_, state_, host_))
+        if (last->savedGame == std::to_string(save.slot))
+            extras.SavedGame = save.slot;
+    extras.Demo = DemoUse::None;
+    for (size_t use = 1; use < DemoUseWords.size(); ++use)
+        if (last->demo == DemoUseWords[use] && demoNameProblem(last->demoName).empty()) {
+            extras.Demo = DemoUse(use);
+            extras.DemoName = last->demoName;
+        }
     state_.WadArg.clear();
     state_.WadPath.clear();
     if (!last->wad.empty()) {
@@ -372,12 +385,17 @@ void LaunchDialog::fillFromLastLaunch() {
         state_.WadPath = last->wad;
     }
     showExtrasInForce();
+    if (ExtrasDialog* open = forms_.extras(game_).get(); open && open->isVisible())
+        open->showLaunchRows();
 }
 
 void LaunchDialog::keepLaunch() {
     const LaunchChoices now = choices();
     const LastLaunch launch{{now.gameType, now.skill, now.warp, now.fast, now.turbo, now.monsters},
-                            state_.WadPath};
+                            state_.WadPath,
+                            now.savedGame >= 0 ? std::to_string(now.savedGame) : std::string(),
+                            DemoUseWords[size_t(now.demo)],
+                            now.demo == DemoUse::None ? std::string() : now.demoName};
     try {
         writeLastLaunch(game_, launch, host_);
     } catch (const platform::Failure& failure) {

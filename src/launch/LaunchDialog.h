@@ -66,8 +66,8 @@ private:
     // Goes on with a planned launch: the waiting message first when a
     // player waits, otherwise carried out at once.
     void proceed(const platform::LaunchPlan& plan);
-    // Fills the six boxes and the WAD with what the game's previous launch
-    // used, or says that none is kept.
+    // Fills the six boxes, the WAD, and the saved game and demo of Extras
+    // with what the game's previous launch used, or says that none is kept.
     void fillFromLastLaunch();
     // Keeps what this launch used for "Last Launch".
     void keepLaunch();
