@@ -410,7 +410,10 @@ void EnginesTest::aDemoRecordedThroughExtrasPlaysInChocolateDoom() {
     const fs::path demo = running.folder / "RUN1.lmp";
     if (ends == "stop") {
         QTRY_VERIFY_WITH_TIMEOUT(running.output().contains("freedoom2.wad"), 30000);
-        QTest::qWait(2000); // a few seconds of play
+        // A few seconds of play, past the launcher's watch of the engine's
+        // first seconds: stopped within them, the engine would be told as
+        // one that stopped at once.
+        QTest::qWait(4000);
         running.stop();
     }
     QTRY_VERIFY2_WITH_TIMEOUT(pathExists(demo) && fs::file_size(demo) >= 13,
