@@ -67,6 +67,31 @@ QStringList listed(ExtrasDialog* extras) {
     return texts;
 }
 
+// The start of a saved game as each engine writes it: the description and
+// version text, then the level.
+std::string saveStart(const std::string& description, const std::string& version) {
+    std::string bytes = description;
+    bytes.resize(24, '\0');
+    std::string text = version;
+    text.resize(16, '\0');
+    return bytes + text;
+}
+std::string doomSave(const std::string& description, int skill, int episode, int map,
+                     const std::string& version = "version 109") {
+    return saveStart(description, version) + char(skill) + char(episode) + char(map) +
+           std::string(100, '\x55');
+}
+// Hexen: a marker (101), then the map and the skill.
+std::string hexenSave(const std::string& description, int map, int skill) {
+    return saveStart(description, "HXS Ver 2.37") + std::string("\x65\0\0\0", 4) + char(map) +
+           char(skill) + std::string(100, '\0');
+}
+// Woof!: two bytes, the level, a checksum, then the WADs it was saved with.
+std::string woofSave(const std::string& description, int skill, int map, const std::string& iwad) {
+    return saveStart(description, "Woof 6.0.0") + std::string("\xdd\0", 2) + char(skill) + char(1) +
+           char(map) + std::string(8, '\x9a') + iwad + "\n" + std::string(40, '\0');
+}
+
 } // namespace
 
 class ExtrasTest : public QObject {
@@ -82,6 +107,8 @@ private slots:
     void theRulesOfPlayByKeyboard();
     void hexenHasClasses();
     void aDemoIsRecordedPlayedAndForgotten();
+    void savedGamesAreFoundWhereEachEngineKeepsThem_data();
+    void savedGamesAreFoundWhereEachEngineKeepsThem();
 };
 
 void ExtrasTest::opensByKeyboardWithLabelledRows() {
@@ -519,6 +546,122 @@ void ExtrasTest::aDemoIsRecordedPlayedAndForgotten() {
     QVERIFY2(failureMessage()->text().contains("There is no demo GONE of Doom"),
              qPrintable(failureMessage()->text()));
     QCOMPARE(program.host.programsStarted(), started + 1);
+}
+
+void ExtrasTest::savedGamesAreFoundWhereEachEngineKeepsThem_data() {
+    QTest::addColumn<QString>("engine"); // the program's name, which tells its family
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("iwad");      // put in the game's folder
+    QTest::addColumn<QStringList>("saves"); // files in the player's data folder, "path=kind"
+    QTest::addColumn<QStringList>("listed");
+    const int doom = int(GameId::Doom), doom2 = int(GameId::Doom2), heretic = int(GameId::Heretic),
+              hexen = int(GameId::Hexen);
+    // Saves of another IWAD or engine, and past the engine's slots, sit
+    // beside each game's own and are never listed.
+    QTest::newRow("Chocolate Doom: by IWAD, in lower case, six slots")
+        << "chocolate-doom" << doom2 << "DOOM2.WAD"
+        << QStringList{"chocolate-doom/savegames/doom2.wad/doomsav0.dsg=map8",
+                       "chocolate-doom/savegames/doom2.wad/doomsav6.dsg=map8",
+                       "chocolate-doom/savegames/doom.wad/doomsav1.dsg=map8",
+                       "crispy-doom/savegames/doom2.wad/doomsav2.dsg=map8",
+                       "chocolate-doom/savegames/doom2.wad/doomsav3.dsg=short"}
+        << QStringList{"None", "0: HELLO (MAP08, Hurt me plenty)", "3: (unreadable)"};
+    QTest::newRow("Crispy Doom: eight slots")
+        << "crispy-doom" << doom2 << "freedoom2.wad"
+        << QStringList{"crispy-doom/savegames/freedoom2.wad/doomsav7.dsg=map8",
+                       "chocolate-doom/savegames/freedoom2.wad/doomsav1.dsg=map8"}
+        << QStringList{"None", "7: HELLO (MAP08, Hurt me plenty)"};
+    QTest::newRow("Crispy Heretic: Chocolate's names, Crispy's folder")
+        << "crispy-heretic" << heretic << "HERETIC.WAD"
+        << QStringList{"crispy-doom/savegames/heretic.wad/hticsav2.hsg=heretic"}
+        << QStringList{"None", "2: GATES (E2M3, Thou art a smite-meister)"};
+    QTest::newRow("Chocolate Hexen: the map after the marker; the game in play left out")
+        << "chocolate-hexen" << hexen << "HEXEN.WAD"
+        << QStringList{"chocolate-doom/savegames/hexen.wad/hex0.hxs=hexen",
+                       "chocolate-doom/savegames/hexen.wad/hex1.hxs=hexen without marker",
+                       "chocolate-doom/savegames/hexen.wad/hex6.hxs=hexen",
+                       "chocolate-doom/savegames/hexen.wad/hex001.hxs=hexen"}
+        << QStringList{"None", "0: WINNOWING (MAP08, Hurt me plenty)", "1: SEVEN PORTALS"};
+    QTest::newRow("Woof!: one folder, each save naming its IWAD")
+        << "woof" << doom << "freedoom1.wad"
+        << QStringList{"woof/woofsav0.dsg=woof freedoom1", "woof/woofsav1.dsg=woof freedoom2",
+                       "woof/woofsav2.dsg=short", "woof/doomsav3.dsg=map8"}
+        << QStringList{"None", "0: E1M4 (FREEDOOM1)HELLO (E1M4, Ultra-Violence)",
+                       "2: (unreadable)"};
+    QTest::newRow("DSDA-Doom loads none from its command line")
+        << "dsda-doom" << doom2 << "DOOM2.WAD"
+        << QStringList{"dsda-doom/dsda-doom/doom2/dsda-doom0.dsg=map8",
+                       "chocolate-doom/savegames/doom2.wad/doomsav0.dsg=map8"}
+        << QStringList{"None"};
+    QTest::newRow("an engine whose saves are nowhere known")
+        << "engine" << doom2 << "DOOM2.WAD"
+        << QStringList{"chocolate-doom/savegames/doom2.wad/doomsav0.dsg=map8"}
+        << QStringList{"None"};
+}
+
+void ExtrasTest::savedGamesAreFoundWhereEachEngineKeepsThem() {
+    QFETCH(QString, engine);
+    QFETCH(int, game);
+    QFETCH(QString, iwad);
+    QFETCH(QStringList, saves);
+    QFETCH(QStringList, listed);
+    const GameId id = GameId(game);
+    RecordingProgram program;
+    const fs::path data = program.drives.root() / "data";
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.string()));
+    const std::map<QString, std::string> kinds = {
+        {"map8", doomSave("HELLO", 2, 1, 8)},
+        {"short", "version 109"},
+        {"heretic", doomSave("GATES", 3, 2, 3, "version 130")},
+        {"hexen", hexenSave("WINNOWING", 8, 2)},
+        {"hexen without marker", saveStart("SEVEN PORTALS", "HXS Ver 2.37") + "xxxxxxxx"},
+        {"woof freedoom1",
+         woofSave("E1M4 (FREEDOOM1)HELLO", 3, 4, "/usr/share/games/doom/freedoom1.wad")},
+        {"woof freedoom2",
+         woofSave("MAP08 (FREEDOOM2)HELLO", 2, 8, "/usr/share/games/doom/freedoom2.wad")},
+    };
+    for (const QString& save : saves) {
+        const QStringList parts = save.split('=');
+        const fs::path file = data / parts[0].toStdString();
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << kinds.at(parts[1]);
+    }
+    const std::string folder = "ENGINES\\" + engine.toStdString();
+    program.drives.putRecorder("ENGINES/" + engine.toStdString() + "/" + engine.toStdString());
+    program.drives.put("ENGINES/" + engine.toStdString() + "/" + iwad.toStdString(), "IWAD");
+    std::string lines[8] = {" ", " ", " ", " ", " ", " ", " ", " "};
+    lines[indexOf(id)] = "C:\\" + folder + "\\" + engine.toStdString();
+    lines[4 + indexOf(id)] = "C:\\" + folder;
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    program.drives.put("BoltRig.cfg", text);
+    program.start();
+
+    LaunchDialog* d = program.open(keyOf(id), id);
+    QVERIFY(d);
+    click(child<QPushButton>(d, "cmdExtras"));
+    ExtrasDialog* extras = program.window->launchForms().extras(id).get();
+    QVERIFY(extras);
+    auto* saved = extras->findChild<QComboBox*>("cboSavedGame");
+    QStringList seen;
+    for (int i = 0; i < saved->count(); ++i)
+        seen << saved->itemText(i);
+    qunsetenv("XDG_DATA_HOME");
+    QCOMPARE(seen, listed);
+    QCOMPARE(saved->isEnabled(), listed.size() > 1);
+    if (listed.size() == 1)
+        return;
+    // The slot picked is what the engine is given.
+    pick(saved, listed[1]);
+    QTest::keyClick(extras, Qt::Key_Escape);
+    pick(child<QComboBox>(d, "Combo1"), "Normal");
+    click(child<QPushButton>(d, "Command2"));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    const QString slot = listed[1].section(':', 0, 0);
+    QVERIFY(program.waitForStart().size() > 0);
+    const QString arguments = program.argumentsSeen().join(' ');
+    QVERIFY2(arguments.contains("-loadgame " + slot), qPrintable(arguments));
 }
 
 QTEST_MAIN(ExtrasTest)

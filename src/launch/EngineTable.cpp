@@ -17,6 +17,10 @@ constexpr EngineFamily dosGame{
     .mergesSpritesAndFlats = false,
     .playsOverNetwork = true,
     .loadsSavedGames = true,
+    .savesIn = SavePlace::GameFolder,
+    .dataName = nullptr,
+    .saveName = nullptr,
+    .saveSlots = {6, 6, 6, 6},
     .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
     .warpsDuringPlayback = true,
 };
@@ -30,6 +34,10 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .mergesSpritesAndFlats = true,
      .playsOverNetwork = true,
      .loadsSavedGames = true,
+     .savesIn = SavePlace::DataFolderByIwad,
+     .dataName = "chocolate-doom",
+     .saveName = nullptr,
+     .saveSlots = {6, 6, 6, 6},
      .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
      .warpsDuringPlayback = false},
     {.name = "Crispy Doom",
@@ -40,6 +48,12 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .mergesSpritesAndFlats = false,
      .playsOverNetwork = true,
      .loadsSavedGames = true,
+     .savesIn = SavePlace::DataFolderByIwad,
+     .dataName = "crispy-doom",
+     .saveName = nullptr,
+     // Crispy Doom's menu has eight slots; Heretic and Hexen keep six (in
+     // Hexen a seventh file is the game in play).
+     .saveSlots = {8, 8, 6, 6},
      .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
      .warpsDuringPlayback = false},
     {.name = "Woof!",
@@ -50,6 +64,12 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .mergesSpritesAndFlats = false,
      .playsOverNetwork = true,
      .loadsSavedGames = true,
+     // Woof! 10.5.1 keeps the saves of every IWAD in one folder: each save
+     // names the IWAD it was made with. Eight slots to a page.
+     .savesIn = SavePlace::DataFolder,
+     .dataName = "woof",
+     .saveName = "woofsavN.dsg",
+     .saveSlots = {8, 8, 0, 0},
      .recordComplevel = {"vanilla", "vanilla", nullptr, nullptr},
      .warpsDuringPlayback = false},
     {.name = "DSDA-Doom",
@@ -61,6 +81,10 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .mergesSpritesAndFlats = false,
      .playsOverNetwork = false,
      .loadsSavedGames = false,
+     .savesIn = SavePlace::DataFolder,
+     .dataName = nullptr,
+     .saveName = nullptr,
+     .saveSlots = {0, 0, 0, 0},
      .recordComplevel = {"3", "2", nullptr, nullptr},
      .warpsDuringPlayback = false},
     // Anything else: an engine that does what the original games do.
@@ -72,6 +96,11 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .mergesSpritesAndFlats = false,
      .playsOverNetwork = true,
      .loadsSavedGames = true,
+     // Where an unknown engine keeps its saves is not known.
+     .savesIn = SavePlace::DataFolder,
+     .dataName = nullptr,
+     .saveName = nullptr,
+     .saveSlots = {0, 0, 0, 0},
      .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
      .warpsDuringPlayback = false},
 }};

@@ -7,6 +7,13 @@
 #include <cstddef>
 #include <string>
 
+// Where an engine keeps its saved games.
+enum class SavePlace {
+    GameFolder,       // the game's folder (the DOS games)
+    DataFolderByIwad, // <its data folder>/savegames/<the IWAD's file name, lower case>/
+    DataFolder,       // its data folder itself
+};
+
 // What differs between the programs a launch can start, one row per engine
 // family. A DOS game is one family; a native engine's family is found by
 // its program's name (chocolate-*, crispy-*, woof, dsda-*), and any
@@ -30,6 +37,16 @@ struct EngineFamily {
     // Loads a saved game with -loadgame N. DSDA-Doom 0.25.6 has no
     // -loadgame and stops with "Unknown command line option".
     bool loadsSavedGames;
+    // Where its saves are: SavePlace, the folder it keeps its data under in
+    // the player's data folder ("chocolate-doom" for all Chocolate games),
+    // the file name of a save, N for the slot (nullptr: the game's own DOS
+    // name in lower case, "doomsavN.dsg"), and its slots by game, numbered
+    // from 0 (0: none that Bolt Rig lists; a save's slot is its number on
+    // the game's Load menu).
+    SavePlace savesIn;
+    const char* dataName;
+    const char* saveName;
+    std::array<int, GameCount> saveSlots;
     // The -complevel it is given, by game, to record a demo that any
     // engine plays (nullptr: none): Woof! records a vanilla demo only with
     // "-complevel vanilla", and DSDA-Doom refuses to record without one (3

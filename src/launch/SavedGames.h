@@ -16,10 +16,9 @@ struct SavedGameEntry {
     std::string text;
 };
 
-// The slots a DOS game can save to.
-inline constexpr int DosSaveSlots = 6;
-
-// The saved games of a game located as a DOS program, read from the save
-// files in its folder; none for a game located otherwise.
+// The saved games of a game that its located program loads with
+// -loadgame, read from the save files where that program keeps them: a
+// DOS game in its folder, a native engine in its data folder. None for a
+// program that loads none, or whose saves Bolt Rig cannot find.
 std::vector<SavedGameEntry> savedGames(GameId game, const AppState& state,
                                        const platform::Host& host);

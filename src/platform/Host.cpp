@@ -4,6 +4,7 @@
 
 #include "platform/Failure.h"
 #include "platform/dos/DosBox.h"
+#include "platform/engines/EngineData.h"
 #include "platform/engines/EngineSearch.h"
 #include "platform/engines/IwadSearch.h"
 #include "platform/engines/WadDirectory.h"
@@ -290,6 +291,10 @@ std::vector<std::string> Host::demoNames(const fs::path& folder) const {
                0;
     });
     return names;
+}
+
+fs::path Host::engineDataFolder(const std::string& name) const {
+    return platform::engineDataFolder(name);
 }
 
 void Host::setSystemEngineFolders(std::vector<fs::path> folders) {

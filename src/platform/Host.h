@@ -68,6 +68,9 @@ public:
     // The demos in a folder, by name without ".lmp": names of 1 to 8
     // letters or digits, sorted without regard to case, at most a thousand.
     std::vector<std::string> demoNames(const std::filesystem::path& folder) const;
+    // Where a native engine keeps its settings and saves, by the name it
+    // keeps them under; empty when the player has no data folder.
+    std::filesystem::path engineDataFolder(const std::string& name) const;
 
     // Where this system has a native engine of that program name: in the
     // system's games folder, then on PATH, each as a DOS path that keeps the

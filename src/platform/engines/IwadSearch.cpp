@@ -1,26 +1,17 @@
 #include "platform/engines/IwadSearch.h"
 
 #include "platform/dos/LetterCase.h"
+#include "platform/engines/EngineData.h"
 #include "platform/files/TrustedPlace.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace platform {
 
 namespace {
-
-fs::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return home;
-    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
-        return user->pw_dir;
-    return {};
-}
 
 // Adds a folder, made absolute: the engine runs in the game's folder.
 void addFolder(std::vector<fs::path>& folders, const char* text) {
@@ -52,10 +43,8 @@ std::vector<fs::path> iwadFolders(const fs::path& gameFolder,
             start = end + 1;
         }
     }
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
-        folders.push_back(fs::path(data) / "games" / "doom");
-    else if (const fs::path home = homeFolder(); !home.empty())
-        folders.push_back(home / ".local" / "share" / "games" / "doom");
+    if (const fs::path data = userDataFolder(); !data.empty())
+        folders.push_back(data / "games" / "doom");
     folders.insert(folders.end(), systemFolders.begin(), systemFolders.end());
     return folders;
 }

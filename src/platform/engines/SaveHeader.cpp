@@ -11,7 +11,27 @@ namespace {
 
 constexpr size_t descriptionSize = 24;
 constexpr size_t versionSize = 16;
-constexpr size_t headerSize = descriptionSize + versionSize + 3;
+constexpr size_t levelAt = descriptionSize + versionSize;
+// Enough for the longest header and the IWAD's path in a Woof! save.
+constexpr size_t mostRead = 512;
+
+// Hexen's marker before its map and skill.
+constexpr unsigned char hexenGameHeader[4] = {101, 0, 0, 0};
+
+// Woof!: two bytes, the level, then the checksum before the WAD list.
+constexpr size_t woofLevelAt = levelAt + 2;
+constexpr size_t woofWadsAt = woofLevelAt + 3 + 8;
+
+// The file name of the first line of a WAD list that ends in a zero byte
+// within the bytes read; empty when it does not end there.
+std::string firstWadName(const unsigned char* bytes, size_t size) {
+    const auto* end = static_cast<const unsigned char*>(std::memchr(bytes, 0, size));
+    if (!end)
+        return {};
+    std::string line(bytes, end);
+    line = line.substr(0, line.find('\n'));
+    return line.substr(line.rfind('/') == std::string::npos ? 0 : line.rfind('/') + 1);
+}
 
 } // namespace
 
@@ -26,10 +46,10 @@ std::optional<SaveHeader> readSaveHeader(const std::filesystem::path& file) {
         ::close(fd);
         return std::nullopt;
     }
-    unsigned char bytes[headerSize];
+    unsigned char bytes[mostRead];
     size_t got = 0;
-    while (got < headerSize) {
-        const ssize_t n = ::read(fd, bytes + got, headerSize - got);
+    while (got < mostRead) {
+        const ssize_t n = ::read(fd, bytes + got, mostRead - got);
         if (n <= 0)
             break;
         got += size_t(n);
@@ -37,23 +57,33 @@ std::optional<SaveHeader> readSaveHeader(const std::filesystem::path& file) {
     ::close(fd);
 
     SaveHeader header;
-    if (got < headerSize)
-        return header;
-    auto versionIs = [&bytes](const char* text) {
-        return std::memcmp(bytes + descriptionSize, text, std::strlen(text)) == 0;
+    auto versionIs = [&](const char* text) {
+        return got >= levelAt && std::memcmp(bytes + descriptionSize, text, std::strlen(text)) == 0;
     };
-    const bool doom = versionIs("version ");
-    if (!doom && !versionIs("HXS Ver "))
+    const bool doom = versionIs("version "), hexen = versionIs("HXS Ver "),
+               woof = versionIs("Woof ");
+    const size_t need = doom ? levelAt + 3 : hexen ? levelAt : woof ? woofLevelAt + 3 : 0;
+    if (need == 0 || got < need)
         return header;
     for (size_t i = 0; i < descriptionSize && bytes[i] != 0; ++i)
         header.description += (bytes[i] >= 0x20 && bytes[i] < 0x7f) ? char(bytes[i]) : '?';
     header.readable = true;
-    if (!doom)
-        return header;
-    const unsigned char* after = bytes + descriptionSize + versionSize;
-    header.skill = after[0];
-    header.episode = after[1];
-    header.map = after[2];
+    if (hexen) {
+        // Without its marker the header is of another Hexen: the
+        // description alone is told.
+        if (got < levelAt + 6 || std::memcmp(bytes + levelAt, hexenGameHeader, 4) != 0)
+            return header;
+        header.map = bytes[levelAt + 4];
+        header.skill = bytes[levelAt + 5];
+        header.episode = 1;
+    } else {
+        const unsigned char* level = bytes + (woof ? woofLevelAt : levelAt);
+        header.skill = level[0];
+        header.episode = level[1];
+        header.map = level[2];
+        if (woof && got > woofWadsAt)
+            header.iwad = firstWadName(bytes + woofWadsAt, got - woofWadsAt);
+    }
     header.hasLevel = true;
     header.readable = header.skill <= 4 && header.map >= 1;
     return header;
