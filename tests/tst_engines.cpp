@@ -10,6 +10,7 @@
 #include "support/EngineUnderTest.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/ReadOnlyPath.h"
 #include "support/Wads.h"
 
 #include <QProcess>
@@ -28,14 +29,7 @@ struct Program : ProgramUnderTest {
         drives.put("WADS/BOLTRIG.WAD", tinyPwad());
     }
     void locate(GameId game, const EngineUnderTest& engine, const std::string& program = "run") {
-        const std::string folder = "C:\\ENGINES\\" + engine.folder.filename().string();
-        std::string lines[8] = {" ", " ", " ", " ", " ", " ", " ", " "};
-        lines[indexOf(game)] = folder + "\\" + program;
-        lines[4 + indexOf(game)] = folder;
-        std::string text;
-        for (const auto& line : lines)
-            text += line + "\r\n";
-        drives.put("BoltRig.cfg", text);
+        ProgramUnderTest::locate(game, "ENGINES\\" + engine.folder.filename().string(), program);
     }
 };
 
@@ -67,6 +61,7 @@ private slots:
     void chocolateDoomMergesAWadWithSprites();
     void aDemoRecordedThroughExtrasPlaysInChocolateDoom_data();
     void aDemoRecordedThroughExtrasPlaysInChocolateDoom();
+    void aDemoIsRecordedInTheLaunchersFolderWhereTheEngineCannotWrite();
 
 private:
     QTemporaryDir home_;
@@ -444,6 +439,71 @@ void EnginesTest::aDemoRecordedThroughExtrasPlaysInChocolateDoom() {
     QVERIFY(timed.waitForFinished(120000));
     const QString said = QString::fromLocal8Bit(timed.readAll());
     QVERIFY2(said.contains(QRegularExpression("timed \\d+ gametics")), qPrintable(said));
+}
+
+void EnginesTest::aDemoIsRecordedInTheLaunchersFolderWhereTheEngineCannotWrite() {
+    if (!pathExists("/usr/games/chocolate-doom") || !pathExists(freedoomFolder / "freedoom2.wad"))
+        QSKIP("chocolate-doom or freedoom is not installed");
+    Program program;
+    const EngineUnderTest running(program.drives, "RO", "/usr/games/chocolate-doom",
+                                  "-nogui -maxdemo 1 -strictdemos", "chocolate-doom");
+    // A demo that came with the game, in its folder.
+    program.drives.put("ENGINES/RO/SHIPPED.LMP", "demo");
+    // The engine's folder as /usr/games is to a player: not theirs to write.
+    const ReadOnlyPath readOnly(running.folder);
+    if (!readOnly.active())
+        QSKIP("this machine cannot make a folder read-only");
+    program.locate(GameId::Doom2, running, "chocolate-doom");
+    program.start();
+
+    auto openExtras = [&program] {
+        LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
+        click(d->findChild<QPushButton*>("cmdExtras"));
+        return program.window->launchForms().extras(GameId::Doom2).get();
+    };
+    ExtrasDialog* extras = openExtras();
+    QVERIFY(extras);
+    pick(extras->findChild<QComboBox*>("cboDemo"), "Record");
+    type(extras->findChild<QComboBox*>("cboDemoName"), "KEPT1");
+    click(extras->findChild<QPushButton*>("cmdExtrasBack"));
+    LaunchDialog* d = program.dialog(GameId::Doom2);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+
+    // Written in the launcher's own folder, in its prefix.
+    fs::path demo;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        [&] {
+            std::error_code ec;
+            for (fs::recursive_directory_iterator it(program.drives.prefix(), ec), end;
+                 !ec && it != end; it.increment(ec))
+                if (it->path().filename() == "KEPT1.lmp")
+                    demo = it->path();
+            return !demo.empty() && fs::file_size(demo) >= 13;
+        }(),
+        qPrintable(running.output()), 60000);
+    QVERIFY(!pathExists(running.folder / "KEPT1.lmp"));
+
+    // Listed with the game's own, and timed from where it was recorded.
+    extras = openExtras();
+    QVERIFY(extras);
+    auto* names = extras->findChild<QComboBox*>("cboDemoName");
+    QVERIFY(names->findText("KEPT1") >= 0);
+    QVERIFY(names->findText("SHIPPED") >= 0);
+    pick(extras->findChild<QComboBox*>("cboDemo"), "Time It");
+    type(names, "KEPT1");
+    click(extras->findChild<QPushButton*>("cmdExtrasBack"));
+    d = program.dialog(GameId::Doom2);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains(QRegularExpression("timed \\d+ gametics")),
+                              qPrintable(running.output()), 60000);
+    QVERIFY2(running.output()
+                 .section('\n', 0, 0)
+                 .contains("-timedemo " + QString::fromStdString(demo.string())),
+             qPrintable(running.output().section('\n', 0, 0)));
 }
 
 QTEST_MAIN(EnginesTest)

@@ -626,16 +626,9 @@ void ExtrasTest::savedGamesAreFoundWhereEachEngineKeepsThem() {
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << kinds.at(parts[1]);
     }
-    const std::string folder = "ENGINES\\" + engine.toStdString();
     program.drives.putRecorder("ENGINES/" + engine.toStdString() + "/" + engine.toStdString());
     program.drives.put("ENGINES/" + engine.toStdString() + "/" + iwad.toStdString(), "IWAD");
-    std::string lines[8] = {" ", " ", " ", " ", " ", " ", " ", " "};
-    lines[indexOf(id)] = "C:\\" + folder + "\\" + engine.toStdString();
-    lines[4 + indexOf(id)] = "C:\\" + folder;
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    program.drives.put("BoltRig.cfg", text);
+    program.locate(id, "ENGINES\\" + engine.toStdString(), engine.toStdString());
     program.start();
 
     LaunchDialog* d = program.open(keyOf(id), id);

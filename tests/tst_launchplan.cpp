@@ -80,6 +80,9 @@ struct FakeFacts : platform::LaunchFacts {
     fs::path engineFolder(const fs::path& gameFolder) const override {
         return gameFolderShared ? "/kept" : gameFolder;
     }
+    fs::path recordFolder(const fs::path& gameFolder) const override {
+        return engineFolder(gameFolder);
+    }
     std::optional<platform::OtherUsersFile> otherUsersFile(const fs::path& folder,
                                                            const std::string& name) const override {
         if (!othersFiles.count((folder / name).string()))
@@ -99,10 +102,17 @@ struct FakeFacts : platform::LaunchFacts {
     }
     int meetingPort() const override { return 2342; }
     std::vector<std::string> localAddresses() const override { return {"192.0.2.2"}; }
-    // Demos by folder and name ("/c/GAMES/DOOM/DEMO1").
+    // Demo files by their paths ("/c/GAMES/DOOM/DEMO1.lmp"), found by
+    // their names in any letter case.
     std::set<std::string> demos;
-    bool hasDemo(const fs::path& folder, const std::string& name) const override {
-        return demos.count((folder / name).string()) > 0;
+    std::optional<fs::path> demoFile(const fs::path& folder,
+                                     const std::string& name) const override {
+        for (const fs::path file : demos)
+            if (file.parent_path() == folder &&
+                QString::fromStdString(file.filename().string())
+                        .compare(QString::fromStdString(name + ".lmp"), Qt::CaseInsensitive) == 0)
+                return file;
+        return std::nullopt;
     }
 };
 
@@ -983,13 +993,35 @@ void LaunchPlanTest::writesTheSavedGameAndDemo_data() {
     QTest::newRow("play back with DSDA-Doom: no warp, no complevel")
         << "dsda-doom" << doom2 << "Normal" << -1 << playBack << "DEMO1"
         << " -playdemo DEMO1"
-        << "-skill 2 -playdemo " + folder + "DEMO1"
+        << "-skill 2 -playdemo " + folder + "DEMO1.lmp"
         << "";
     QTest::newRow("time it with Crispy Doom: no warp")
         << "crispy-doom" << doom2 << "Normal" << -1 << timeIt << "DEMO1"
         << " -timedemo DEMO1"
-        << "-skill 2 -timedemo " + folder + "DEMO1"
+        << "-skill 2 -timedemo " + folder + "DEMO1.lmp"
         << "";
+    // A game's folder the player may not write: the engine starts in the
+    // launcher's own folder, and records there.
+    QTest::newRow("record where the game's folder is not the player's: in the kept folder")
+        << "chocolate-doom/kept" << doom2 << "Normal" << -1 << record << "DEMO1"
+        << " -record DEMO1"
+        << "-warp 1 -skill 2 -record /kept/DEMO1"
+        << "";
+    QTest::newRow("play back the game's own demo, the folder not the player's")
+        << "chocolate-doom/kept" << doom2 << "Normal" << -1 << playBack << "demo1"
+        << " -playdemo demo1"
+        << "-skill 2 -playdemo " + folder + "DEMO1.lmp"
+        << "";
+    QTest::newRow("play back: a demo recorded in the kept folder comes first")
+        << "chocolate-doom/kept" << doom2 << "Normal" << -1 << timeIt << "RUN9"
+        << " -timedemo RUN9"
+        << "-skill 2 -timedemo /kept/RUN9.LMP"
+        << "";
+    QTest::newRow("play back a demo in neither folder: refused, both named")
+        << "chocolate-doom/kept" << doom2 << "Normal" << -1 << playBack << "GONE"
+        << ""
+        << ""
+        << "neither /kept nor /c/GAMES/DOOM holds GONE.LMP";
     QTest::newRow("play back a demo that is not there: refused")
         << "dos" << doom2 << "Normal" << -1 << playBack << "GONE"
         << ""
@@ -1031,7 +1063,8 @@ void LaunchPlanTest::writesTheSavedGameAndDemo() {
     QFETCH(QString, arguments);
     QFETCH(QString, refusal);
     const bool dos = program == "dos";
-    const std::string exe = dos ? "GAME.EXE" : program.toStdString();
+    // "/kept": the game's folder is not the player's.
+    const std::string exe = dos ? "GAME.EXE" : program.section('/', 0, 0).toStdString();
     AppState state = locatedAt(exe);
     const GameId id = GameId(game);
     state[id] = state[GameId::Doom];
@@ -1039,7 +1072,9 @@ void LaunchPlanTest::writesTheSavedGameAndDemo() {
     FakeFacts facts;
     facts.put(state[id].GameDir + "\\" + exe, dos ? ProgramKind::Dos : ProgramKind::Native);
     facts.put(state[id].GameDir + "\\sersetup.exe", ProgramKind::Dos);
-    facts.demos.insert("/c/GAMES/DOOM/DEMO1");
+    facts.gameFolderShared = program.endsWith("/kept");
+    for (const char* demo : {"/c/GAMES/DOOM/DEMO1.lmp", "/c/GAMES/DOOM/RUN9.lmp", "/kept/RUN9.LMP"})
+        facts.demos.insert(demo);
     LaunchChoices choices{gameType.toStdString(), "", "", "", "", ""};
     choices.savedGame = slot;
     choices.demo = DemoUse(demo);

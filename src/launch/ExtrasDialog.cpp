@@ -236,8 +236,14 @@ void ExtrasDialog::showDemo() {
     const QSignalBlocker quiet(demoName_);
     demoName_->clear();
     try {
-        for (const std::string& name : host_.demoNames(demoFolder(game_, state_, host_)))
-            demoName_->addItem(QString::fromStdString(name));
+        // The demos recorded, then the game's own where they are elsewhere,
+        // each name once.
+        for (const std::filesystem::path& folder : demoFolders(game_, state_, host_))
+            for (const std::string& name : host_.demoNames(folder)) {
+                const QString text = QString::fromStdString(name);
+                if (demoName_->findText(text, Qt::MatchFixedString) < 0)
+                    demoName_->addItem(text);
+            }
     } catch (const platform::Failure&) {
         // A game not located yet has no demos; its launch says why.
     }

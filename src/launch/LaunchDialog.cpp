@@ -291,11 +291,14 @@ void LaunchDialog::launch() {
     }
     // A recording over a demo that is there asks first.
     const LaunchChoices chosen = choices();
-    if (chosen.demo == DemoUse::Record && !recordOverAsked_ &&
-        host_.hasDemo(demoFolder(game_, state_, host_), chosen.demoName)) {
+    const auto recordedOver =
+        chosen.demo == DemoUse::Record && !recordOverAsked_
+            ? host_.demoFile(demoFolder(game_, state_, host_), chosen.demoName)
+            : std::nullopt;
+    if (recordedOver) {
         ask(QMessageBox::Question, QStringLiteral("recordOver"),
             "A demo " + chosen.demoName + " is there already, in " +
-                demoFolder(game_, state_, host_).string() +
+                recordedOver->parent_path().string() +
                 ". Press OK to record over it, or Cancel to type another name in Extras.",
             QMessageBox::Cancel, [this] {
                 recordOverAsked_ = true;

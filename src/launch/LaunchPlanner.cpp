@@ -47,10 +47,11 @@ void checkFiles(const LaunchChoices& choices, const AppState& state,
 }
 
 // Refuses a saved game or a demo the launch cannot play, in the player's
-// words: before anything is written.
-void checkSaveAndDemo(GameId game, const LaunchChoices& choices, const NetworkGame& network,
-                      const platform::ProgramFacts& started, const GameState& where,
-                      const platform::LaunchFacts& facts) {
+// words: before anything is written. Returns the demo file played back.
+std::filesystem::path checkSaveAndDemo(GameId game, const LaunchChoices& choices,
+                                       const NetworkGame& network,
+                                       const platform::ProgramFacts& started, const AppState& state,
+                                       const platform::LaunchFacts& facts) {
     const EngineFamily& family = engineFamily(started);
     const std::string name = gameRow(game).name;
     if (choices.savedGame >= 0) {
@@ -67,20 +68,23 @@ void checkSaveAndDemo(GameId game, const LaunchChoices& choices, const NetworkGa
                 name + " in Setup. Nothing was started.");
     }
     if (choices.demo == DemoUse::None)
-        return;
+        return {};
     if (const std::string why = demoNameProblem(choices.demoName); !why.empty())
         throw platform::Failure(why + " Nothing was started.");
-    if (playsDemoBack(choices)) {
-        const std::filesystem::path gameFolder = facts.hostPath(where.GameDir);
-        const std::filesystem::path folder =
-            started.is(platform::ProgramKind::Native) ? facts.engineFolder(gameFolder) : gameFolder;
-        if (!facts.hasDemo(folder, choices.demoName))
-            throw platform::Failure("There is no demo " + choices.demoName + " of " + name +
-                                    " to play: " + folder.string() + " holds no " +
-                                    choices.demoName +
-                                    ".LMP. Pick one from the Demo Name list, or \"Record\" to "
-                                    "make it. Nothing was started.");
+    if (!playsDemoBack(choices))
+        return {};
+    std::vector<std::string> places;
+    for (const std::filesystem::path& folder : demoFolders(game, state, facts)) {
+        if (const auto file = facts.demoFile(folder, choices.demoName))
+            return *file;
+        places.push_back(folder.string());
     }
+    const std::string file = choices.demoName + ".LMP";
+    throw platform::Failure(
+        "There is no demo " + choices.demoName + " of " + name + " to play: " +
+        (places.size() == 1 ? places[0] + " holds no " + file
+                            : "neither " + places[0] + " nor " + places[1] + " holds " + file) +
+        ". Pick one from the Demo Name list, or \"Record\" to make it. Nothing was started.");
 }
 
 std::string serialDriverMissing(const GameState& game) {
@@ -100,12 +104,20 @@ platform::PlannedFile responseFileOf(GameId game, const AppState& state,
                                        facts.program(locatedProgram(where)), facts);
 }
 
+std::vector<std::filesystem::path> demoFolders(GameId game, const AppState& state,
+                                               const platform::LaunchFacts& facts) {
+    std::vector<std::filesystem::path> folders{demoFolder(game, state, facts)};
+    if (const auto gameFolder = facts.hostPath(state[game].GameDir); gameFolder != folders[0])
+        folders.push_back(gameFolder);
+    return folders;
+}
+
 std::filesystem::path demoFolder(GameId game, const AppState& state,
                                  const platform::LaunchFacts& facts) {
     const GameState& where = state[game];
     const std::filesystem::path gameFolder = facts.hostPath(where.GameDir);
     if (facts.program(locatedProgram(where)).is(platform::ProgramKind::Native))
-        return facts.engineFolder(gameFolder);
+        return facts.recordFolder(gameFolder);
     return gameFolder;
 }
 
@@ -182,7 +194,8 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
         return plan;
 
     checkFiles(choices, state, started, *command);
-    checkSaveAndDemo(game, choices, network, started, where, facts);
+    const std::filesystem::path playedDemo =
+        checkSaveAndDemo(game, choices, network, started, state, facts);
     request.commandLine = *command;
     request.tail = std::string(DirectCommandSuffix);
     request.folder = where.GameDir;
@@ -199,6 +212,7 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
         if (const char* level = family.recordComplevel[indexOf(game)])
             request.extraArguments = {"-complevel", level};
     request.leaveOutWarp = playsDemoBack(choices) && !family.warpsDuringPlayback;
+    request.playedDemo = playedDemo;
     if (family.mergesSpritesAndFlats)
         for (const std::string& wad : wadsLoaded(state.WadPath, choices.files))
             if (facts.replacesSpritesOrFlats(facts.hostPath(wad)))

@@ -25,3 +25,8 @@ platform::PlannedFile responseFileOf(GameId game, const AppState& state,
 // own folder that the engine starts in.
 std::filesystem::path demoFolder(GameId game, const AppState& state,
                                  const platform::LaunchFacts& facts);
+// The folders a game's demos are played back from, in the order they are
+// looked in: the folder they are recorded in, then the game's folder where
+// that is another.
+std::vector<std::filesystem::path> demoFolders(GameId game, const AppState& state,
+                                               const platform::LaunchFacts& facts);

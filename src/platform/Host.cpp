@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -145,6 +146,13 @@ fs::path Host::engineFolder(const fs::path& gameFolder) const {
     return gameFolder;
 }
 
+fs::path Host::recordFolder(const fs::path& gameFolder) const {
+    const fs::path folder = engineFolder(gameFolder);
+    if (folder == gameFolder && ::faccessat(AT_FDCWD, gameFolder.c_str(), W_OK, AT_EACCESS) != 0)
+        return keptFolder(gameFolder);
+    return folder;
+}
+
 std::optional<OtherUsersFile> Host::otherUsersFile(const fs::path& folder,
                                                    const std::string& name) const {
     if (const auto theirs = platform::otherUsersFile(folder, name, ::geteuid()))
@@ -250,7 +258,7 @@ void Host::setSystemIwadFolders(std::vector<fs::path> folders) {
     systemIwadFolders_ = std::move(folders);
 }
 
-bool Host::hasDemo(const fs::path& folder, const std::string& name) const {
+std::optional<fs::path> Host::demoFile(const fs::path& folder, const std::string& name) const {
     const std::string wanted = name + ".lmp";
     auto same = [&wanted](const std::string& entry) {
         return entry.size() == wanted.size() &&
@@ -262,8 +270,8 @@ bool Host::hasDemo(const fs::path& folder, const std::string& name) const {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (same(it->path().filename().string()) && it->is_regular_file(ec))
-            return true;
-    return false;
+            return it->path();
+    return std::nullopt;
 }
 
 std::vector<std::string> Host::demoNames(const fs::path& folder) const {

@@ -56,6 +56,7 @@ public:
                                                   const std::vector<std::filesystem::path>& folders,
                                                   std::string* passedOver) const override;
     std::filesystem::path engineFolder(const std::filesystem::path& gameFolder) const override;
+    std::filesystem::path recordFolder(const std::filesystem::path& gameFolder) const override;
     std::optional<OtherUsersFile> otherUsersFile(const std::filesystem::path& folder,
                                                  const std::string& name) const override;
     std::vector<DriveFacts> drives() const override;
@@ -64,7 +65,8 @@ public:
     std::filesystem::path privateFolder() const override;
     int meetingPort() const override;
     std::vector<std::string> localAddresses() const override;
-    bool hasDemo(const std::filesystem::path& folder, const std::string& name) const override;
+    std::optional<std::filesystem::path> demoFile(const std::filesystem::path& folder,
+                                                  const std::string& name) const override;
     // The demos in a folder, by name without ".lmp": names of 1 to 8
     // letters or digits, sorted without regard to case, at most a thousand.
     std::vector<std::string> demoNames(const std::filesystem::path& folder) const;

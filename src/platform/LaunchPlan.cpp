@@ -77,11 +77,11 @@ std::string whereIwadsComeFrom(const StartRequest& request, const std::string& g
     return text + "Copy the IWAD into one of those folders.";
 }
 
-// A demo, as a native engine takes it: its name as a full path in the
-// folder the engine starts in (which is the launcher's own where the game's
-// folder is not the player's), no -warp while one is played back, and the
-// request's arguments after the switches.
-void demoArguments(LaunchPlan& plan, const StartRequest& request) {
+// A demo, as a native engine takes it: one recorded by its name as a full
+// path in the folder it records in (the launcher's own where the game's
+// folder is not the player's), one played back as the file found, no -warp while one is played
+// back, and the request's arguments after the switches.
+void demoArguments(LaunchPlan& plan, const StartRequest& request, const fs::path& recordIn) {
     const std::vector<std::string>& arguments = plan.arguments;
     auto isNumber = [](const std::string& word) {
         return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
@@ -96,8 +96,12 @@ void demoArguments(LaunchPlan& plan, const StartRequest& request) {
         kept.push_back(arguments[i]);
         const bool demo =
             arguments[i] == "-record" || arguments[i] == "-playdemo" || arguments[i] == "-timedemo";
-        if (demo && i + 1 < arguments.size())
-            kept.push_back((plan.folder / arguments[++i]).string());
+        if (demo && i + 1 < arguments.size()) {
+            const bool played = arguments[i] != "-record" && !request.playedDemo.empty();
+            kept.push_back(played ? request.playedDemo.string()
+                                  : (recordIn / arguments[i + 1]).string());
+            ++i;
+        }
     }
     kept.insert(kept.end(), request.extraArguments.begin(), request.extraArguments.end());
     plan.arguments = std::move(kept);
@@ -151,7 +155,7 @@ void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFact
     } catch (const Failure& failure) {
         fail(failure.what());
     }
-    demoArguments(plan, request);
+    demoArguments(plan, request, facts.recordFolder(gameFolder));
     for (std::string& argument : engineNetworkArguments(request.network, port))
         plan.arguments.push_back(std::move(argument));
     plan.start = LaunchPlan::Start::Program;

@@ -116,6 +116,10 @@ public:
     // user may add entries to it (an engine reads more than its IWAD from
     // where it starts), else in a folder of the launcher's own for that game.
     virtual std::filesystem::path engineFolder(const std::filesystem::path& gameFolder) const = 0;
+    // Where a native engine records demos: where it starts, unless that is
+    // a game's folder the player may not write (/usr/games), then the
+    // launcher's own folder for that game.
+    virtual std::filesystem::path recordFolder(const std::filesystem::path& gameFolder) const = 0;
     // A file in folder named name, letter case aside, that belongs to
     // neither the player nor root; nothing when there is none.
     virtual std::optional<OtherUsersFile> otherUsersFile(const std::filesystem::path& folder,
@@ -130,9 +134,10 @@ public:
     virtual std::filesystem::path privateFolder() const = 0;
     virtual int meetingPort() const = 0;
     virtual std::vector<std::string> localAddresses() const = 0;
-    // Whether a folder holds the demo NAME.lmp, the name's and the
-    // extension's letter case aside.
-    virtual bool hasDemo(const std::filesystem::path& folder, const std::string& name) const = 0;
+    // The demo NAME.lmp in a folder, the name's and the extension's letter
+    // case aside, as the file is named there; nothing when there is none.
+    virtual std::optional<std::filesystem::path> demoFile(const std::filesystem::path& folder,
+                                                          const std::string& name) const = 0;
 };
 
 // Where a response file goes: in the folder named by dosPath where the
@@ -176,6 +181,9 @@ struct StartRequest {
     // out of them (a demo played back).
     std::vector<std::string> extraArguments;
     bool leaveOutWarp = false;
+    // The demo file a native engine plays back, where it was found; empty
+    // when none is played.
+    std::filesystem::path playedDemo;
 };
 
 // How this host starts a request's program: a native program directly,

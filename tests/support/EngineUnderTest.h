@@ -3,7 +3,8 @@
 // A real Doom engine as the program located for a game: a script in its own
 // folder on drive C that notes the engine's process id and starts it with
 // its output going, line by line, to a log, for a test to read what the
-// engine reports. The script names no IWAD, so the launcher gives one.
+// engine reports, after a first line of the arguments the launcher gave.
+// The script names no IWAD, so the launcher gives one.
 
 #include "support/TestDrives.h"
 #include "support/Wads.h"
@@ -34,9 +35,9 @@ struct EngineUnderTest {
         log = drives.root() / (name + ".log");
         pid = drives.root() / (name + ".pid");
         drives.put("ENGINES/" + name + "/" + script,
-                   "#!/bin/sh\necho $$ > '" + pid.string() + "'\nexec stdbuf -oL " +
-                       engine.toStdString() + " " + extra.toStdString() + " \"$@\" > '" +
-                       log.string() + "' 2>&1\n",
+                   "#!/bin/sh\necho $$ > '" + pid.string() + "'\necho \"Arguments: $*\" > '" +
+                       log.string() + "'\nexec stdbuf -oL " + engine.toStdString() + " " +
+                       extra.toStdString() + " \"$@\" >> '" + log.string() + "' 2>&1\n",
                    true);
     }
     ~EngineUnderTest() {

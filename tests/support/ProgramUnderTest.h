@@ -74,6 +74,18 @@ struct ProgramUnderTest {
         QVERIFY(!player::failureMessage());
     }
 
+    // Locates one game as a program in a folder of drive C, the other
+    // games nowhere.
+    void locate(GameId game, const std::string& folder, const std::string& program) {
+        std::string lines[8] = {" ", " ", " ", " ", " ", " ", " ", " "};
+        lines[indexOf(game)] = "C:\\" + folder + "\\" + program;
+        lines[4 + indexOf(game)] = "C:\\" + folder;
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        drives.put("BoltRig.cfg", text);
+    }
+
     // Locates Doom in a folder of drive C, the other games nowhere.
     void locateDoomIn(const std::string& folder, const std::string& executable) {
         const std::string dir = "C:\\" + folder;
