@@ -107,14 +107,7 @@ void writeExtras(GameId game, const AppState& state, const platform::Host& host)
     if (const auto open = platform::openToOtherUsersForWriting(place))
         throw platform::Failure("Bolt Rig does not write what it remembers of the Extras (" +
                                 place.string() + "): " + open->text());
-    platform::Sections sections;
-    try {
-        sections = platform::readSections(place, maxExtrasSize);
-    } catch (const platform::Failure&) {
-        // A broken file is written anew with what the dialogs hold.
-    }
-    sections[gameRow(game).word] = linesOf(game, state.extrasOf(game));
-
-    platform::writeSections(place, "What Bolt Rig's Extras dialogs hold, a section a game.",
-                            gameWords(), sections);
+    platform::replaceSection(place, maxExtrasSize,
+                             "What Bolt Rig's Extras dialogs hold, a section a game.", gameWords(),
+                             gameRow(game).word, linesOf(game, state.extrasOf(game)));
 }

@@ -63,14 +63,7 @@ void writeLastLaunch(GameId game, const LastLaunch& launch, const platform::Host
     if (const auto open = platform::openToOtherUsersForWriting(place))
         throw platform::Refusal("Bolt Rig does not keep this launch for \"Last Launch\" (" +
                                 place.string() + "): " + open->text());
-    platform::Sections sections;
-    try {
-        sections = platform::readSections(place, maxLastLaunchSize);
-    } catch (const platform::Failure&) {
-        // A broken file is written anew with this launch.
-    }
-    std::vector<std::string>& lines = sections[gameRow(game).word];
-    lines.clear();
+    std::vector<std::string> lines;
     LastLaunch kept = launch;
     for (const auto& [key, text] : keyed(kept)) {
         // A box's text is one line; a line break typed into it matches no
@@ -80,7 +73,7 @@ void writeLastLaunch(GameId game, const LastLaunch& launch, const platform::Host
             value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
         lines.push_back(key + value);
     }
-    platform::writeSections(place,
-                            "What each game's last launch in Bolt Rig used, a section a game.",
-                            gameWords(), sections);
+    platform::replaceSection(place, maxLastLaunchSize,
+                             "What each game's last launch in Bolt Rig used, a section a game.",
+                             gameWords(), gameRow(game).word, std::move(lines));
 }

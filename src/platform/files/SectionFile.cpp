@@ -1,5 +1,6 @@
 #include "platform/files/SectionFile.h"
 
+#include "platform/Failure.h"
 #include "platform/files/TextFile.h"
 
 #include <system_error>
@@ -39,6 +40,19 @@ void writeSections(const fs::path& place, const std::string& comment,
             out.writeLine(line);
     }
     out.close();
+}
+
+void replaceSection(const fs::path& place, size_t maxSize, const std::string& comment,
+                    const std::vector<std::string>& order, const std::string& section,
+                    std::vector<std::string> lines) {
+    Sections sections;
+    try {
+        sections = readSections(place, maxSize);
+    } catch (const Failure&) {
+        // A broken file is written anew.
+    }
+    sections[section] = std::move(lines);
+    writeSections(place, comment, order, sections);
 }
 
 std::optional<std::string> valueIn(const std::vector<std::string>& lines, const std::string& key) {

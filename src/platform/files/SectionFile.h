@@ -27,6 +27,13 @@ Sections readSections(const std::filesystem::path& place, size_t maxSize);
 void writeSections(const std::filesystem::path& place, const std::string& comment,
                    const std::vector<std::string>& order, const Sections& sections);
 
+// Replaces one section's lines and writes the file whole, the other
+// sections as they were read; a file that cannot be read is written anew
+// with this section alone. A failure to write names the file and why.
+void replaceSection(const std::filesystem::path& place, size_t maxSize, const std::string& comment,
+                    const std::vector<std::string>& order, const std::string& section,
+                    std::vector<std::string> lines);
+
 // The value after key ("skill=") on the first line of a section that has
 // the key, or nothing when none has it.
 std::optional<std::string> valueIn(const std::vector<std::string>& lines, const std::string& key);
