@@ -7,6 +7,7 @@
 #include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
+#include "support/DemoRun.h"
 #include "support/EngineUnderTest.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
@@ -386,20 +387,7 @@ void EnginesTest::aDemoRecordedThroughExtrasPlaysInChocolateDoom() {
     program.locate(GameId::Doom2, running, script.toStdString());
     program.start();
 
-    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
-    QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    pick(d->findChild<QComboBox*>("Combo2"), "Ultra-Violence");
-    pick(d->findChild<QComboBox*>("Combo3"), "2   Underhalls");
-    pick(d->findChild<QComboBox*>("Combo4"), "ON");
-    click(d->findChild<QPushButton*>("cmdExtras"));
-    ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom2).get();
-    QVERIFY(extras);
-    pick(extras->findChild<QComboBox*>("cboDemo"), "Record");
-    type(extras->findChild<QComboBox*>("cboDemoName"), "RUN1");
-    click(extras->findChild<QPushButton*>("cmdExtrasBack"));
-    click(d->findChild<QPushButton*>("Command2"));
-    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    recordMap02(program, "RUN1");
 
     // Recorded in the game's folder, which the player may write.
     const fs::path demo = running.folder / "RUN1.lmp";
@@ -413,32 +401,15 @@ void EnginesTest::aDemoRecordedThroughExtrasPlaysInChocolateDoom() {
     }
     QTRY_VERIFY2_WITH_TIMEOUT(pathExists(demo) && fs::file_size(demo) >= 13,
                               qPrintable(running.output()), 60000);
-    const std::string header = readAll(demo);
-    // Version 109, Ultra-Violence (3), MAP02, no deathmatch, fast monsters.
-    QCOMPARE(int(static_cast<unsigned char>(header[0])), 109);
-    QCOMPARE(int(header[1]), 3);
-    QCOMPARE(int(header[3]), 2);
-    QCOMPARE(int(header[4]), 0);
-    QVERIFY(header[6] != 0);
+    checkMap02Demo(demo);
     // The demo is listed for the next launch.
-    d = program.open(Qt::Key_F2, GameId::Doom2);
+    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
     click(d->findChild<QPushButton*>("cmdExtras"));
     QVERIFY(program.window->launchForms()
                 .extras(GameId::Doom2)
                 .get()
                 ->findChild<QComboBox*>("cboDemoName")
                 ->findText("RUN1") >= 0);
-
-    // Chocolate Doom times it.
-    QProcess timed;
-    timed.setProcessChannelMode(QProcess::MergedChannels);
-    timed.start("/usr/games/chocolate-doom",
-                {"-nogui", "-iwad",
-                 QString::fromStdString((freedoomFolder / "freedoom2.wad").string()), "-timedemo",
-                 QString::fromStdString(demo.string())});
-    QVERIFY(timed.waitForFinished(120000));
-    const QString said = QString::fromLocal8Bit(timed.readAll());
-    QVERIFY2(said.contains(QRegularExpression("timed \\d+ gametics")), qPrintable(said));
 }
 
 void EnginesTest::aDemoIsRecordedInTheLaunchersFolderWhereTheEngineCannotWrite() {

@@ -7,6 +7,7 @@
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchForms.h"
 #include "platform/engines/SaveHeader.h"
+#include "support/DemoRun.h"
 #include "support/EngineUnderTest.h"
 #include "support/ProgramUnderTest.h"
 
@@ -220,20 +221,7 @@ void KeyboardPlayTest::crispyDoomWritesItsDemoWhenTheGameEndsFromItsMenu() {
                                   "crispy-doom");
     program.locate(running, "crispy-doom");
     program.start();
-    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
-    QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    pick(d->findChild<QComboBox*>("Combo2"), "Ultra-Violence");
-    pickStarting(d->findChild<QComboBox*>("Combo3"), "2 ");
-    pick(d->findChild<QComboBox*>("Combo4"), "ON");
-    click(d->findChild<QPushButton*>("cmdExtras"));
-    ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom2).get();
-    QVERIFY(extras);
-    pick(extras->findChild<QComboBox*>("cboDemo"), "Record");
-    type(extras->findChild<QComboBox*>("cboDemoName"), "CRISPY1");
-    QTest::keyClick(extras, Qt::Key_Escape);
-    click(d->findChild<QPushButton*>("Command2"));
-    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    recordMap02(program, "CRISPY1");
 
     // A little play, then the menu: Esc, Up to Quit Game, Enter, Y.
     const EngineWindow window(running);
@@ -241,25 +229,7 @@ void KeyboardPlayTest::crispyDoomWritesItsDemoWhenTheGameEndsFromItsMenu() {
     const fs::path demo = running.folder / "CRISPY1.lmp";
     QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains("CRISPY1.lmp recorded"),
                               qPrintable(running.output()), 15000);
-    const std::string header = readAll(demo);
-    QVERIFY(header.size() >= 13);
-    // Version 109, Ultra-Violence (3), MAP02, no deathmatch, fast monsters.
-    QCOMPARE(int(static_cast<unsigned char>(header[0])), 109);
-    QCOMPARE(int(header[1]), 3);
-    QCOMPARE(int(header[3]), 2);
-    QCOMPARE(int(header[4]), 0);
-    QVERIFY(header[6] != 0);
-
-    // Chocolate Doom plays it, timed.
-    QProcess timed;
-    timed.setProcessChannelMode(QProcess::MergedChannels);
-    timed.start("/usr/games/chocolate-doom",
-                {"-nogui", "-nosound", "-iwad",
-                 QString::fromStdString((freedoomFolder / "freedoom2.wad").string()), "-timedemo",
-                 QString::fromStdString(demo.string())});
-    QVERIFY(timed.waitForFinished(120000));
-    const QString said = QString::fromLocal8Bit(timed.readAll());
-    QVERIFY2(said.contains(QRegularExpression("timed \\d+ gametics")), qPrintable(said));
+    checkMap02Demo(demo);
 }
 
 QTEST_MAIN(KeyboardPlayTest)
