@@ -81,7 +81,8 @@ std::string whereIwadsComeFrom(const StartRequest& request, const std::string& g
 // path in the folder it records in (the launcher's own where the game's
 // folder is not the player's), one played back as the file found, no -warp while one is played
 // back, and the request's arguments after the switches.
-void demoArguments(LaunchPlan& plan, const StartRequest& request, const fs::path& recordIn) {
+void demoArguments(LaunchPlan& plan, const StartRequest& request, const LaunchFacts& facts,
+                   const fs::path& gameFolder) {
     const std::vector<std::string>& arguments = plan.arguments;
     auto isNumber = [](const std::string& word) {
         return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
@@ -99,7 +100,7 @@ void demoArguments(LaunchPlan& plan, const StartRequest& request, const fs::path
         if (demo && i + 1 < arguments.size()) {
             const bool played = arguments[i] != "-record" && !request.playedDemo.empty();
             kept.push_back(played ? request.playedDemo.string()
-                                  : (recordIn / arguments[i + 1]).string());
+                                  : (facts.recordFolder(gameFolder) / arguments[i + 1]).string());
             ++i;
         }
     }
@@ -155,7 +156,7 @@ void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFact
     } catch (const Failure& failure) {
         fail(failure.what());
     }
-    demoArguments(plan, request, facts.recordFolder(gameFolder));
+    demoArguments(plan, request, facts, gameFolder);
     for (std::string& argument : engineNetworkArguments(request.network, port))
         plan.arguments.push_back(std::move(argument));
     plan.start = LaunchPlan::Start::Program;
