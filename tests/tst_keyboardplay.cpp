@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <csignal>
+
 namespace fs = std::filesystem;
 using namespace player;
 
@@ -53,22 +55,40 @@ struct EngineWindow {
     explicit EngineWindow(const EngineUnderTest& engine) {
         QTRY_VERIFY_WITH_TIMEOUT(pathExists(engine.pid) && readAll(engine.pid).size() > 1, 30000);
         pid = QString::fromStdString(readAll(engine.pid)).trimmed();
-        QVERIFY2(!window().isEmpty(), "the engine opened no window");
+        QVERIFY2(!window(true).isEmpty(), "the engine opened no window");
         // The level's first seconds: the engine takes keys once it plays.
         QTest::qWait(4000);
     }
-    QString window() const {
+    QString window(bool wait = false) const {
         QProcess search;
-        search.start("xdotool", {"search", "--sync", "--onlyvisible", "--pid", pid});
+        QStringList arguments = {"search", "--onlyvisible", "--pid", pid};
+        if (wait)
+            arguments.insert(1, "--sync");
+        search.start("xdotool", arguments);
         search.waitForFinished(30000);
         const QString found = QString::fromLatin1(search.readAll()).trimmed();
         return found.section('\n', -1);
     }
+    bool running() const { return ::kill(pid.toInt(), 0) == 0; }
+
+    // Each key goes to the window found then; a window gone between the
+    // search and the key (an engine replacing its window) is looked up
+    // anew. An engine that has ended takes no more keys.
     void keys(const QStringList& names) const {
-        const QString front = window();
-        QVERIFY(xdotool({"windowactivate", "--sync", front}));
         for (const QString& name : names) {
-            QVERIFY(xdotool({"key", "--window", front, name}));
+            if (!running())
+                return;
+            bool sent = false;
+            for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
+                const QString front = window();
+                sent = xdotool({"windowactivate", "--sync", front}) &&
+                       xdotool({"key", "--window", front, name});
+                if (!sent)
+                    QTest::qWait(500);
+                if (!running())
+                    return;
+            }
+            QVERIFY2(sent, qPrintable("the key " + name + " reached no window of the engine"));
             QTest::qWait(400);
         }
     }
