@@ -29,8 +29,9 @@ struct FakeFacts : platform::LaunchFacts {
     bool iwadFound = true;
     bool dosBoxInstalled = true;
     bool privateFolderUsable = true;
-    bool gameFolderShared = false; // others may add files to the game's folder
-    std::string passedOver;        // why an IWAD was passed over
+    bool gameFolderShared = false;   // others may add files to the game's folder
+    bool gameFolderReadOnly = false; // the player may not write the game's folder
+    std::string passedOver;          // why an IWAD was passed over
     // Files of another user's, by folder and name ("/c/GAMES/DOOM/MODEM.CFG").
     std::set<std::string> othersFiles;
     std::vector<platform::DriveFacts> driveList = {{'C', "/c", "", ""}, {'Z', "/", "", ""}};
@@ -81,7 +82,7 @@ struct FakeFacts : platform::LaunchFacts {
         return gameFolderShared ? "/kept" : gameFolder;
     }
     fs::path recordFolder(const fs::path& gameFolder) const override {
-        return engineFolder(gameFolder);
+        return gameFolderReadOnly ? "/kept" : engineFolder(gameFolder);
     }
     std::optional<platform::OtherUsersFile> otherUsersFile(const fs::path& folder,
                                                            const std::string& name) const override {
@@ -1000,28 +1001,44 @@ void LaunchPlanTest::writesTheSavedGameAndDemo_data() {
         << " -timedemo DEMO1"
         << "-skill 2 -timedemo " + folder + "DEMO1.lmp"
         << "";
-    // A game's folder the player may not write: the engine starts in the
-    // launcher's own folder, and records there.
+    // A game's folder the player may not write: the engine records in the
+    // launcher's own folder, and plays the game's own demos too.
     QTest::newRow("record where the game's folder is not the player's: in the kept folder")
-        << "chocolate-doom/kept" << doom2 << "Normal" << -1 << record << "DEMO1"
+        << "chocolate-doom/readonly" << doom2 << "Normal" << -1 << record << "DEMO1"
         << " -record DEMO1"
         << "-warp 1 -skill 2 -record /kept/DEMO1"
         << "";
     QTest::newRow("play back the game's own demo, the folder not the player's")
-        << "chocolate-doom/kept" << doom2 << "Normal" << -1 << playBack << "demo1"
+        << "chocolate-doom/readonly" << doom2 << "Normal" << -1 << playBack << "demo1"
         << " -playdemo demo1"
         << "-skill 2 -playdemo " + folder + "DEMO1.lmp"
         << "";
     QTest::newRow("play back: a demo recorded in the kept folder comes first")
-        << "chocolate-doom/kept" << doom2 << "Normal" << -1 << timeIt << "RUN9"
+        << "chocolate-doom/readonly" << doom2 << "Normal" << -1 << timeIt << "RUN9"
         << " -timedemo RUN9"
         << "-skill 2 -timedemo /kept/RUN9.LMP"
         << "";
     QTest::newRow("play back a demo in neither folder: refused, both named")
-        << "chocolate-doom/kept" << doom2 << "Normal" << -1 << playBack << "GONE"
+        << "chocolate-doom/readonly" << doom2 << "Normal" << -1 << playBack << "GONE"
         << ""
         << ""
         << "neither /kept nor /c/GAMES/DOOM holds GONE.LMP";
+    // A game's folder others may add to: its demos are never played.
+    QTest::newRow("record where others may add to the game's folder: in the kept folder")
+        << "chocolate-doom/shared" << doom2 << "Normal" << -1 << record << "DEMO1"
+        << " -record DEMO1"
+        << "-warp 1 -skill 2 -record /kept/DEMO1"
+        << "";
+    QTest::newRow("play back a demo others may have put in the game's folder: refused")
+        << "chocolate-doom/shared" << doom2 << "Normal" << -1 << playBack << "DEMO1"
+        << ""
+        << ""
+        << "to play: /kept holds no DEMO1.LMP";
+    QTest::newRow("play back the kept folder's demo, others sharing the game's folder")
+        << "chocolate-doom/shared" << doom2 << "Normal" << -1 << playBack << "RUN9"
+        << " -playdemo RUN9"
+        << "-skill 2 -playdemo /kept/RUN9.LMP"
+        << "";
     QTest::newRow("play back a demo that is not there: refused")
         << "dos" << doom2 << "Normal" << -1 << playBack << "GONE"
         << ""
@@ -1063,7 +1080,8 @@ void LaunchPlanTest::writesTheSavedGameAndDemo() {
     QFETCH(QString, arguments);
     QFETCH(QString, refusal);
     const bool dos = program == "dos";
-    // "/kept": the game's folder is not the player's.
+    // "/readonly": the game's folder is not the player's to write;
+    // "/shared": others may add to it.
     const std::string exe = dos ? "GAME.EXE" : program.section('/', 0, 0).toStdString();
     AppState state = locatedAt(exe);
     const GameId id = GameId(game);
@@ -1072,7 +1090,8 @@ void LaunchPlanTest::writesTheSavedGameAndDemo() {
     FakeFacts facts;
     facts.put(state[id].GameDir + "\\" + exe, dos ? ProgramKind::Dos : ProgramKind::Native);
     facts.put(state[id].GameDir + "\\sersetup.exe", ProgramKind::Dos);
-    facts.gameFolderShared = program.endsWith("/kept");
+    facts.gameFolderShared = program.endsWith("/shared");
+    facts.gameFolderReadOnly = program.endsWith("/readonly");
     for (const char* demo : {"/c/GAMES/DOOM/DEMO1.lmp", "/c/GAMES/DOOM/RUN9.lmp", "/kept/RUN9.LMP"})
         facts.demos.insert(demo);
     LaunchChoices choices{gameType.toStdString(), "", "", "", "", ""};

@@ -107,7 +107,10 @@ platform::PlannedFile responseFileOf(GameId game, const AppState& state,
 std::vector<std::filesystem::path> demoFolders(GameId game, const AppState& state,
                                                const platform::LaunchFacts& facts) {
     std::vector<std::filesystem::path> folders{demoFolder(game, state, facts)};
-    if (const auto gameFolder = facts.hostPath(state[game].GameDir); gameFolder != folders[0])
+    // The game's own folder, where it is another: only one no other user
+    // may add a demo to decides what an engine plays.
+    const std::filesystem::path gameFolder = facts.hostPath(state[game].GameDir);
+    if (gameFolder != folders[0] && facts.engineFolder(gameFolder) == gameFolder)
         folders.push_back(gameFolder);
     return folders;
 }

@@ -27,6 +27,6 @@ std::filesystem::path demoFolder(GameId game, const AppState& state,
                                  const platform::LaunchFacts& facts);
 // The folders a game's demos are played back from, in the order they are
 // looked in: the folder they are recorded in, then the game's folder where
-// that is another.
+// that is another and no other user may add to it.
 std::vector<std::filesystem::path> demoFolders(GameId game, const AppState& state,
                                                const platform::LaunchFacts& facts);
