@@ -311,9 +311,9 @@ void ExtrasTest::filesFromTheFileManagerFindTheirGame() {
     const fs::path other = program.drives.put("MODS/TEX.WAD", wads::pwadOf({"TEXTURE1"}));
     const fs::path patch = program.drives.put("MODS/FIX.DEH", "Patch File for DeHackEd v3.0\n");
     auto add = [&](std::initializer_list<fs::path> files) {
-        QStringList list;
+        QByteArrayList list;
         for (const fs::path& file : files)
-            list << QString::fromStdString(file.string());
+            list << QByteArray::fromStdString(file.string());
         return program.window->addFiles(std::nullopt, list);
     };
     QCOMPARE(add({patch, hexen}), std::optional<GameId>(GameId::Hexen));

@@ -73,7 +73,8 @@ struct FakeFacts : platform::LaunchFacts {
     std::optional<fs::path> findIwad(const std::vector<std::string>& names,
                                      const std::vector<fs::path>& folders,
                                      std::string* passed) const override {
-        *passed = passedOver;
+        if (passed)
+            *passed = passedOver;
         if (!iwadFound)
             return std::nullopt;
         return folders.back() / names.front();
@@ -114,6 +115,43 @@ struct FakeFacts : platform::LaunchFacts {
                         .compare(QString::fromStdString(name + ".lmp"), Qt::CaseInsensitive) == 0)
                 return file;
         return std::nullopt;
+    }
+    // Entries of folders by path ("/c/GAMES/DOOM/DEMO1.lmp"), found by their
+    // names in any letter case.
+    std::map<std::string, platform::EntryFacts> entries;
+    std::vector<platform::EntryFacts> entriesNamed(const fs::path& folder,
+                                                   const std::string& name) const override {
+        std::vector<platform::EntryFacts> found;
+        for (const auto& [path, entry] : entries)
+            if (fs::path(path).parent_path() == folder &&
+                QString::fromStdString(fs::path(path).filename().string())
+                        .compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
+                found.push_back(entry);
+        return found;
+    }
+    // Folders others may add to, beside the game's folder when it is shared.
+    std::set<std::string> sharedFolders;
+    std::string sharedFolder(const fs::path& folder) const override {
+        const bool shared =
+            sharedFolders.count(folder.string()) || (gameFolderShared && folder == "/c/GAMES/DOOM");
+        return shared ? "the group may write it" : "";
+    }
+    // Files another user owns (by path, with the owner) or can change (owner empty).
+    std::map<std::string, std::string> changeable;
+    std::optional<platform::OthersHold> othersCanChange(const fs::path& file) const override {
+        const auto it = changeable.find(file.string());
+        if (it == changeable.end())
+            return std::nullopt;
+        return platform::OthersHold{it->second, file.string() + " can be changed by another user"};
+    }
+    fs::path keptIwad(const fs::path& iwad) const override {
+        return "/prefix/iwads" / iwad.filename();
+    }
+    fs::path engineDataFolder(const std::string& name) const override {
+        return "/home/player/.local/share" / fs::path(name);
+    }
+    std::vector<platform::EnvironmentChange> wadFoldersClosedToOthers() const override {
+        return {};
     }
 };
 

@@ -23,6 +23,7 @@ private slots:
     void theHostsRulesHoldOnBothSides();
     void threePlayersMeet();
     void anEngineWithoutNetworkGamesIsRefused();
+    void aMeetingPortAnotherProgramHoldsIsTold();
 
 private:
     QTemporaryDir home_;
@@ -141,6 +142,37 @@ void NetGamesTest::anEngineWithoutNetworkGamesIsRefused() {
              qPrintable(text));
     QVERIFY(!pathExists(launcher.engine->pid)); // nothing started
     QVERIFY(d->isVisible());
+}
+
+void NetGamesTest::aMeetingPortAnotherProgramHoldsIsTold() {
+    // Another program holds the port: the engine says "Unable to bind" and,
+    // on a desktop, waits in an error window of its own. The player is told.
+    if (!enginesInstalled())
+        QSKIP("chocolate-doom, crispy-doom or freedoom is not installed");
+    const MeetingPort meeting;
+    QVERIFY(meeting.port);
+    const int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(quint16(meeting.port));
+    QCOMPARE(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // Named as Chocolate Doom, and heard by the launcher as it would be.
+    EngineLauncher waiting("A", "/usr/games/chocolate-doom", "chocolate-doom", true);
+    qunsetenv("DOOMWADDIR");
+    waiting.start();
+    const QString told = launchWaiting(waiting, "Serial Link", {});
+    QVERIFY2(told.contains("Anyone who can reach port " + QString::number(meeting.port)),
+             qPrintable(told));
+    QTRY_VERIFY_WITH_TIMEOUT(failureMessage(), 20000);
+    const QString text = failureMessage()->text();
+    for (const QString& words :
+         {QString("Doom cannot host the network game"), QString("Unable to bind to port"),
+          QString("holds port %1").arg(meeting.port)})
+        QVERIFY2(text.contains(words), qPrintable(text));
+    // In front of the window it is about: the main window, the dialog having gone.
+    QCOMPARE(failureMessage()->parentWidget(), waiting.window.get());
+    ::close(holder);
 }
 
 QTEST_MAIN(NetGamesTest)

@@ -292,8 +292,11 @@ void NetworkTest::theWaitingPlayerIsToldWhereToMeet() {
     modem.role = Role::Wait;
     const QString text = QString::fromStdString(
         waitingMessage(modem, "Doom II", 2342, {"192.168.1.5", "10.0.0.2"}, false));
-    for (const char* words : {"Doom II", "start it first", "Modem", "Dial",
-                              "192.168.1.5:2342 or 10.0.0.2:2342", "Both of you pick the same"})
+    // Nothing but the port keeps a stranger from the seat: it says so.
+    for (const char* words :
+         {"Doom II", "start it first", "Modem", "Dial", "192.168.1.5:2342 or 10.0.0.2:2342",
+          "Both of you pick the same",
+          "Anyone who can reach port 2342 of this computer may take the other seat"})
         QVERIFY2(text.contains(words), qPrintable(text));
     NetworkGame link;
     link.type = Type::SerialLink;
@@ -307,8 +310,12 @@ void NetworkTest::theWaitingPlayerIsToldWhereToMeet() {
     link.players = 4;
     const QString four = QString::fromStdString(waitingMessage(link, "Doom", 5000, {}, true));
     for (const char* words :
-         {"waits for 3 other players, a game of 4", "Each other player", "when all 3 have joined"})
+         {"waits for 3 other players, a game of 4", "Each other player", "when all 3 have joined",
+          "port 5000 of this computer may take a seat"})
         QVERIFY2(four.contains(words), qPrintable(four));
+    link.players = 3;
+    const QString three = QString::fromStdString(waitingMessage(link, "Doom", 5000, {}, true));
+    QVERIFY2(three.contains("when both have joined"), qPrintable(three));
     QVERIFY(waitsForOtherPlayer(modem, false));
     QVERIFY(waitsForOtherPlayer(link, true));
     NetworkGame neither;

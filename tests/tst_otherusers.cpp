@@ -429,9 +429,14 @@ void OtherUsersTest::anEngineFindsNothingOthersPutBesideIt() {
     program.launchDoom();
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
-    // The player's IWAD, and a folder of the launcher's own to start in.
+    // The player's IWAD, through a link in a folder of the launcher's own,
+    // so that nothing else of that folder is read; and a folder of the
+    // launcher's own to start in.
+    const fs::path link = program.host.keptIwad(game / "doom.wad");
     QCOMPARE(recordedArguments(program.record).mid(0, 2),
-             QStringList({"-iwad", QString::fromStdString((game / "doom.wad").string())}));
+             QStringList({"-iwad", QString::fromStdString(link.string())}));
+    QCOMPARE(fs::read_symlink(link), game / "doom.wad");
+    QVERIFY(!platform::othersMayAddTo(link.parent_path(), ::geteuid()));
     const fs::path own = program.host.keptResponseFile(game / "Bolt_Rig.cfg").parent_path();
     QCOMPARE(recordedLines(program.record)[0], "cwd=" + QString::fromStdString(own.string()));
     struct stat st {};

@@ -125,7 +125,7 @@ void ProgramOptionsTest::gameOpensItsDialog() {
 
 void ProgramOptionsTest::gameWithoutLocationFileShowsTheNoticeAlone() {
     ProgramUnderTest program;
-    const ProgramOptions options = parseProgramOptions({"boltrig", "--game", "doom"});
+    const ProgramOptions options = parseProgramOptions(QStringList{"boltrig", "--game", "doom"});
     program.window = std::make_unique<MainWindow>(program.state, program.host);
     program.window->show();
     program.window->start(options.game);
@@ -174,13 +174,14 @@ void ProgramOptionsTest::everyWindowCarriesTheIcon() {
 
 void ProgramOptionsTest::filesAreTakenWholeAndMadeAbsolute() {
     // A copy that runs elsewhere is handed them: each is one absolute path.
-    const ProgramOptions options =
-        parseProgramOptions({"boltrig", "My Wads/a b.wad", "--game", "doom2", "/srv/x.deh"});
+    const ProgramOptions options = parseProgramOptions(
+        QStringList{"boltrig", "My Wads/a b.wad", "--game", "doom2", "/srv/x.deh"});
     QCOMPARE(options.action, Action::Run);
     QCOMPARE(options.game, std::optional<GameId>(GameId::Doom2));
     QCOMPARE(options.files,
-             QStringList({QDir::current().absoluteFilePath("My Wads/a b.wad"), "/srv/x.deh"}));
-    QVERIFY(parseProgramOptions({"boltrig", "--help"}).output.contains("[FILE...]"));
+             QByteArrayList(
+                 {QDir::current().absoluteFilePath("My Wads/a b.wad").toUtf8(), "/srv/x.deh"}));
+    QVERIFY(parseProgramOptions(QStringList{"boltrig", "--help"}).output.contains("[FILE...]"));
 }
 
 QTEST_MAIN(ProgramOptionsTest)

@@ -18,6 +18,10 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -35,6 +39,8 @@ private slots:
     void anEngineThatStopsAtOnceIsTold();
     void lastLinesOfALog_data();
     void lastLinesOfALog();
+    void anEngineThatSaysItFailedAndWaitsIsTold();
+    void engineLogsAreFewAndBounded();
 };
 
 namespace {
@@ -231,6 +237,8 @@ void ProgramStartTest::anEngineThatStopsAtOnceIsTold() {
     QVERIFY2(text.contains(QString::fromStdString(engine.string())), qPrintable(text));
     // The window was never held up while the engine was watched.
     QVERIFY(clock.elapsed() < 10000);
+    // Told after the dialog has gone: in front of the main window.
+    QCOMPARE(failureMessage()->parentWidget(), program.window.get());
 }
 
 void ProgramStartTest::lastLinesOfALog_data() {
@@ -258,6 +266,79 @@ void ProgramStartTest::lastLinesOfALog() {
     out.close();
     QCOMPARE(QString::fromStdString(platform::lastLinesOf(file, count)), last);
     QCOMPARE(platform::lastLinesOf(fs::path(dir.path().toStdString()) / "none", 3), "");
+}
+
+namespace {
+
+// Starts a shell script watched for words, and returns what the watch said
+// within ten seconds (nothing when it said nothing).
+std::optional<platform::EarlyStop> watchScript(const fs::path& folder, const std::string& script,
+                                               const std::vector<std::string>& words,
+                                               const fs::path& log) {
+    const fs::path program = folder / "engine";
+    std::ofstream(program) << "#!/bin/sh\n" << script << "\n";
+    fs::permissions(program, fs::perms::owner_all);
+    QObject owner;
+    std::optional<platform::EarlyStop> said;
+    platform::startWatched(
+        program, {}, folder, log, &owner, [&](const platform::EarlyStop& stop) { said = stop; },
+        words);
+    QElapsedTimer waited;
+    waited.start();
+    while (!said && waited.elapsed() < platform::engineWatchTime.count() + 2000)
+        QTest::qWait(50);
+    return said;
+}
+
+} // namespace
+
+void ProgramStartTest::anEngineThatSaysItFailedAndWaitsIsTold() {
+    // As Chocolate Doom does when another program holds its port: it says
+    // so, then waits in an error window of its own.
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const auto said = watchScript(folder,
+                                  "echo 'NET_Init: Init network subsystem.'\n"
+                                  "echo 'NET_SDL_InitServer: Unable to bind to port 2342'\n"
+                                  "exec sleep 30",
+                                  {"Unable to bind to port"}, folder / "engine.log");
+    QVERIFY(said);
+    QCOMPARE(said->failureLine, "NET_SDL_InitServer: Unable to bind to port 2342");
+    QCOMPARE(said->status, 0);
+    QVERIFY(said->lastLines.find("NET_Init") != std::string::npos);
+    ::system("pkill -f '^/bin/sh .*engine$'; pkill -x -f 'sleep 30'");
+    // The same words printed after the watch are not news.
+    QVERIFY(!watchScript(folder, "sleep 4; echo 'Unable to bind to port 1'; sleep 1",
+                         {"Unable to bind to port"}, folder / "later.log"));
+}
+
+void ProgramStartTest::engineLogsAreFewAndBounded() {
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    // An engine that prints far more than a log keeps: the rest is dropped,
+    // and the engine is not stopped for it.
+    const fs::path log = folder / "engine.log";
+    QVERIFY(!watchScript(folder,
+                         "head -c 3000000 /dev/zero | tr '\\0' x; echo; echo done > '" +
+                             (folder / "finished").string() + "'",
+                         {}, log));
+    QTRY_VERIFY_WITH_TIMEOUT(pathExists(folder / "finished"), 10000);
+    QTRY_COMPARE(fs::file_size(log), uintmax_t(platform::maxEngineLogSize));
+
+    // Only the last few logs are kept.
+    for (int i = 0; i < 8; ++i) {
+        std::ofstream(folder / ("engine-1-" + std::to_string(i) + ".log")) << i;
+        fs::last_write_time(folder / ("engine-1-" + std::to_string(i) + ".log"),
+                            fs::file_time_type::clock::now() - std::chrono::hours(10 - i));
+    }
+    const fs::path next = platform::newEngineLog(folder);
+    std::ofstream(next) << "new";
+    int logs = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        logs += entry.path().filename().string().rfind("engine-", 0) == 0;
+    QCOMPARE(logs, platform::keptEngineLogs);
+    QVERIFY(pathExists(folder / "engine-1-7.log")); // the newest stay
+    QVERIFY(!pathExists(folder / "engine-1-0.log"));
 }
 
 QTEST_MAIN(ProgramStartTest)

@@ -236,8 +236,10 @@ void RunningCopyTest::requestsNameTheGame() {
 void RunningCopyTest::requestsCarryFilesWhole() {
     // Paths with spaces, percent signs and what a shell would make of them
     // come back as they were, each one word of the request.
-    const QStringList files{"/home/player/My Wads/a b.wad", "/tmp/100%/x;y\n.deh",
-                            QString::fromUtf8("/jeux/\u00e9t\u00e9.wad")};
+    // A name that is no UTF-8 keeps its bytes.
+    const QByteArrayList files{"/home/player/My Wads/a b.wad", "/tmp/100%/x;y\n.deh",
+                               QString::fromUtf8("/jeux/\u00e9t\u00e9.wad").toUtf8(),
+                               "/wads/caf\xe9.wad"};
     const QByteArray request = runningCopyRequest(GameId::Doom2, "kwin-1_TIME2", files);
     QVERIFY(!request.contains('\n'));
     QCOMPARE(requestedGame(request), std::optional<GameId>(GameId::Doom2));
@@ -246,8 +248,8 @@ void RunningCopyTest::requestsCarryFilesWhole() {
     QCOMPARE(requestedFiles(runningCopyRequest(std::nullopt, {}, files)), files);
     QCOMPARE(requestedGame(runningCopyRequest(std::nullopt, {}, files)), std::nullopt);
     // A request whose words after its files are not files names none.
-    QCOMPARE(requestedFiles("open doom file a other b"), QStringList());
-    QCOMPARE(requestedFiles("rm file a"), QStringList());
+    QCOMPARE(requestedFiles("open doom file a other b"), QByteArrayList());
+    QCOMPARE(requestedFiles("rm file a"), QByteArrayList());
 }
 
 void RunningCopyTest::filesNamedByLaterStartsJoinTheGamesList() {

@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +28,7 @@ MainWindow::MainWindow(AppState& state, platform::Host& host)
       setupForms_(host, state, [] { endProgram(); }),
       instructions_([] { return std::make_unique<InstructionsDialog>(); }) {
     setObjectName(QStringLiteral("Form1"));
+    launchForms_.setHome(this);
     setWindowTitle(QStringLiteral("Bolt Rig"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -90,19 +90,20 @@ void MainWindow::load() {
         platform::showFailure(this, problem);
 }
 
-void MainWindow::start(std::optional<GameId> game, const QStringList& files) {
+void MainWindow::start(std::optional<GameId> game, const QByteArrayList& files) {
     load();
     game = addFiles(game, files);
     if (game)
         openGame(*game);
 }
 
-std::optional<GameId> MainWindow::addFiles(std::optional<GameId> game, const QStringList& files) {
+std::optional<GameId> MainWindow::addFiles(std::optional<GameId> game,
+                                           const QByteArrayList& files) {
     if (files.isEmpty())
         return game;
     std::vector<std::filesystem::path> paths;
-    for (const QString& file : files)
-        paths.emplace_back(file.toLocal8Bit().toStdString());
+    for (const QByteArray& file : files)
+        paths.emplace_back(file.toStdString());
     if (!game)
         game = gameOfFiles(paths);
     if (!game) {
@@ -114,7 +115,8 @@ std::optional<GameId> MainWindow::addFiles(std::optional<GameId> game, const QSt
         ask.setWindowTitle(QStringLiteral("Bolt Rig"));
         ask.setLabelText(
             QStringLiteral("Which game are these files for?\n") +
-            QFileInfo(files.first()).fileName() +
+            QString::fromStdString(
+                platform::Failure::printable(paths.front().filename().string())) +
             (files.size() > 1 ? QStringLiteral(" and %1 more").arg(files.size() - 1) : QString()));
         ask.setComboBoxItems(names);
         ask.setComboBoxEditable(false);
@@ -142,7 +144,7 @@ void MainWindow::bringForward() {
 }
 
 void MainWindow::answer(std::optional<GameId> game, const QByteArray& token,
-                        const QStringList& files) {
+                        const QByteArrayList& files) {
     bringForward();
     game = addFiles(game, files);
     LaunchDialog* open = game ? otherLaunchDialog(*game) : nullptr;

@@ -30,7 +30,7 @@ public:
     // Program start once the window is shown: the load handler, then the
     // game the command line asked for, opened as its menu entry would,
     // with the files it named put in that game's Extras (see addFiles).
-    void start(std::optional<GameId> game, const QStringList& files = {});
+    void start(std::optional<GameId> game, const QByteArrayList& files = {});
 
     // Brings the window forward, back from minimized too, as a later start
     // of the program does.
@@ -41,13 +41,14 @@ public:
     // activated with the token the desktop gave that start. While another
     // game's launch dialog is open, that one comes forward with its choices
     // and says which game was asked for, which opens when it is left.
-    void answer(std::optional<GameId> game, const QByteArray& token, const QStringList& files = {});
+    void answer(std::optional<GameId> game, const QByteArray& token,
+                const QByteArrayList& files = {});
 
-    // Puts WADs and patches, as host paths, at the end of a game's Files in
+    // Puts WADs and patches, as host paths (the host's bytes), at the end of a game's Files in
     // Extras: the game given, else the one the first WAD's maps tell, else
     // the one the player picks when asked. A file that is none is refused
     // with one message, and nothing is added. Returns the game, if any.
-    std::optional<GameId> addFiles(std::optional<GameId> game, const QStringList& files);
+    std::optional<GameId> addFiles(std::optional<GameId> game, const QByteArrayList& files);
 
     // Opens game g: shows its launch dialog, then changes into its
     // directory; on any failure shows the not-found notice instead.

@@ -5,7 +5,9 @@
 #include "platform/desktop/Activation.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
+
+#include <filesystem>
+#include <sys/stat.h>
 
 #ifndef BOLTRIG_VERSION
 #error "BOLTRIG_VERSION must be defined by the build"
@@ -29,36 +31,52 @@ const std::array<GameName, GameCount>& gameNames() {
     return names;
 }
 
-// Qt's own options for every program with windows: Qt takes them off the
-// command line when it starts, so they are not ours to refuse.
-void addQtOptions(QCommandLineParser& parser) {
-    const char* withValue[] = {
-        "platform",        "platformpluginpath", "platformtheme", "plugin",
-        "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
-        "style",           "stylesheet",         "display",       "geometry"};
-    const char* flags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
-    for (const char* name : withValue) {
-        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-    for (const char* name : flags) {
-        QCommandLineOption option(QString::fromLatin1(name));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
+// Qt's own options for every program with windows, those that take a
+// value and those that do not: Qt takes them when it starts, so they are
+// not ours to refuse.
+constexpr const char* qtOptionsWithValue[] = {
+    "platform",        "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+    "style",           "stylesheet",         "display",       "geometry"};
+constexpr const char* qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// Whether a name ("style", from "-style" or "--style") is one of Qt's
+// options, and whether it takes a value.
+bool isQtOption(const QByteArray& name, bool& takesValue) {
+    for (const char* option : qtOptionsWithValue)
+        if (name == option)
+            return takesValue = true;
+    for (const char* option : qtFlags)
+        if (name == option) {
+            takesValue = false;
+            return true;
+        }
+    return false;
+}
+
+// Whether an argument names something in the file system, as a shell's
+// "*.wad" yields it: then it is a FILE, whatever it looks like.
+bool namesAnEntry(const QByteArray& argument) {
+    struct stat st {};
+    return !argument.isEmpty() && ::lstat(argument.constData(), &st) == 0;
+}
+
+QByteArray absolute(const QByteArray& file) {
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(file.toStdString(), ec);
+    return ec ? file : QByteArray::fromStdString(path.string());
 }
 
 } // namespace
 
 QByteArray runningCopyRequest(std::optional<GameId> game, const QByteArray& token,
-                              const QStringList& files) {
+                              const QByteArrayList& files) {
     QByteArray request("open");
     for (const GameName& name : gameNames())
         if (game == name.game)
             request += QByteArray(" ") + name.name;
-    for (const QString& file : files)
-        request += " file " + file.toLocal8Bit().toPercentEncoding();
+    for (const QByteArray& file : files)
+        request += " file " + file.toPercentEncoding();
     if (platform::isActivationToken(token))
         request += " token " + token;
     return request;
@@ -107,15 +125,15 @@ std::optional<GameId> requestedGame(const QByteArray& request) {
     return std::nullopt;
 }
 
-QStringList requestedFiles(const QByteArray& request) {
+QByteArrayList requestedFiles(const QByteArray& request) {
     const QList<QByteArray> words = partsOf(request).words;
-    QStringList files;
+    QByteArrayList files;
     if (words.value(0) != "open")
         return files;
     for (qsizetype i = words.indexOf("file"); i >= 0 && i + 1 < words.size(); i += 2) {
         if (words[i] != "file")
             return {};
-        files << QString::fromLocal8Bit(QByteArray::fromPercentEncoding(words[i + 1]));
+        files << QByteArray::fromPercentEncoding(words[i + 1]);
     }
     return files;
 }
@@ -125,11 +143,15 @@ QByteArray requestedToken(const QByteArray& request) {
     return parts.words.value(0) == "open" ? parts.token : QByteArray();
 }
 
-ProgramOptions parseProgramOptions(const QStringList& arguments) {
+ProgramOptions parseProgramOptions(const QByteArrayList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Starts Doom, Doom II, Heretic and Hexen with options picked from lists."));
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral(
+        "Starts Doom, Doom II, Heretic and Hexen with options picked from lists.\n\n"
+        "Qt's own options are passed to Qt when they come before the first FILE: -platform, "
+        "-platformpluginpath, -platformtheme, -plugin, -qwindowgeometry, -qwindowicon, "
+        "-qwindowtitle, -session, -style, -stylesheet, -display, -geometry, -reverse, "
+        "-widgetcount, -nograb, -dograb and -sync. Whatever names a file or folder is a FILE, "
+        "even when it starts with a dash, and so is everything after \"--\"."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows these options and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -148,11 +170,13 @@ ProgramOptions parseProgramOptions(const QStringList& arguments) {
                        "whose launch dialog then opens. Without --game the game is told from "
                        "the first WAD's maps, or asked."),
         QStringLiteral("[FILE...]"));
-    addQtOptions(parser);
 
     // Read before the application exists, so the usage names the program itself.
     const QString program =
-        arguments.isEmpty() ? QStringLiteral("boltrig") : QFileInfo(arguments.first()).fileName();
+        arguments.isEmpty()
+            ? QStringLiteral("boltrig")
+            : QString::fromStdString(
+                  std::filesystem::path(arguments.first().toStdString()).filename().string());
     auto usage = [&] {
         return parser.helpText().replace(QStringLiteral("<executable_name>"), program);
     };
@@ -164,33 +188,86 @@ ProgramOptions parseProgramOptions(const QStringList& arguments) {
         return options;
     };
 
-    if (!parser.parse(arguments))
-        return refuse(parser.errorText());
-
     ProgramOptions options;
-    // Made absolute here: a running copy that is handed them started elsewhere.
-    for (const QString& file : parser.positionalArguments())
-        options.files << QFileInfo(file).absoluteFilePath();
-    if (parser.isSet(help)) {
+    options.qtArguments << (arguments.isEmpty() ? QByteArray("boltrig") : arguments.first());
+    QByteArrayList games;
+    bool wantsHelp = false;
+    bool wantsVersion = false;
+    bool filesOnly = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QByteArray& argument = arguments[i];
+        if (filesOnly || !argument.startsWith('-') || argument == "-" || namesAnEntry(argument)) {
+            options.files << absolute(argument);
+            continue;
+        }
+        if (argument == "--") {
+            filesOnly = true;
+            continue;
+        }
+        // "-name", "--name", either with "=value".
+        QByteArray name = argument.mid(argument.startsWith("--") ? 2 : 1);
+        std::optional<QByteArray> value;
+        if (const qsizetype equals = name.indexOf('='); equals >= 0) {
+            value = name.mid(equals + 1);
+            name.truncate(equals);
+        }
+        auto takeValue = [&]() -> bool {
+            if (!value && i + 1 < arguments.size())
+                value = arguments[++i];
+            return value.has_value();
+        };
+        const QString shownArgument = QString::fromLocal8Bit(argument);
+        bool qtValue = false;
+        if (name == "h" || name == "help") {
+            wantsHelp = true;
+        } else if (name == "v" || name == "version") {
+            wantsVersion = true;
+        } else if (name == "game") {
+            if (!takeValue())
+                return refuse(QStringLiteral("Missing value after '%1'.").arg(shownArgument));
+            games << *value;
+        } else if (isQtOption(name, qtValue)) {
+            if (!options.files.isEmpty())
+                return refuse(QStringLiteral("'%1' is one of Qt's options, which are taken only "
+                                             "before the first FILE.")
+                                  .arg(shownArgument));
+            options.qtArguments << argument;
+            if (qtValue && !value) {
+                if (!takeValue())
+                    return refuse(QStringLiteral("Missing value after '%1'.").arg(shownArgument));
+                options.qtArguments << *value;
+            }
+        } else {
+            return refuse(QStringLiteral("Unknown option '%1'.").arg(QString::fromLocal8Bit(name)));
+        }
+    }
+
+    if (wantsHelp) {
         options.action = ProgramOptions::Action::ShowHelp;
         options.output = usage();
         return options;
     }
-    if (parser.isSet(version)) {
+    if (wantsVersion) {
         options.action = ProgramOptions::Action::ShowVersion;
         options.output = QStringLiteral("boltrig %1\n").arg(QStringLiteral(BOLTRIG_VERSION));
         return options;
     }
-    if (parser.isSet(game)) {
-        const QStringList values = parser.values(game);
-        if (values.size() > 1)
+    if (!games.isEmpty()) {
+        if (games.size() > 1)
             return refuse(QStringLiteral("--game may be given once."));
         for (const GameName& name : gameNames())
-            if (values.first().toLower() == QLatin1String(name.name))
+            if (games.first().toLower() == name.name)
                 options.game = name.game;
         if (!options.game)
             return refuse(QStringLiteral("unknown game \"%1\": use doom, doom2, heretic or hexen.")
-                              .arg(values.first()));
+                              .arg(QString::fromLocal8Bit(games.first())));
     }
     return options;
+}
+
+ProgramOptions parseProgramOptions(const QStringList& arguments) {
+    QByteArrayList bytes;
+    for (const QString& argument : arguments)
+        bytes << argument.toUtf8();
+    return parseProgramOptions(bytes);
 }

@@ -14,8 +14,12 @@ struct ProgramOptions {
     enum class Action { Run, ShowHelp, ShowVersion, Refuse };
     Action action = Action::Run;
     std::optional<GameId> game;
-    // WADs and patches to put in the game's Extras, as absolute host paths.
-    QStringList files;
+    // WADs and patches to put in the game's Extras, as absolute host paths,
+    // the host's bytes as they came (a name need not be UTF-8).
+    QByteArrayList files;
+    // What Qt is given to start with: the program's name and Qt's own
+    // options that came before the first FILE. A FILE never reaches Qt.
+    QByteArrayList qtArguments;
     // What to print before exiting: the help or version text on standard
     // output, or the error and the usage on standard error.
     QString output;
@@ -27,13 +31,18 @@ struct ProgramOptions {
 // that a path is one word), then " token <token>" when the desktop gave the
 // start one for bringing a window forward.
 QByteArray runningCopyRequest(std::optional<GameId> game, const QByteArray& token = {},
-                              const QStringList& files = {});
+                              const QByteArrayList& files = {});
 // The game a request asks to open, if any, its files and the token it carries.
 std::optional<GameId> requestedGame(const QByteArray& request);
-QStringList requestedFiles(const QByteArray& request);
+QByteArrayList requestedFiles(const QByteArray& request);
 QByteArray requestedToken(const QByteArray& request);
 
-// Reads the command line (the program name first). Qt's own window-system
-// options (-platform, -style, ...) are let through for Qt to take; anything
-// else unknown is refused with exit status 2. Needs no display.
+// Reads the command line (the program name first), as the host's bytes.
+// Anything that names an entry of the file system is a FILE, whatever it
+// starts with: a file named "-stylesheet=x.wad" is a file, never an
+// option. After "--" everything is a FILE. Qt's own window-system options
+// (-platform, -style, ...) are taken for Qt only before the first FILE;
+// anything else unknown is refused with exit status 2. Needs no display.
+ProgramOptions parseProgramOptions(const QByteArrayList& arguments);
+// The same, for text (tests).
 ProgramOptions parseProgramOptions(const QStringList& arguments);

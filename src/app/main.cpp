@@ -13,13 +13,15 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 int main(int argc, char* argv[]) {
     // The command line is read before anything needs a display, so --help,
     // --version and mistakes are answered on any terminal.
-    QStringList arguments;
+    // As the host's bytes: a file's name need not be UTF-8.
+    QByteArrayList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << QByteArray(argv[i]);
     const ProgramOptions options = parseProgramOptions(arguments);
     if (options.action != ProgramOptions::Action::Run) {
         std::FILE* out = options.exitCode == 0 ? stdout : stderr;
@@ -30,8 +32,17 @@ int main(int argc, char* argv[]) {
     // The desktop's token for bringing a window forward, read before Qt
     // takes it: a copy that runs already is handed it with the request.
     const QByteArray token = platform::startupActivationToken();
-    platform::chooseNoInputMethodWithoutSeat(argc, argv);
-    QApplication application(argc, argv);
+    // Qt is given its own options alone: a file named as one of them (a
+    // "-stylesheet=x.wad" that a shell's *.wad put on the command line)
+    // never reaches it.
+    QByteArrayList qtWords = options.qtArguments;
+    std::vector<char*> qtArgv;
+    for (QByteArray& word : qtWords)
+        qtArgv.push_back(word.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtWords.size());
+    platform::chooseNoInputMethodWithoutSeat(qtArgc, qtArgv.data());
+    QApplication application(qtArgc, qtArgv.data());
     setApplicationIdentity();
 
     // The drive map is made on first start; without one, every file and

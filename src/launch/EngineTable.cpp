@@ -23,6 +23,8 @@ constexpr EngineFamily dosGame{
     .saveSlots = {6, 6, 6, 6},
     .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
     .warpsDuringPlayback = true,
+    // DOSBox's serial port listens, not the game.
+    .portTaken = nullptr,
 };
 
 constexpr std::array<EngineFamily, 5> nativeFamilies = {{
@@ -39,7 +41,9 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .saveName = nullptr,
      .saveSlots = {6, 6, 6, 6},
      .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
-     .warpsDuringPlayback = false},
+     .warpsDuringPlayback = false,
+     // "NET_SDL_InitServer: Unable to bind to port 2342", then its error window.
+     .portTaken = "Unable to bind to port"},
     {.name = "Crispy Doom",
      .namePrefix = "crispy-",
      .wholeName = false,
@@ -55,7 +59,8 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      // Hexen a seventh file is the game in play).
      .saveSlots = {8, 8, 6, 6},
      .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
-     .warpsDuringPlayback = false},
+     .warpsDuringPlayback = false,
+     .portTaken = "Unable to bind to port"},
     {.name = "Woof!",
      .namePrefix = "woof",
      .wholeName = true,
@@ -71,7 +76,8 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .saveName = "woofsavN.dsg",
      .saveSlots = {8, 8, 0, 0},
      .recordComplevel = {"vanilla", "vanilla", nullptr, nullptr},
-     .warpsDuringPlayback = false},
+     .warpsDuringPlayback = false,
+     .portTaken = "Unable to bind to port"},
     {.name = "DSDA-Doom",
      // dsda-heretic and dsda-hexen are links to dsda-doom.
      .namePrefix = "dsda-",
@@ -86,7 +92,8 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .saveName = nullptr,
      .saveSlots = {0, 0, 0, 0},
      .recordComplevel = {"3", "2", nullptr, nullptr},
-     .warpsDuringPlayback = false},
+     .warpsDuringPlayback = false,
+     .portTaken = nullptr},
     // Anything else: an engine that does what the original games do.
     {.name = "a native engine",
      .namePrefix = "",
@@ -102,7 +109,8 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .saveName = nullptr,
      .saveSlots = {0, 0, 0, 0},
      .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
-     .warpsDuringPlayback = false},
+     .warpsDuringPlayback = false,
+     .portTaken = nullptr},
 }};
 static_assert(nativeFamilies.back().namePrefix[0] == '\0', "the last family takes any name");
 

@@ -56,6 +56,10 @@ struct EngineFamily {
     // ignores it, but DSDA-Doom crashes on a -warp the demo never reaches
     // and the other engines fast-forward to it.
     bool warpsDuringPlayback;
+    // What it prints when another program holds the port it would host a
+    // network game on; it then waits in an error window of its own, which
+    // a watch of its exit alone would not notice (nullptr: nothing known).
+    const char* portTaken;
 };
 
 // The family of a program as the host found it.

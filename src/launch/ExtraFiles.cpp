@@ -54,3 +54,13 @@ bool fitsInResponseFile(const std::string& path) {
             return false;
     return true;
 }
+
+std::string whyNoDosPath(const std::string& dosPath, const std::string& names) {
+    if (names.find('\\') != std::string::npos)
+        return "its name holds a backslash, which a DOS path takes for the end of a folder's "
+               "name, so no game could be given it";
+    if (!fitsInResponseFile(dosPath) || !fitsInResponseFile(names))
+        return "its path holds a line break or another control character, and the response "
+               "file keeps one switch a line";
+    return {};
+}

@@ -32,5 +32,12 @@ std::vector<std::string> wadsLoaded(const std::string& browsedWad,
 // response file: it holds no line break or other control character.
 bool fitsInResponseFile(const std::string& path);
 
+// Why a file cannot be given to a game by the DOS path dosPath, in the
+// player's words, or empty when it can: names (the file's name, or a host
+// path's names) holding a backslash, which a DOS path takes for the end of
+// a folder's name, or a path holding a line break or another control
+// character, where the response file keeps one switch a line.
+std::string whyNoDosPath(const std::string& dosPath, const std::string& names);
+
 // The most files a DOS game loads on its one -file switch.
 inline constexpr size_t maxDosFiles = 20;

@@ -24,11 +24,9 @@ void ExtraFilesBrowser::fileDoubleClicked() {
     const std::string path = files()->dosFilePath();
     if (path.empty() || !chosen_)
         return;
-    if (!fitsInResponseFile(path))
-        throw platform::Failure("Cannot add " + path +
-                                ": its path holds a line break or another control character, "
-                                "and the response file keeps one switch a line. Move or rename "
-                                "it, and add it again.");
+    if (const std::string why = whyNoDosPath(path, files()->dosFileName()); !why.empty())
+        throw platform::Failure("Cannot add " + path + ": " + why +
+                                ". Move or rename it, and add it again.");
     if (const std::string why = notAModFile(host_.hostPath(path), path); !why.empty())
         throw platform::Failure(why);
     chosen_(path);

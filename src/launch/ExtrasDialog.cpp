@@ -12,7 +12,9 @@
 #include "launch/SavesAndDemos.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
+#include "platform/files/SectionFile.h"
 #include "platform/widgets/FailureMessage.h"
+#include "platform/widgets/FileLists.h"
 #include "platform/widgets/Look.h"
 
 #include <QComboBox>
@@ -60,9 +62,20 @@ QString networkNoteText(NetworkSide side) {
     return {};
 }
 
-QString extrasFileText(const std::string& dosPath, bool gone) {
-    const QString path = QString::fromStdString(dosPath);
-    return gone ? path + QStringLiteral(" (gone)") : path;
+QString extrasFileText(const std::string& dosPath, platform::Host::ListedFile::State state) {
+    using State = platform::Host::ListedFile::State;
+    const QString path = platform::shown(dosPath);
+    switch (state) {
+    case State::There:
+        return path;
+    case State::Gone:
+        return path + QStringLiteral(" (gone)");
+    case State::OthersFile:
+        return path + QStringLiteral(" (another user's)");
+    case State::OthersCanChange:
+        return path + QStringLiteral(" (others can change it)");
+    }
+    return path;
 }
 
 ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, LaunchForms& forms)
@@ -262,15 +275,26 @@ void ExtrasDialog::picked() {
     remember(); // which also shows the rows as the network side has them
 }
 
-void ExtrasDialog::remember() {
+bool ExtrasDialog::remember() {
     forms_.showExtrasInForce(game_);
-    platform::guarded(this, [this] { writeExtras(game_, state_, host_); });
+    try {
+        writeExtras(game_, state_, host_);
+    } catch (const platform::TooLarge& failure) {
+        platform::showFailure(this, failure.what());
+        return false;
+    } catch (const platform::Failure& failure) {
+        platform::showFailure(this, failure.what());
+    }
+    return true;
 }
 
 void ExtrasDialog::showFiles(int current) {
     files_->clear();
     for (const std::string& file : state_.extrasOf(game_).Files) {
-        auto* item = new QListWidgetItem(extrasFileText(file, !host_.isFile(file)), files_);
+        const platform::Host::ListedFile listed = host_.listedFile(file);
+        auto* item = new QListWidgetItem(extrasFileText(file, listed.state), files_);
+        if (!listed.why.empty())
+            item->setToolTip(QString::fromStdString(listed.why));
         item->setData(Qt::UserRole, QString::fromStdString(file));
     }
     if (files_->count())
@@ -289,7 +313,12 @@ void ExtrasDialog::addFile(const std::string& dosPath) {
         return;
     }
     files.push_back(dosPath);
-    changed(int(files.size()) - 1);
+    // A list that could not be read back is not kept: the file stays out.
+    if (!changed(int(files.size()) - 1)) {
+        files.pop_back();
+        showFiles(int(files.size()) - 1);
+        forms_.showExtrasInForce(game_);
+    }
 }
 
 void ExtrasDialog::move(int by) {
@@ -311,8 +340,8 @@ void ExtrasDialog::remove() {
     changed(row);
 }
 
-void ExtrasDialog::changed(int current) {
+bool ExtrasDialog::changed(int current) {
     showFiles(current);
     files_->setFocus();
-    remember();
+    return remember();
 }

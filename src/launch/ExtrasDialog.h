@@ -1,6 +1,7 @@
 #pragma once
 
 #include "launch/NetworkChoices.h"
+#include "platform/Host.h"
 #include "platform/widgets/Form.h"
 #include "state/AppState.h"
 
@@ -11,10 +12,6 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class LaunchForms;
-
-namespace platform {
-class Host;
-}
 
 // What a launch can do beyond its seven rows, for one game: a mod's files
 // in load order (the Files row), rows for saved games and demos, and how a
@@ -56,11 +53,12 @@ private:
     void move(int by);
     void remove();
     // Remembers the list and tells the launch dialog; a failure to write is
-    // shown, and the list stays as the player made it.
-    void changed(int current);
+    // shown, and the list stays as the player made it. False when the file
+    // would grow past what is read back: nothing was written.
+    bool changed(int current);
     // Stores a row's pick, remembers it and tells the launch dialog.
     void picked();
-    void remember();
+    bool remember();
     // Shows the Demo row as the game has it and lists the demos found;
     // Demo Name takes a name only with a demo picked.
     void showDemo();
@@ -92,6 +90,7 @@ private:
 // What the Extras dialog says under its network rows, for a side.
 QString networkNoteText(NetworkSide side);
 
-// The text a list shows for a file: its DOS path, and "(gone)" after it
-// when it is no longer there.
-QString extrasFileText(const std::string& dosPath, bool gone);
+// The text a list shows for a file: its DOS path, and after it "(gone)"
+// when it is no longer there, "(another user's)" or "(others can change
+// it)" when a launch refuses to load it.
+QString extrasFileText(const std::string& dosPath, platform::Host::ListedFile::State state);

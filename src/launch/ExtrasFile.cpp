@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A file of a few paths a game: anything larger is no file of this kind.
-constexpr size_t maxExtrasSize = 256 * 1024;
+// A file of a few paths a game: anything larger is no file of this kind,
+// and none is written larger (thousands of WADs with long paths fit).
+constexpr size_t maxExtrasSize = 1024 * 1024;
 
 const std::string fileKey = "file=";
 

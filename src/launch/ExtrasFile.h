@@ -33,5 +33,7 @@ inline constexpr const char* ExtrasFileName = "extras.ini";
 std::string readExtras(GameId game, AppState& state, const platform::Host& host);
 
 // Writes a game's Extras, keeping the other games' sections as they are.
-// A failure names the file and why.
+// A failure names the file and why; a file that would grow past what is
+// read back is a platform::TooLarge, and a file that cannot be read is left
+// as it is: in both cases nothing was written.
 void writeExtras(GameId game, const AppState& state, const platform::Host& host);

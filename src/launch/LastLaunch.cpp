@@ -24,6 +24,21 @@ constexpr std::array<const char*, 6> boxKeys = {
     "gametype=", "skill=", "warp=", "fast=", "turbo=", "monsters="};
 const std::string wadKey = "wad=";
 
+// The most of a box's text that is kept: every entry of every list fits, and
+// four games of such lines stay far below the file's size.
+constexpr size_t maxBoxText = 255;
+
+// A text cut to at most maxBoxText bytes, not inside a UTF-8 character.
+std::string bounded(std::string text) {
+    if (text.size() <= maxBoxText)
+        return text;
+    size_t end = maxBoxText;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text;
+}
+
 // Each kept text with its key.
 std::vector<std::pair<std::string, std::string*>> keyed(LastLaunch& launch) {
     std::vector<std::pair<std::string, std::string*>> texts;
@@ -65,6 +80,8 @@ void writeLastLaunch(GameId game, const LastLaunch& launch, const platform::Host
                                 place.string() + "): " + open->text());
     std::vector<std::string> lines;
     LastLaunch kept = launch;
+    for (std::string& box : kept.boxes)
+        box = bounded(box);
     for (const auto& [key, text] : keyed(kept)) {
         // A box's text is one line; a line break typed into it matches no
         // entry either way.

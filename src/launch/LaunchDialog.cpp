@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -137,7 +138,7 @@ void LaunchDialog::load() {
     const std::string unreadable = readExtras(game_, state_, host_);
     std::vector<std::string> gone;
     for (const std::string& file : state_.extrasOf(game_).Files)
-        if (!host_.isFile(file))
+        if (host_.listedFile(file).state == platform::Host::ListedFile::State::Gone)
             gone.push_back(file);
     showExtrasInForce();
     if (!unreadable.empty())
@@ -195,10 +196,11 @@ LaunchChoices LaunchDialog::choices() const {
         gameType_->currentText().toStdString(), skill_->currentText().toStdString(),
         warp_->currentText().toStdString(),     fast_->currentText().toStdString(),
         turbo_->currentText().toStdString(),    monsters_->currentText().toStdString()};
-    // A file that has gone is left out until it is back.
+    // A file that has gone is left out until it is back; one another user
+    // could change is in, for the launch to refuse.
     const GameExtras& extras = state_.extrasOf(game_);
     for (const std::string& file : extras.Files)
-        if (host_.isFile(file))
+        if (host_.listedFile(file).state != platform::Host::ListedFile::State::Gone)
             choices.files.push_back(file);
     choices.savedGame = extras.SavedGame;
     choices.demo = extras.Demo;
@@ -403,9 +405,9 @@ void LaunchDialog::keepLaunch() {
         writeLastLaunch(game_, launch, host_);
     } catch (const platform::Failure& failure) {
         // The game has started; only "Last Launch" misses this one.
-        platform::showFailure(nullptr, std::string(failure.what()) +
-                                           " The game was started; \"Last Launch\" fills in "
-                                           "an earlier launch, or none.");
+        platform::showFailure(forms_.home(), std::string(failure.what()) +
+                                                 " The game was started; \"Last Launch\" fills "
+                                                 "in an earlier launch, or none.");
     }
 }
 
@@ -413,18 +415,29 @@ void LaunchDialog::carryOut(const platform::LaunchPlan& plan) {
     // Told after the dialog has gone, with what the player needs to know.
     const std::string game = table_.name;
     const std::string program = plan.program.string();
-    auto stoppedAtOnce = [game, program](const platform::EarlyStop& stop) {
-        std::string text =
-            game + " stopped at once: " + program +
-            (stop.crashSignal ? " crashed (signal " + std::to_string(stop.crashSignal) + ")"
-                              : " ended with status " + std::to_string(stop.status)) +
-            " within its first seconds.";
-        text += stop.lastLines.empty() ? std::string(" It printed nothing.")
-                                       : " What it printed last:\n\n" + stop.lastLines;
+    const int port = host_.meetingPort();
+    QPointer<QWidget> home = forms_.home();
+    auto stoppedAtOnce = [game, program, port, home](const platform::EarlyStop& stop) {
+        std::string text;
+        if (!stop.failureLine.empty()) {
+            // The engine waits in an error window of its own.
+            text = game + " cannot host the network game: " + program + " printed \"" +
+                   stop.failureLine + "\". Another program on this computer holds port " +
+                   std::to_string(port) +
+                   " already (a game that waits, perhaps): end it and launch again. " + program +
+                   " waits in an error window of its own; close it.";
+        } else {
+            text = game + " stopped at once: " + program +
+                   (stop.crashSignal ? " crashed (signal " + std::to_string(stop.crashSignal) + ")"
+                                     : " ended with status " + std::to_string(stop.status)) +
+                   " within its first seconds.";
+            text += stop.lastLines.empty() ? std::string(" It printed nothing.")
+                                           : " What it printed last:\n\n" + stop.lastLines;
+        }
         text += "\n\nOpen " + game +
                 "'s launch dialog to try other settings or files, or run Setup (under Info) to "
                 "pick another engine.";
-        platform::showFailure(nullptr, text);
+        platform::showFailure(home, text);
     };
     try {
         host_.carryOut(plan, stoppedAtOnce);

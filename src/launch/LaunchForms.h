@@ -31,6 +31,11 @@ public:
     platform::FormSlot<ExtrasDialog>& extras(GameId game) { return *extras_[indexOf(game)]; }
     platform::FormSlot<ExtraFilesBrowser>& extraFiles() { return *extraFiles_; }
 
+    // The window that messages go in front of once the dialog they are
+    // about has gone (a launch's later news): the main window.
+    QWidget* home() const { return home_; }
+    void setHome(QWidget* home) { home_ = home; }
+
     // Shows, in the game's launch dialog if it is open, what the launch
     // loads beyond its seven rows, and in its Extras dialog whose rules a
     // network game plays by.
@@ -43,4 +48,5 @@ private:
     std::unique_ptr<platform::FormSlot<WadBrowser>> wad_;
     std::array<std::unique_ptr<platform::FormSlot<ExtrasDialog>>, GameCount> extras_;
     std::unique_ptr<platform::FormSlot<ExtraFilesBrowser>> extraFiles_;
+    QWidget* home_ = nullptr;
 };

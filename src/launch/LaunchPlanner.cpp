@@ -5,8 +5,10 @@
 #include "launch/NetworkChoices.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
+#include "launch/SavedGames.h"
 #include "launch/SavesAndDemos.h"
 #include "platform/Failure.h"
+#include "state/GameTable.h"
 #include "state/LocationFile.h"
 
 namespace {
@@ -46,6 +48,105 @@ void checkFiles(const LaunchChoices& choices, const AppState& state,
                " on its one -file switch. Remove some from the Files in Extras.");
 }
 
+// Refuses a WAD or patch the launch loads that another user owns or could
+// change: a mod's file decides what the game does as much as its program.
+// A DOS game finds its files by DOS names, letter case aside: another
+// user's file of the same name beside one of the player's may be the one it
+// opens.
+void checkFilesAreThePlayers(const LaunchChoices& choices, const AppState& state,
+                             const platform::ProgramFacts& started,
+                             const platform::LaunchFacts& facts, const std::string& game) {
+    std::vector<std::pair<std::string, std::string>> loaded; // the file, and where it is picked
+    if (!state.WadPath.empty())
+        loaded.emplace_back(state.WadPath, "the WAD picked with Browse...");
+    for (const std::string& file : choices.files)
+        loaded.emplace_back(file, "one of the Files in Extras");
+    const bool dos = started.is(platform::ProgramKind::Dos);
+    for (const auto& [file, picked] : loaded) {
+        const std::filesystem::path host = facts.hostPath(file);
+        std::string why;
+        if (const auto hold = facts.othersCanChange(host))
+            why = (hold->owner.empty() ? std::string() : "It belongs to " + hold->owner + ". ") +
+                  hold->why;
+        else if (dos)
+            if (const auto theirs =
+                    facts.otherUsersFile(host.parent_path(), host.filename().string()))
+                why = theirs->path.string() + " beside it belongs to " + theirs->owner +
+                      ", and a DOS game may open either: DOS names know no letter case.";
+        if (!why.empty())
+            throw platform::Failure(
+                "Cannot start " + game + " with " + file + ", " + picked +
+                ": Bolt Rig loads no file that another user could change. " + why +
+                " Remove it from the launch (Files in Extras: Alt+X), or keep a copy of your own "
+                "in a folder of your own. Nothing was started.");
+    }
+}
+
+// Why a game must not write at a place (a folder, and a DOS name in it,
+// letter case aside): a link someone made there, or another user's file or
+// folder. Empty when it may. A folder others may add to is named too:
+// there, anyone may put a link in the place of the file at any time.
+std::string whyNotWritten(const std::filesystem::path& folder, const std::string& name,
+                          const std::string& what, const platform::LaunchFacts& facts) {
+    for (const platform::EntryFacts& entry : facts.entriesNamed(folder, name)) {
+        const bool link = entry.kind == platform::EntryFacts::Kind::Link;
+        if (!link && entry.othersOwner.empty())
+            continue;
+        std::string text = "the game writes " + what + " at " + entry.path.string() + ", and ";
+        if (link)
+            text += "that is a link" +
+                    (entry.othersOwner.empty() ? std::string() : " of " + entry.othersOwner) +
+                    ", which would send what the game writes elsewhere";
+        else
+            text += "that belongs to " + entry.othersOwner;
+        text += ". Bolt Rig lets no game write through a link or into another user's file: "
+                "remove it (or ask its owner to).";
+        if (!facts.sharedFolder(folder).empty())
+            text += " Others may add files to " + folder.string() +
+                    ", so they can put a link in the place of any demo or saved game the game "
+                    "writes there, at any time. Keep the game in a folder of your own, such as "
+                    "C:\\GAMES, and locate it there with Setup (under Info).";
+        return text;
+    }
+    return {};
+}
+
+// Refuses the places a DOS game writes its saved games in its folder (any
+// slot: the player may save to any from the game's menu), where anything
+// but the player's own is in the way.
+void checkDosSaves(GameId game, const platform::ProgramFacts& started, const AppState& state,
+                   const platform::LaunchFacts& facts) {
+    if (!started.is(platform::ProgramKind::Dos))
+        return;
+    const EngineFamily& family = engineFamily(started);
+    std::filesystem::path folder;
+    try {
+        folder = facts.hostPath(state[game].GameDir);
+    } catch (const platform::Failure&) {
+        return; // the start names an unmapped drive
+    }
+    const std::string name = gameRow(game).name;
+    auto refuse = [&](const std::string& why) {
+        throw platform::Failure("Cannot start " + name + ": " + why + " Nothing was started.");
+    };
+    for (int slot = 0; slot < family.saveSlots[indexOf(game)]; ++slot) {
+        std::filesystem::path in = folder;
+        std::string save = dosSaveName(game, slot);
+        // A save in a folder of its own (Hexen's HEXNDATA): the folder first.
+        if (const size_t cut = save.rfind('\\'); cut != std::string::npos) {
+            const std::string sub = save.substr(0, cut);
+            if (std::string why = whyNotWritten(folder, sub, "its saved games", facts);
+                !why.empty())
+                refuse(why);
+            in = facts.hostPath(state[game].GameDir + "\\" + sub);
+            save = save.substr(cut + 1);
+        }
+        if (std::string why = whyNotWritten(in, save, "its saved game " + save, facts);
+            !why.empty())
+            refuse(why);
+    }
+}
+
 // Refuses a saved game or a demo the launch cannot play, in the player's
 // words: before anything is written. Returns the demo file played back.
 std::filesystem::path checkSaveAndDemo(GameId game, const LaunchChoices& choices,
@@ -67,16 +168,33 @@ std::filesystem::path checkSaveAndDemo(GameId game, const LaunchChoices& choices
                 "load the game from its menu, or locate Chocolate Doom, Crispy Doom or Woof! for " +
                 name + " in Setup. Nothing was started.");
     }
+    if (choices.savedGame >= 0)
+        if (const auto file = savedGameFile(game, choices.savedGame, state, facts))
+            if (const auto hold = facts.othersCanChange(*file))
+                throw platform::Failure(
+                    "Bolt Rig loads no saved game that another user could change: " + hold->why +
+                    " Pick another in Saved Game (Extras), or \"None\". Nothing was started.");
     if (choices.demo == DemoUse::None)
         return {};
     if (const std::string why = demoNameProblem(choices.demoName); !why.empty())
         throw platform::Failure(why + " Nothing was started.");
-    if (!playsDemoBack(choices))
+    if (!playsDemoBack(choices)) {
+        if (const std::string why =
+                whyNotWritten(demoFolder(game, state, facts), choices.demoName + ".lmp",
+                              "the demo " + choices.demoName, facts);
+            !why.empty())
+            throw platform::Failure("Cannot record the demo " + choices.demoName + ": " + why +
+                                    " Or type another name in Demo Name. Nothing was started.");
         return {};
+    }
     std::vector<std::string> places;
     for (const std::filesystem::path& folder : demoFolders(game, state, facts)) {
-        if (const auto file = facts.demoFile(folder, choices.demoName))
+        if (const auto file = facts.demoFile(folder, choices.demoName)) {
+            if (const auto hold = facts.othersCanChange(*file))
+                throw platform::Failure("Bolt Rig plays no demo that another user could change: " +
+                                        hold->why + " Nothing was started.");
             return *file;
+        }
         places.push_back(folder.string());
     }
     const std::string file = choices.demoName + ".LMP";
@@ -197,6 +315,8 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
         return plan;
 
     checkFiles(choices, state, started, *command);
+    checkFilesAreThePlayers(choices, state, started, facts, table.name);
+    checkDosSaves(game, started, state, facts);
     const std::filesystem::path playedDemo =
         checkSaveAndDemo(game, choices, network, started, state, facts);
     request.commandLine = *command;
@@ -221,6 +341,10 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
             if (facts.replacesSpritesOrFlats(facts.hostPath(wad)))
                 request.wadSwitch = "-merge";
     platform::planStart(plan, request, started, facts);
+    // An engine that hosts and finds the port taken says so and waits in a
+    // window of its own: its words are watched for.
+    if (side == NetworkSide::Hosts && family.portTaken)
+        plan.failureWords = {family.portTaken};
 
     if (!playersPort && waitsForOtherPlayer(network, native))
         plan.waitingMessage =

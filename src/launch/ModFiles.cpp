@@ -6,6 +6,7 @@
 #include "platform/Host.h"
 #include "platform/engines/WadDirectory.h"
 #include "platform/files/FilePlace.h"
+#include "platform/files/SectionFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -52,20 +53,25 @@ std::string addModFiles(GameId game, const std::vector<fs::path>& files, AppStat
         if (std::string why = notAModFile(file, file.string()); !why.empty())
             return why + " Nothing was added.";
         const auto dos = host.driveMap().toDos(file);
-        if (!dos || !fitsInResponseFile(*dos))
+        if (!dos)
             return "Cannot add " + file.string() +
-                   ": no drive of Bolt Rig's reaches it as a path a response file can hold. "
-                   "Nothing was added.";
+                   ": no drive of Bolt Rig's reaches it. Nothing was added.";
+        if (const std::string why = whyNoDosPath(*dos, file.string()); !why.empty())
+            return "Cannot add " + file.string() + ": " + why + ". Nothing was added.";
         adding.push_back(*dos);
     }
     if (std::string why = readExtras(game, state, host); !why.empty())
         return why;
     std::vector<std::string>& list = state.extrasOf(game).Files;
+    const std::vector<std::string> before = list;
     for (const std::string& dos : adding)
         if (std::find(list.begin(), list.end(), dos) == list.end())
             list.push_back(dos);
     try {
         writeExtras(game, state, host);
+    } catch (const platform::TooLarge& failure) {
+        list = before;
+        return std::string(failure.what()) + " Nothing was added.";
     } catch (const platform::Failure& failure) {
         return failure.what();
     }

@@ -80,13 +80,18 @@ std::string waitingMessage(const platform::NetworkGame& game, const std::string&
             ? "picks Modem as Game Type and Dial, and when asked for the phone number types"
             : "picks Serial Link as Game Type, and when asked for the other player's address "
               "types";
+    // Nothing but the port keeps a stranger from the seat: said before it opens.
+    const std::string anyone =
+        " Anyone who can reach port " + std::to_string(port) + " of this computer may take " +
+        (many ? "a seat" : "the other seat") + ", so start it when the other " +
+        (many ? "players are" : "player is") + " ready to join.";
     if (many) {
-        const std::string others = std::to_string(game.players - 1);
-        return gameName + " waits for " + others + " other players, a game of " +
+        const int others = game.players - 1;
+        return gameName + " waits for " + std::to_string(others) + " other players, a game of " +
                std::to_string(game.players) + ", so start it first. Each other player " + how +
-               " this machine's address: " + where +
-               ". Press OK to start; the game begins when all " + others +
-               " have joined, and their games play by the settings of this one.";
+               " this machine's address: " + where + ". Press OK to start; the game begins when " +
+               (others == 2 ? std::string("both") : "all " + std::to_string(others)) +
+               " have joined, and their games play by the settings of this one." + anyone;
     }
     std::string text = gameName +
                        " waits for the other player, so start it first. The other "
@@ -94,10 +99,12 @@ std::string waitingMessage(const platform::NetworkGame& game, const std::string&
                        how + " this machine's address: " + where +
                        ". Press OK to start; the game begins when the other player has joined";
     if (nativeEngine)
-        return text + ", and their game plays by the settings of this one.";
+        return text + ", and their game plays by the settings of this one." + anyone;
     // Each DOS game is started with its own switches, and the serial
     // driver, not who waits, decides whose level and rules both play.
-    return text + ". Both of you pick the same level, skill, Fast Monsters, Network Game and "
-                  "Time Limit: each game starts with its own settings, and settings that differ "
-                  "make the games drift apart.";
+    return text +
+           ". Both of you pick the same level, skill, Fast Monsters, Network Game and "
+           "Time Limit: each game starts with its own settings, and settings that differ "
+           "make the games drift apart." +
+           anyone;
 }

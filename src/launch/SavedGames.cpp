@@ -3,7 +3,7 @@
 #include "launch/EngineTable.h"
 #include "launch/ResponseFile.h"
 #include "platform/Failure.h"
-#include "platform/Host.h"
+#include "platform/LaunchPlan.h"
 #include "platform/engines/SaveHeader.h"
 #include "state/GameTable.h"
 
@@ -43,7 +43,7 @@ std::string levelOf(const GameRow& row, const platform::SaveHeader& header) {
 // nothing when that cannot be told (no IWAD found, no data folder).
 std::optional<std::pair<fs::path, std::string>>
 nativeSaves(const GameRow& row, const EngineFamily& family, const platform::ProgramFacts& program,
-            const fs::path& gameFolder, const platform::Host& host, std::string& iwad) {
+            const fs::path& gameFolder, const platform::LaunchFacts& host, std::string& iwad) {
     if (!family.dataName)
         return std::nullopt;
     fs::path folder = host.engineDataFolder(family.dataName);
@@ -67,51 +67,85 @@ nativeSaves(const GameRow& row, const EngineFamily& family, const platform::Prog
 
 } // namespace
 
-std::vector<SavedGameEntry> savedGames(GameId game, const AppState& state,
-                                       const platform::Host& host) {
-    std::vector<SavedGameEntry> entries;
-    const GameState& where = state[game];
-    const GameRow& row = gameRow(game);
-    const platform::ProgramFacts program = host.program(locatedProgram(where));
-    const EngineFamily& family = engineFamily(program);
-    const int slotCount = family.saveSlots[indexOf(game)];
-    if (!family.loadsSavedGames || slotCount == 0)
-        return entries;
+namespace {
 
-    // Each slot's file, as a host path; "" for one that cannot be reached.
+// Where a game's saves are: each slot's file as a host path ("" for one
+// that cannot be reached), and the IWAD a folder that holds every IWAD's
+// saves names them by; nothing when the program loads none or Bolt Rig
+// cannot tell.
+struct SavePlaces {
     std::function<fs::path(int)> fileOf;
     std::string iwad;
+    int slotCount = 0;
+};
+
+std::optional<SavePlaces> savePlaces(GameId game, const AppState& state,
+                                     const platform::LaunchFacts& facts) {
+    const GameState& where = state[game];
+    const GameRow& row = gameRow(game);
+    const platform::ProgramFacts program = facts.program(locatedProgram(where));
+    const EngineFamily& family = engineFamily(program);
+    SavePlaces places;
+    places.slotCount = family.saveSlots[indexOf(game)];
+    if (!family.loadsSavedGames || places.slotCount == 0)
+        return std::nullopt;
     if (family.savesIn == SavePlace::GameFolder) {
-        fileOf = [folder = where.GameDir, &row, &host](int slot) {
+        places.fileOf = [folder = where.GameDir, game, &facts](int slot) {
             const std::string dos =
-                folder + (folder.ends_with('\\') ? "" : "\\") + withSlot(row.dosSaveName, slot);
+                folder + (folder.ends_with('\\') ? "" : "\\") + dosSaveName(game, slot);
             try {
-                return host.hostPath(dos);
+                return facts.hostPath(dos);
             } catch (const platform::Failure&) {
                 return fs::path(); // an unmapped drive: no saves to list
             }
         };
-    } else {
-        fs::path gameFolder;
-        try {
-            gameFolder = host.hostPath(where.GameDir);
-        } catch (const platform::Failure&) {
-            return entries;
-        }
-        const auto saves = nativeSaves(row, family, program, gameFolder, host, iwad);
-        if (!saves)
-            return entries;
-        fileOf = [saves](int slot) { return saves->first / withSlot(saves->second, slot); };
+        return places;
     }
+    fs::path gameFolder;
+    try {
+        gameFolder = facts.hostPath(where.GameDir);
+    } catch (const platform::Failure&) {
+        return std::nullopt;
+    }
+    const auto saves = nativeSaves(row, family, program, gameFolder, facts, places.iwad);
+    if (!saves)
+        return std::nullopt;
+    places.fileOf = [saves](int slot) { return saves->first / withSlot(saves->second, slot); };
+    return places;
+}
 
-    for (int slot = 0; slot < slotCount; ++slot) {
-        const fs::path file = fileOf(slot);
+} // namespace
+
+std::string dosSaveName(GameId game, int slot) {
+    return withSlot(gameRow(game).dosSaveName, slot);
+}
+
+std::optional<fs::path> savedGameFile(GameId game, int slot, const AppState& state,
+                                      const platform::LaunchFacts& facts) {
+    const auto places = savePlaces(game, state, facts);
+    if (!places || slot < 0 || slot >= places->slotCount)
+        return std::nullopt;
+    const fs::path file = places->fileOf(slot);
+    if (file.empty())
+        return std::nullopt;
+    return file;
+}
+
+std::vector<SavedGameEntry> savedGames(GameId game, const AppState& state,
+                                       const platform::LaunchFacts& facts) {
+    std::vector<SavedGameEntry> entries;
+    const GameRow& row = gameRow(game);
+    const auto places = savePlaces(game, state, facts);
+    if (!places)
+        return entries;
+    for (int slot = 0; slot < places->slotCount; ++slot) {
+        const fs::path file = places->fileOf(slot);
         const std::optional<platform::SaveHeader> header =
             file.empty() ? std::nullopt : platform::readSaveHeader(file);
         if (!header)
             continue;
         // A folder that holds the saves of every IWAD: only this game's.
-        if (!header->iwad.empty() && lowerCase(header->iwad) != iwad)
+        if (!header->iwad.empty() && lowerCase(header->iwad) != places->iwad)
             continue;
         std::string text = std::to_string(slot) + ": ";
         if (!header->readable)
@@ -121,6 +155,8 @@ std::vector<SavedGameEntry> savedGames(GameId game, const AppState& state,
         else
             text += header->description + " (" + levelOf(row, *header) + ", " +
                     row.skills.at(size_t(header->skill)) + ")";
+        if (const auto hold = facts.othersCanChange(file))
+            text += hold->owner.empty() ? " (others can change it)" : " (another user's)";
         entries.push_back({slot, text});
     }
     return entries;

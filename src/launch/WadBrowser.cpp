@@ -38,11 +38,9 @@ void WadBrowser::fileDoubleClicked() {
         return;
     // A native engine takes the path whole, spaces and all; a DOS game
     // cannot reach such a path, which its launch says.
-    if (!fitsInResponseFile(path))
-        throw platform::Failure("The WAD " + path +
-                                " cannot be passed to the game: its path holds a line break or "
-                                "another control character, and the response file keeps one "
-                                "switch a line. Move or rename it, and choose it again.");
+    if (const std::string why = whyNoDosPath(path, files()->dosFileName()); !why.empty())
+        throw platform::Failure("The WAD " + path + " cannot be passed to the game: " + why +
+                                ". Move or rename it, and choose it again.");
     state_.WadArg = " -file " + path;
     state_.WadPath = path;
     hide();

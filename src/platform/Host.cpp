@@ -4,6 +4,7 @@
 
 #include "platform/Failure.h"
 #include "platform/dos/DosBox.h"
+#include "platform/dos/LetterCase.h"
 #include "platform/engines/EngineData.h"
 #include "platform/engines/EngineSearch.h"
 #include "platform/engines/IwadSearch.h"
@@ -21,6 +22,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -276,10 +278,14 @@ std::optional<fs::path> Host::demoFile(const fs::path& folder, const std::string
 
 std::vector<std::string> Host::demoNames(const fs::path& folder) const {
     constexpr size_t most = 1000;
-    std::vector<std::string> names;
+    struct Demo {
+        std::string name;
+        timespec made;
+    };
+    std::vector<Demo> demos;
+    const uid_t player = ::geteuid();
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end && names.size() < most;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string file = it->path().filename().string();
         if (file.size() < 5 || file.size() > 12)
             continue;
@@ -291,9 +297,23 @@ std::vector<std::string> Host::demoNames(const fs::path& folder) const {
             return std::isalnum(static_cast<unsigned char>(c)) &&
                    static_cast<unsigned char>(c) < 128;
         });
-        if (extension == ".lmp" && plain && it->is_regular_file(ec))
-            names.push_back(stem);
+        struct stat st {};
+        // Only the player's own: another user's demo is not theirs to play.
+        if (extension == ".lmp" && plain && ::lstat(it->path().c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode) && (st.st_uid == player || st.st_uid == 0))
+            demos.push_back({stem, st.st_mtim});
     }
+    if (demos.size() > most) {
+        std::partial_sort(
+            demos.begin(), demos.begin() + most, demos.end(), [](const Demo& a, const Demo& b) {
+                return a.made.tv_sec != b.made.tv_sec ? a.made.tv_sec > b.made.tv_sec
+                                                      : a.made.tv_nsec > b.made.tv_nsec;
+            });
+        demos.resize(most);
+    }
+    std::vector<std::string> names;
+    for (Demo& demo : demos)
+        names.push_back(std::move(demo.name));
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) <
                0;
@@ -303,6 +323,101 @@ std::vector<std::string> Host::demoNames(const fs::path& folder) const {
 
 fs::path Host::engineDataFolder(const std::string& name) const {
     return platform::engineDataFolder(name);
+}
+
+std::vector<EntryFacts> Host::entriesNamed(const fs::path& folder, const std::string& name) const {
+    std::vector<EntryFacts> found;
+    const uid_t player = ::geteuid();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!sameIgnoringCase(it->path().filename().string(), name))
+            continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0)
+            continue;
+        EntryFacts entry;
+        entry.path = it->path();
+        entry.kind = S_ISREG(st.st_mode)   ? EntryFacts::Kind::File
+                     : S_ISDIR(st.st_mode) ? EntryFacts::Kind::Folder
+                     : S_ISLNK(st.st_mode) ? EntryFacts::Kind::Link
+                                           : EntryFacts::Kind::Other;
+        if (st.st_uid != player && st.st_uid != 0)
+            entry.othersOwner = userName(st.st_uid);
+        found.push_back(std::move(entry));
+    }
+    return found;
+}
+
+std::vector<EnvironmentChange> Host::wadFoldersClosedToOthers() const {
+    std::vector<EnvironmentChange> changes;
+    auto closed = [](const std::string& folder) {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(folder, ec);
+        return !ec && !othersMayAddTo(absolute, ::geteuid());
+    };
+    if (const char* folder = std::getenv("DOOMWADDIR"); folder && *folder && !closed(folder))
+        changes.push_back({"DOOMWADDIR", std::nullopt});
+    if (const char* path = std::getenv("DOOMWADPATH"); path && *path) {
+        std::string kept;
+        bool left = false;
+        const std::string text = path;
+        for (size_t start = 0; start <= text.size();) {
+            const size_t end = std::min(text.find(':', start), text.size());
+            const std::string folder = text.substr(start, end - start);
+            if (folder.empty() || closed(folder))
+                kept += (kept.empty() ? "" : ":") + folder;
+            else
+                left = true;
+            start = end + 1;
+        }
+        if (left)
+            changes.push_back(
+                {"DOOMWADPATH", kept.empty() ? std::nullopt : std::optional<std::string>(kept)});
+    }
+    return changes;
+}
+
+std::string Host::sharedFolder(const fs::path& folder) const {
+    if (const auto open = othersMayAddTo(folder, ::geteuid()))
+        return open->text();
+    return {};
+}
+
+std::optional<OthersHold> Host::othersCanChange(const fs::path& file) const {
+    const auto open = openToOtherUsers(file);
+    if (!open)
+        return std::nullopt;
+    OthersHold hold{{}, open->text()};
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && st.st_uid != ::geteuid() && st.st_uid != 0)
+        hold.owner = userName(st.st_uid);
+    return hold;
+}
+
+fs::path Host::keptIwad(const fs::path& iwad) const {
+    const QByteArray folder = QByteArray::fromStdString(iwad.parent_path().string());
+    const QByteArray key =
+        QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16);
+    return drives_.prefix() / "iwads" / key.toStdString() / iwad.filename();
+}
+
+Host::ListedFile Host::listedFile(const std::string& dosPath) const {
+    ListedFile file;
+    try {
+        file.host = drives_.toHostExactly(resolveDosPath(currentDirectory_, dosPath));
+    } catch (const Failure&) {
+        return file; // an unmapped drive: gone
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(file.host, ec))
+        return file;
+    file.state = ListedFile::State::There;
+    if (const auto hold = othersCanChange(file.host)) {
+        file.state = hold->owner.empty() ? ListedFile::State::OthersCanChange
+                                         : ListedFile::State::OthersFile;
+        file.why = hold->why;
+    }
+    return file;
 }
 
 void Host::setSystemEngineFolders(std::vector<fs::path> folders) {
@@ -344,6 +459,39 @@ void makeKeptFolder(const PlannedFile& file) {
                       "Cannot write " + file.name + ": its folder cannot be written");
 }
 
+// This process's environment as "NAME=value" texts, with the changes
+// made; empty when there are none (the program then inherits it as it is).
+std::vector<std::string> environmentWith(const std::vector<EnvironmentChange>& changes) {
+    if (changes.empty())
+        return {};
+    std::vector<std::string> environment;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        if (std::none_of(changes.begin(), changes.end(),
+                         [&](const EnvironmentChange& change) { return change.name == name; }))
+            environment.push_back(text);
+    }
+    for (const EnvironmentChange& change : changes)
+        if (change.value)
+            environment.push_back(change.name + "=" + *change.value);
+    return environment;
+}
+
+// Makes a link in a folder of the launcher's own, replacing whatever was
+// there under that name: the folder is the player's alone.
+void makeLink(const LaunchPlan::Link& link) {
+    makeOwnFolder(link.place.parent_path(), "Cannot give the engine " + link.target.string());
+    std::error_code ec;
+    if (fs::is_symlink(link.place, ec) && fs::read_symlink(link.place, ec) == link.target && !ec)
+        return;
+    fs::remove(link.place, ec);
+    fs::create_symlink(link.target, link.place, ec);
+    if (ec)
+        throw Failure("Cannot give the engine " + link.target.string() + ": the link " +
+                      link.place.string() + " cannot be made: " + ec.message() + ".");
+}
+
 } // namespace
 
 void Host::createResponseFile(const PlannedFile& file) const {
@@ -359,8 +507,16 @@ void Host::carryOut(const LaunchPlan& plan,
                                        ": others may add files to the game's folder, and "
                                        "Bolt Rig's own folder for it cannot be used");
     replaceFile(plan.responseFile.place, plan.responseFile.name, plan.responseFile.content);
-    if (plan.newFile)
+    if (plan.newFile) {
         createNewFile(plan.newFile->place, plan.newFile->name, plan.newFile->content);
+        // Made by another user since the launch was planned (while the player
+        // read a message), in any letter case: the game might read theirs.
+        if (const auto theirs = otherUsersFile(plan.newFile->place.parent_path(),
+                                               plan.newFile->place.filename().string()))
+            throw Failure(othersModemConfiguration(plan.commandLine, *theirs));
+    }
+    for (const LaunchPlan::Link& link : plan.links)
+        makeLink(link);
 
     QStringList arguments;
     for (const std::string& argument : plan.arguments)
@@ -370,19 +526,18 @@ void Host::carryOut(const LaunchPlan& plan,
         return;
     case LaunchPlan::Start::Program: {
         // An engine is watched for its first seconds: one that stops at
-        // once is told, with what it printed.
+        // once, or says it cannot go on, is told, with what it printed.
         fs::path log = "/dev/null";
         try {
-            static int started = 0;
-            log = privateFolder() / ("engine-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(++started) + ".log");
+            log = newEngineLog(privateFolder());
         } catch (const Failure&) {
             // No folder of the launcher's own: the engine is watched, unheard.
         }
         try {
             startWatched(
                 plan.program, plan.arguments, plan.folder, log, watches_.get(),
-                stoppedAtOnce ? std::move(stoppedAtOnce) : [](const EarlyStop&) {});
+                stoppedAtOnce ? std::move(stoppedAtOnce) : [](const EarlyStop&) {},
+                plan.failureWords, environmentWith(plan.environment));
         } catch (const Failure& failure) {
             throw Failure("Cannot start " + inQuotes(plan.commandLine) + ": " +
                           plan.program.string() + " cannot be started: " + failure.what() + ".");

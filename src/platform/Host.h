@@ -67,12 +67,31 @@ public:
     std::vector<std::string> localAddresses() const override;
     std::optional<std::filesystem::path> demoFile(const std::filesystem::path& folder,
                                                   const std::string& name) const override;
-    // The demos in a folder, by name without ".lmp": names of 1 to 8
-    // letters or digits, sorted without regard to case, at most a thousand.
+    std::vector<EntryFacts> entriesNamed(const std::filesystem::path& folder,
+                                         const std::string& name) const override;
+    std::string sharedFolder(const std::filesystem::path& folder) const override;
+    std::optional<OthersHold> othersCanChange(const std::filesystem::path& file) const override;
+    std::filesystem::path keptIwad(const std::filesystem::path& iwad) const override;
+    std::filesystem::path engineDataFolder(const std::string& name) const override;
+    std::vector<EnvironmentChange> wadFoldersClosedToOthers() const override;
+
+    // The player's demos in a folder (the player's or root's regular files,
+    // links not followed), by name without ".lmp": names of 1 to 8 letters
+    // or digits, sorted without regard to case; of more than a thousand,
+    // the newest thousand.
     std::vector<std::string> demoNames(const std::filesystem::path& folder) const;
-    // Where a native engine keeps its settings and saves, by the name it
-    // keeps them under; empty when the player has no data folder.
-    std::filesystem::path engineDataFolder(const std::string& name) const;
+
+    // A file a list of the player's names for an engine to load (the Files
+    // of Extras), as it is now: there, gone (nothing at the path as it was
+    // added, letter case and all), or there but another user's or one
+    // another user can change.
+    struct ListedFile {
+        enum class State { There, Gone, OthersFile, OthersCanChange };
+        State state = State::Gone;
+        std::filesystem::path host;
+        std::string why; // for another user's, and one others can change
+    };
+    ListedFile listedFile(const std::string& dosPath) const;
 
     // Where this system has a native engine of that program name: in the
     // system's games folder, then on PATH, each as a DOS path that keeps the

@@ -140,7 +140,15 @@ void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFact
                       ? std::string()
                       : " It passed over an IWAD that is not yours alone: " + passedOver));
         }
-        plan.arguments = {"-iwad", iwad->string()};
+        // An engine reads more than its IWAD from the IWAD's folder (Crispy
+        // Doom NERVE.WAD, DSDA-Doom a .gwa): from one others may add to, it is
+        // given a link in a folder of the launcher's own instead.
+        fs::path given = *iwad;
+        if (!facts.sharedFolder(iwad->parent_path()).empty()) {
+            given = facts.keptIwad(*iwad);
+            plan.links.push_back({given, *iwad});
+        }
+        plan.arguments = {"-iwad", given.string()};
     }
 
     // The switches themselves, from the bytes just decided: not every
@@ -156,6 +164,7 @@ void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFact
     } catch (const Failure& failure) {
         fail(failure.what());
     }
+    plan.environment = facts.wadFoldersClosedToOthers();
     demoArguments(plan, request, facts, gameFolder);
     for (std::string& argument : engineNetworkArguments(request.network, port))
         plan.arguments.push_back(std::move(argument));
@@ -252,11 +261,7 @@ void planDosBox(LaunchPlan& plan, const StartRequest& request, const LaunchFacts
         // DOS names know no letter case: DOSBox may give the driver any
         // file of that name, so none may be another user's.
         if (const auto theirs = facts.otherUsersFile(facts.hostPath(directory.text()), "MODEM.CFG"))
-            fail("the serial driver reads how the modem dials from MODEM.CFG in the game's "
-                 "folder, and " +
-                 theirs->path.string() + " there belongs to " + theirs->owner +
-                 ". Bolt Rig lets no file of another user's decide what the serial driver reads. "
-                 "Remove it (or ask its owner to), or copy the game into a folder of your own.");
+            throw Failure(othersModemConfiguration(request.commandLine, *theirs));
         const std::string name =
             directory.text() + (directory.names.empty() ? "" : "\\") + "MODEM.CFG";
         plan.newFile = PlannedFile{name, facts.hostPath(name), modemConfiguration(network.speed)};
@@ -267,6 +272,15 @@ void planDosBox(LaunchPlan& plan, const StartRequest& request, const LaunchFacts
 }
 
 } // namespace
+
+std::string othersModemConfiguration(const std::string& commandLine, const OtherUsersFile& theirs) {
+    return "Cannot start " + inQuotes(commandLine) +
+           ": the serial driver reads how the modem dials from MODEM.CFG in the game's folder, "
+           "and " +
+           theirs.path.string() + " there belongs to " + theirs.owner +
+           ". Bolt Rig lets no file of another user's decide what the serial driver reads. Remove "
+           "it (or ask its owner to), or copy the game into a folder of your own.";
+}
 
 PlannedFile responseFilePlace(const std::string& dosPath, const ProgramFacts& reader,
                               const LaunchFacts& facts) {

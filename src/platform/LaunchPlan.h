@@ -22,14 +22,31 @@ struct PlannedFile {
     bool kept = false;
 };
 
+// A variable of the environment a program starts with: set to a value, or
+// removed (no value).
+struct EnvironmentChange {
+    std::string name;
+    std::optional<std::string> value;
+};
+
 // Everything one launch does, decided in memory before anything is written
 // or started. The host carries it out as it stands: it reads back nothing
 // it wrote and looks nothing up again.
 struct LaunchPlan {
     // Written whole before anything starts.
     PlannedFile responseFile;
-    // Created only where nothing is (the serial driver's MODEM.CFG).
+    // Created only where nothing is (the serial driver's MODEM.CFG). Another
+    // user's file of that name, letter case aside, that appears before it is
+    // made stops the launch.
     std::optional<PlannedFile> newFile;
+    // Links made, or made anew, in folders of the launcher's own before the
+    // program starts: an IWAD from a folder others may add to is given to
+    // an engine through one, so that nothing beside it is read.
+    struct Link {
+        std::filesystem::path place;
+        std::filesystem::path target;
+    };
+    std::vector<Link> links;
 
     enum class Start {
         Nothing, // no Game Type was picked
@@ -54,6 +71,14 @@ struct LaunchPlan {
     // Non-empty when the player waits for the other one: what to tell them
     // before the game starts.
     std::string waitingMessage;
+    // What a native engine prints when it cannot go on although it stays
+    // open, in an error window of its own (the meeting port taken by
+    // another program): watched for in its first seconds.
+    std::vector<std::string> failureWords;
+    // What the environment it starts with changes: a native engine looks
+    // for WADs by name in the folders of $DOOMWADDIR and $DOOMWADPATH too
+    // (Crispy Doom NERVE.WAD), and is given none that others may add to.
+    std::vector<EnvironmentChange> environment;
 };
 
 // What the host finds at a program's place, looked at once.
@@ -89,6 +114,23 @@ struct DriveFacts {
 struct OtherUsersFile {
     std::filesystem::path path;
     std::string owner; // "user 1001 (alice)"
+};
+
+// An entry of a folder as it is, links not followed.
+struct EntryFacts {
+    std::filesystem::path path;
+    enum class Kind { File, Folder, Link, Other };
+    Kind kind = Kind::File;
+    // Whose it is: empty for the player's or root's, else "user 1001 (alice)".
+    std::string othersOwner;
+};
+
+// How another user can change a file a launch reads: the user who owns it
+// (empty when it is the player's or root's), and the whole of why, with
+// what to do.
+struct OthersHold {
+    std::string owner;
+    std::string why;
 };
 
 // The questions a launch asks of the host while it is planned. The planning
@@ -138,7 +180,30 @@ public:
     // case aside, as the file is named there; nothing when there is none.
     virtual std::optional<std::filesystem::path> demoFile(const std::filesystem::path& folder,
                                                           const std::string& name) const = 0;
+    // The entries of a folder named name, letter case aside: a game may
+    // write any of them.
+    virtual std::vector<EntryFacts> entriesNamed(const std::filesystem::path& folder,
+                                                 const std::string& name) const = 0;
+    // Why other users may add entries to a folder (see othersMayAddTo), or
+    // empty when no one else may.
+    virtual std::string sharedFolder(const std::filesystem::path& folder) const = 0;
+    // How another user owns or can change a file a launch reads, or nothing.
+    virtual std::optional<OthersHold> othersCanChange(const std::filesystem::path& file) const = 0;
+    // The link in a folder of the launcher's own through which an engine is
+    // given an IWAD from a folder others may add to.
+    virtual std::filesystem::path keptIwad(const std::filesystem::path& iwad) const = 0;
+    // Where a native engine keeps its settings and saves, by the name it
+    // keeps them under; empty when the player has no data folder.
+    virtual std::filesystem::path engineDataFolder(const std::string& name) const = 0;
+    // How the environment's WAD folders ($DOOMWADDIR, $DOOMWADPATH) change
+    // for an engine so that none is a folder others may add to; nothing when
+    // every one is closed to them.
+    virtual std::vector<EnvironmentChange> wadFoldersClosedToOthers() const = 0;
 };
+
+// Why the serial driver is not started where another user's MODEM.CFG is,
+// for the command line of the launch and the file found.
+std::string othersModemConfiguration(const std::string& commandLine, const OtherUsersFile& theirs);
 
 // Where a response file goes: in the folder named by dosPath where the
 // player may write there. A native program never reads the file (it is

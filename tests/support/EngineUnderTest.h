@@ -28,16 +28,20 @@ struct EngineUnderTest {
 
     // engine: the engine's path; extra: its own switches for running headless;
     // script: the name of the script, which tells the launcher the engine's
-    // family as the engine's own name would.
+    // family as the engine's own name would; heard: whether what the engine
+    // prints goes to the launcher's watch too, as it would unwrapped.
     EngineUnderTest(const TestDrives& drives, const std::string& name, const QString& engine,
-                    const QString& extra, const std::string& script = "run") {
+                    const QString& extra, const std::string& script = "run", bool heard = false) {
         folder = drives.driveC() / "ENGINES" / name;
         log = drives.root() / (name + ".log");
         pid = drives.root() / (name + ".pid");
+        const std::string output =
+            heard ? "2>&1 | tee -a '" + log.string() + "'" : ">> '" + log.string() + "' 2>&1";
         drives.put("ENGINES/" + name + "/" + script,
                    "#!/bin/sh\necho $$ > '" + pid.string() + "'\necho \"Arguments: $*\" > '" +
-                       log.string() + "'\nexec stdbuf -oL " + engine.toStdString() + " " +
-                       extra.toStdString() + " \"$@\" >> '" + log.string() + "' 2>&1\n",
+                       log.string() + "'\n" + (heard ? "" : "exec ") + "stdbuf -oL " +
+                       engine.toStdString() + " " + extra.toStdString() + " \"$@\" " + output +
+                       "\n",
                    true);
     }
     ~EngineUnderTest() {

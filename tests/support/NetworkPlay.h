@@ -119,8 +119,8 @@ struct EngineLauncher : ProgramUnderTest {
     std::unique_ptr<EngineUnderTest> engine;
 
     explicit EngineLauncher(const char* name, const QString& program = "/usr/games/chocolate-doom",
-                            const std::string& script = "run") {
-        engine = std::make_unique<EngineUnderTest>(drives, name, program, "-nogui", script);
+                            const std::string& script = "run", bool heard = false) {
+        engine = std::make_unique<EngineUnderTest>(drives, name, program, "-nogui", script, heard);
         locateDoomIn(std::string("ENGINES\\") + name, script);
     }
 };

@@ -313,6 +313,13 @@ fs::path DriveMap::toHost(std::string_view dosPath) const {
     return toHost(parseDosPath(dosPath));
 }
 
+fs::path DriveMap::toHostExactly(const DosPath& path) const {
+    fs::path host = driveRoot(path.drive);
+    for (const auto& name : path.names)
+        host /= name;
+    return host;
+}
+
 std::vector<std::string>
 DriveMap::entries(std::string_view dosDirectory,
                   const std::function<bool(const fs::directory_entry&)>& wanted) const {

@@ -76,6 +76,10 @@ public:
     // case it was given.
     std::filesystem::path toHost(const DosPath& path) const;
     std::filesystem::path toHost(std::string_view dosPath) const;
+    // The host path of a DOS path whose names are the host's own, letter
+    // case and all, as a path the launcher keeps names a file it was given:
+    // no name is looked up, so a file of another case is not taken for it.
+    std::filesystem::path toHostExactly(const DosPath& path) const;
 
     // The DOS path of an existing host file or folder: on the drive whose
     // folder holds it most closely (drive Z:, the whole system, last), its

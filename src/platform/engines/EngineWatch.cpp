@@ -5,11 +5,14 @@
 #include <QObject>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,44 +41,166 @@ void closeEnd(int& fd) {
     fd = -1;
 }
 
+// What the watcher reports: the engine ended (its wait status), or it
+// printed one of the failure words (which one). Nothing at all when it runs
+// on past the watch.
+struct Report {
+    enum Kind : int { Ended, FailureWord } kind;
+    int value;
+};
+
+// The words watched for, made before the fork: the watcher only reads them.
+struct Words {
+    const std::vector<std::string>* words = nullptr;
+    size_t longest = 0;
+};
+
+// Whether text holds a word, and which; -1 when none. Allocates nothing.
+int findWord(const char* text, size_t size, const Words& words) {
+    for (size_t w = 0; w < words.words->size(); ++w) {
+        const std::string& word = (*words.words)[w];
+        if (word.empty() || word.size() > size)
+            continue;
+        for (size_t at = 0; at + word.size() <= size; ++at)
+            if (std::memcmp(text + at, word.data(), word.size()) == 0)
+                return int(w);
+    }
+    return -1;
+}
+
+long nowMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return long(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void writeAllOf(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        data += written;
+        size -= size_t(written);
+    }
+}
+
 // In the watcher, after fork: only calls that are safe there (no memory is
-// allocated, no lock taken) until it ends.
-[[noreturn]] void watch(const char* program, char* const* argv, const char* folder, int logFd,
-                        int execErrorFd, int statusFd) {
+// allocated, no lock taken) until it ends. It leaves the launcher at once
+// (its first process ends and is reaped, the second runs on its own), starts
+// the engine with its output on a pipe, reports how its first seconds went,
+// then passes the rest of its output to the log until it ends.
+[[noreturn]] void watch(const char* program, char* const* argv, char* const* envp,
+                        const char* folder, int logFd, int execErrorFd, int statusFd,
+                        const Words& words) {
     ::setsid();
+    if (::fork() != 0)
+        ::_exit(0); // the launcher reaps this one at once
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) {
+        const int error = errno;
+        (void)!::write(execErrorFd, &error, sizeof error);
+        ::_exit(127);
+    }
     const pid_t engine = ::fork();
     if (engine == 0) {
         const int nothing = ::open("/dev/null", O_RDONLY);
-        if (::chdir(folder) != 0 || nothing < 0 || ::dup2(nothing, 0) < 0 || ::dup2(logFd, 1) < 0 ||
-            ::dup2(logFd, 2) < 0) {
+        if (::chdir(folder) != 0 || nothing < 0 || ::dup2(nothing, 0) < 0 ||
+            ::dup2(output[1], 1) < 0 || ::dup2(output[1], 2) < 0) {
             const int error = errno;
             (void)!::write(execErrorFd, &error, sizeof error);
             ::_exit(127);
         }
-        ::execv(program, argv);
+        if (envp)
+            ::execve(program, argv, envp);
+        else
+            ::execv(program, argv);
         const int error = errno;
         (void)!::write(execErrorFd, &error, sizeof error);
         ::_exit(127);
     }
     ::close(execErrorFd);
+    ::close(output[1]);
     if (engine < 0)
         ::_exit(0);
     // A launcher that has gone, or stopped listening, leaves the report
-    // unread; that ends the watcher quietly, not through a handler it
-    // inherited. (Set after the fork, so that the engine is not given it.)
+    // unread; that ends the report quietly, not the watcher through a
+    // handler it inherited. (Set after the fork, so that the engine is not
+    // given it.)
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, nullptr);
-    const timespec step{0, 50 * 1000 * 1000};
-    for (long waited = 0; waited < engineWatchTime.count(); waited += 50) {
-        int status = 0;
-        if (::waitpid(engine, &status, WNOHANG) == engine) {
-            (void)!::write(statusFd, &status, sizeof status);
-            ::_exit(0);
+    ::fcntl(output[0], F_SETFL, ::fcntl(output[0], F_GETFL) | O_NONBLOCK);
+
+    const long deadline = nowMs() + long(engineWatchTime.count());
+    bool watching = true; // the report is still to be made
+    bool ended = false;
+    bool open = true;
+    int engineStatus = 0;
+    size_t logged = 0;
+    // The end of the previous read, so that a word cut in two is found.
+    char text[8192];
+    size_t kept = 0;
+    auto report = [&](Report::Kind kind, int value) {
+        const Report r{kind, value};
+        (void)!::write(statusFd, &r, sizeof r);
+        ::close(statusFd);
+        watching = false;
+    };
+    auto drain = [&] {
+        while (open) {
+            char* into = text + kept;
+            const ssize_t got = ::read(output[0], into, sizeof text - kept);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                if (got == 0)
+                    open = false;
+                return;
+            }
+            const size_t size = size_t(got);
+            if (logged < maxEngineLogSize) {
+                const size_t room = maxEngineLogSize - logged;
+                writeAllOf(logFd, into, size < room ? size : room);
+                logged += size < room ? size : room;
+            }
+            if (watching && words.longest > 0) {
+                const int word = findWord(text, kept + size, words);
+                if (word >= 0)
+                    report(Report::FailureWord, word);
+            }
+            // Keep what could begin a word that the next read ends.
+            const size_t total = kept + size;
+            kept = words.longest > 1 ? (total < words.longest - 1 ? total : words.longest - 1) : 0;
+            std::memmove(text, text + total - kept, kept);
         }
-        ::nanosleep(&step, nullptr);
+    };
+    while (open || !ended) {
+        if (open) {
+            pollfd wait{output[0], POLLIN, 0};
+            const int timeout = watching ? 50 : (ended ? -1 : 1000);
+            if (::poll(&wait, 1, timeout) > 0)
+                drain();
+        } else if (watching) {
+            const timespec step{0, 50 * 1000 * 1000};
+            ::nanosleep(&step, nullptr);
+        }
+        if (!ended) {
+            // Once the watch is over and nothing more is printed, wait.
+            const int flags = (watching || open) ? WNOHANG : 0;
+            if (::waitpid(engine, &engineStatus, flags) == engine) {
+                ended = true;
+                drain(); // what it printed last, before it is told
+                if (watching)
+                    report(Report::Ended, engineStatus);
+            }
+        }
+        if (watching && nowMs() >= deadline) {
+            ::close(statusFd); // it runs on
+            watching = false;
+        }
     }
-    // Still running: the engine is left to the system, and runs on.
     ::_exit(0);
 }
 
@@ -83,36 +208,33 @@ void closeEnd(int& fd) {
 // reaped whether the report comes or its owner goes first.
 class Watch : public QObject {
 public:
-    Watch(int fd, pid_t watcher, QObject* owner)
-        : QObject(owner), notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this)), fd_(fd),
-          watcher_(watcher) {}
+    Watch(int fd, QObject* owner)
+        : QObject(owner), notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this)), fd_(fd) {}
     // Gone before the report came: the report is not waited for (the
     // watcher ends on its own; the engine is not its to end).
     ~Watch() override {
-        if (fd_ >= 0) {
+        if (fd_ >= 0)
             ::close(fd_);
-            ::waitpid(watcher_, nullptr, WNOHANG);
-        }
     }
 
-    // The engine's wait status, or -1 when it runs on; once.
-    int finish() {
+    // What the watcher reported, or nothing when the engine runs on; once.
+    std::optional<Report> finish() {
         if (fd_ < 0)
-            return -1;
+            return std::nullopt;
         notifier->setEnabled(false);
-        int code = 0;
-        const ssize_t got = ::read(fd_, &code, sizeof code);
+        Report report{};
+        const ssize_t got = ::read(fd_, &report, sizeof report);
         ::close(fd_);
         fd_ = -1;
-        ::waitpid(watcher_, nullptr, 0);
-        return got == sizeof code ? code : -1;
+        if (got != sizeof report)
+            return std::nullopt;
+        return report;
     }
 
     QSocketNotifier* notifier;
 
 private:
     int fd_;
-    pid_t watcher_;
 };
 
 // A signal the program raised on itself by failing, as opposed to one that
@@ -150,9 +272,63 @@ std::string lastLinesOf(const fs::path& file, int count) {
     return text.substr(start);
 }
 
+namespace {
+
+// The line of a log that holds word, from the part of the log kept.
+std::string lineWith(const fs::path& log, const std::string& word) {
+    const int fd = ::open(log.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return {};
+    std::string text(maxEngineLogSize, '\0');
+    size_t size = 0;
+    while (size < text.size()) {
+        const ssize_t got = ::read(fd, text.data() + size, text.size() - size);
+        if (got <= 0)
+            break;
+        size += size_t(got);
+    }
+    ::close(fd);
+    text.resize(size);
+    const size_t at = text.find(word);
+    if (at == std::string::npos)
+        return {};
+    const size_t start = text.rfind('\n', at);
+    const size_t end = text.find_first_of("\r\n", at);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end == std::string::npos
+                           ? std::string::npos
+                           : end - (start == std::string::npos ? 0 : start + 1));
+}
+
+} // namespace
+
+fs::path newEngineLog(const fs::path& folder) {
+    struct Log {
+        fs::path path;
+        fs::file_time_type written;
+    };
+    std::vector<Log> logs;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("engine-", 0) == 0 && name.size() > 11 &&
+            name.compare(name.size() - 4, 4, ".log") == 0 && it->is_regular_file(ec))
+            logs.push_back({it->path(), it->last_write_time(ec)});
+    }
+    std::sort(logs.begin(), logs.end(),
+              [](const Log& a, const Log& b) { return a.written > b.written; });
+    for (size_t i = keptEngineLogs - 1; i < logs.size(); ++i)
+        fs::remove(logs[i].path, ec);
+    static int started = 0;
+    return folder /
+           ("engine-" + std::to_string(::getpid()) + "-" + std::to_string(++started) + ".log");
+}
+
 void startWatched(const fs::path& program, const std::vector<std::string>& arguments,
                   const fs::path& folder, const fs::path& log, QObject* owner,
-                  std::function<void(const EarlyStop&)> stopped) {
+                  std::function<void(const EarlyStop&)> stopped,
+                  const std::vector<std::string>& failureWords,
+                  const std::vector<std::string>& environment) {
     // Everything the watcher needs is made before it is forked.
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -160,8 +336,16 @@ void startWatched(const fs::path& program, const std::vector<std::string>& argum
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables = environment;
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     const std::string programText = program.string();
     const std::string folderText = folder.string();
+    Words watched{&failureWords, 0};
+    for (const std::string& word : failureWords)
+        watched.longest = std::max(watched.longest, word.size());
 
     int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (logFd < 0)
@@ -171,8 +355,8 @@ void startWatched(const fs::path& program, const std::vector<std::string>& argum
     if (watcher == 0) {
         ::close(execError.read);
         ::close(status.read);
-        watch(programText.c_str(), argv.data(), folderText.c_str(), logFd, execError.write,
-              status.write);
+        watch(programText.c_str(), argv.data(), variables.empty() ? nullptr : envp.data(),
+              folderText.c_str(), logFd, execError.write, status.write, watched);
     }
     closeEnd(logFd);
     closeEnd(execError.write);
@@ -181,6 +365,9 @@ void startWatched(const fs::path& program, const std::vector<std::string>& argum
         closeEnd(execError.read);
         closeEnd(status.read);
         throw Failure(std::string("a process cannot be made: ") + std::strerror(errno));
+    }
+    // Its first process ends at once: the watcher proper is no child of ours.
+    while (::waitpid(watcher, nullptr, 0) < 0 && errno == EINTR) {
     }
 
     // The engine's exec either works (the pipe closes) or says why it failed.
@@ -192,25 +379,32 @@ void startWatched(const fs::path& program, const std::vector<std::string>& argum
     closeEnd(execError.read);
     if (got == sizeof error) {
         closeEnd(status.read);
-        ::waitpid(watcher, nullptr, 0);
         throw Failure(std::strerror(error));
     }
 
     // Then its first seconds, from the event loop.
-    auto* watch = new Watch(status.read, watcher, owner);
+    auto* watch = new Watch(status.read, owner);
     QObject::connect(watch->notifier, &QSocketNotifier::activated, watch,
-                     [watch, log, stopped = std::move(stopped)] {
-                         const int code = watch->finish();
+                     [watch, log, failureWords, stopped = std::move(stopped)] {
+                         const std::optional<Report> report = watch->finish();
                          watch->deleteLater();
-                         if (code < 0)
+                         if (!report)
                              return; // it runs on
                          EarlyStop stop;
-                         if (WIFEXITED(code))
-                             stop.status = WEXITSTATUS(code);
-                         else if (WIFSIGNALED(code) && isCrash(WTERMSIG(code)))
-                             stop.crashSignal = WTERMSIG(code);
-                         if (stop.status == 0 && stop.crashSignal == 0)
-                             return;
+                         if (report->kind == Report::FailureWord) {
+                             const std::string& word = failureWords.at(size_t(report->value));
+                             stop.failureLine = lineWith(log, word);
+                             if (stop.failureLine.empty())
+                                 stop.failureLine = word;
+                         } else {
+                             const int code = report->value;
+                             if (WIFEXITED(code))
+                                 stop.status = WEXITSTATUS(code);
+                             else if (WIFSIGNALED(code) && isCrash(WTERMSIG(code)))
+                                 stop.crashSignal = WTERMSIG(code);
+                             if (stop.status == 0 && stop.crashSignal == 0)
+                                 return;
+                         }
                          stop.lastLines = lastLinesOf(log, 5);
                          stopped(stop);
                      });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,27 +16,47 @@ namespace platform {
 // cannot read).
 inline constexpr std::chrono::milliseconds engineWatchTime{3000};
 
+// The most of what an engine prints that its log keeps: the rest is read
+// and dropped, so that an engine that prints on and on fills no disk.
+inline constexpr std::size_t maxEngineLogSize = 1024 * 1024;
+
+// How many engine logs are kept: a new one removes the oldest beyond these.
+inline constexpr int keptEngineLogs = 5;
+
 // What a watched engine left when it stopped at once: its exit status, or
-// the signal of the crash that ended it, and the last lines it printed.
+// the signal of the crash that ended it, or the line it printed that means
+// it failed although it runs on (in an error window of its own); and the
+// last lines it printed.
 struct EarlyStop {
     int status = 0;
-    int crashSignal = 0; // SIGSEGV, SIGABRT and their kin; 0 when it exited
+    int crashSignal = 0;     // SIGSEGV, SIGABRT and their kin; 0 when it exited
+    std::string failureLine; // the line that holds one of the failure words
     std::string lastLines;
 };
 
 // Starts a program detached from the launcher, in a session of its own, so
 // that it outlives the launcher and is never its child: a small watcher
-// process starts it and watches it for engineWatchTime, then leaves it to
-// run. What it prints goes to log (created, the player's alone). When it
-// ends with a failure status or crashes within that time (not when another
-// process ends it, as a kill or a shutdown does), stopped is called on the
-// thread that called this, later, from its event loop; when it runs on or
-// ends with status 0, nothing is called. A program that cannot be started
-// at all (exec fails) is a Failure thrown at once, naming why.
-// The watch belongs to owner: once owner is gone, nothing is called.
+// process, itself no child of the launcher's once it runs, starts it and
+// watches it for engineWatchTime, then leaves it to run. What it prints
+// goes through the watcher to log (created, the player's alone), at most
+// maxEngineLogSize of it. When it ends with a failure status or crashes
+// within that time (not when another process ends it, as a kill or a
+// shutdown does), or prints a line holding one of failureWords, stopped is
+// called on the thread that called this, later, from its event loop; when
+// it runs on or ends with status 0, nothing is called. A program that
+// cannot be started at all (exec fails) is a Failure thrown at once,
+// naming why. The watch belongs to owner: once owner is gone, nothing is
+// called. environment, when not empty, is the program's whole environment
+// ("NAME=value"); otherwise it has the launcher's.
 void startWatched(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                   const std::filesystem::path& folder, const std::filesystem::path& log,
-                  QObject* owner, std::function<void(const EarlyStop&)> stopped);
+                  QObject* owner, std::function<void(const EarlyStop&)> stopped,
+                  const std::vector<std::string>& failureWords = {},
+                  const std::vector<std::string>& environment = {});
+
+// A new engine log's place in folder ("engine-<pid>-<n>.log"), after the
+// oldest logs there are removed so that keptEngineLogs remain with it.
+std::filesystem::path newEngineLog(const std::filesystem::path& folder);
 
 // The last lines of a file, at most count of them and of the file's last
 // 4 KiB, without an ending line break; empty for a file that cannot be read.

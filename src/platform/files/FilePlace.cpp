@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
@@ -111,6 +113,42 @@ bool setOwnMode(int fd, mode_t mode) {
 // read for others as the umask allows.
 mode_t newFileMode() {
     return 0644 & ~currentUmask();
+}
+
+// Removes what a write of ours killed before its rename left beside target:
+// the player's own regular files named as openBeside names them, made by a
+// process that has gone. A process that runs may be writing its own.
+void removeLeftovers(const fs::path& target) {
+    const fs::path folder = target.parent_path();
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const std::string ours = "." + target.filename().string() + ".";
+    const uid_t player = ::geteuid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= ours.size() || name.compare(0, ours.size(), ours) != 0)
+            continue;
+        std::string_view rest = name.substr(ours.size());
+        bool known = false;
+        for (const std::string_view kind : {"new-", "probe-"})
+            if (rest.substr(0, kind.size()) == kind) {
+                rest.remove_prefix(kind.size());
+                known = true;
+            }
+        const size_t digits = rest.find('-');
+        if (!known || digits == 0 || digits == std::string_view::npos ||
+            rest.substr(0, digits).find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const pid_t writer = pid_t(std::stol(std::string(rest.substr(0, digits))));
+        if (writer <= 0 || writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        const std::string path = (folder / std::string(name)).string();
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == player)
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
 }
 
 void syncFolder(const fs::path& folder) {
@@ -264,6 +302,7 @@ void replaceFile(const fs::path& path, const std::string& name, std::string_view
         fail(describe(error));
     }
     syncFolder(place.target.parent_path());
+    removeLeftovers(place.target);
 }
 
 bool mayReplace(const fs::path& path) {

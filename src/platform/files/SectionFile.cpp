@@ -27,18 +27,33 @@ Sections readSections(const fs::path& place, size_t maxSize) {
     return sections;
 }
 
-void writeSections(const fs::path& place, const std::string& comment,
+void writeSections(const fs::path& place, size_t maxSize, const std::string& comment,
                    const std::vector<std::string>& order, const Sections& sections) {
-    TextFile out = TextFile::openReplacing(place, place.string());
-    out.writeLine("# " + comment);
+    std::vector<std::string> lines{"# " + comment};
+    size_t size = lines.front().size() + 2;
     for (const std::string& name : order) {
         const auto it = sections.find(name);
         if (it == sections.end() || it->second.empty())
             continue;
-        out.writeLine("[" + name + "]");
-        for (const std::string& line : it->second)
-            out.writeLine(line);
+        lines.push_back("[" + name + "]");
+        size += name.size() + 4;
+        for (const std::string& line : it->second) {
+            // A line longer than a text file's longest would not be read back either.
+            if (line.size() > TextFile::maxLineLength)
+                throw TooLarge("Cannot write " + place.string() + ": a line would be longer than " +
+                               std::to_string(TextFile::maxLineLength) +
+                               " bytes, which Bolt Rig does not read back. Nothing was changed.");
+            lines.push_back(line);
+            size += line.size() + 2;
+        }
     }
+    if (size > maxSize)
+        throw TooLarge("Cannot write " + place.string() + ": it would hold " +
+                       std::to_string(size) + " bytes, more than the " + std::to_string(maxSize) +
+                       " that Bolt Rig reads back from a file of its kind. Nothing was changed.");
+    TextFile out = TextFile::openReplacing(place, place.string());
+    for (const std::string& line : lines)
+        out.writeLine(line);
     out.close();
 }
 
@@ -48,11 +63,16 @@ void replaceSection(const fs::path& place, size_t maxSize, const std::string& co
     Sections sections;
     try {
         sections = readSections(place, maxSize);
-    } catch (const Failure&) {
-        // A broken file is written anew.
+    } catch (const Failure& failure) {
+        // What it holds for the other sections is the player's: it is not
+        // written over with this one alone.
+        throw Failure(std::string(failure.what()) +
+                      " Bolt Rig leaves it as it is and writes nothing over it, so that "
+                      "nothing it holds is lost. Move it aside (or remove it) for Bolt Rig to "
+                      "start a new one.");
     }
     sections[section] = std::move(lines);
-    writeSections(place, comment, order, sections);
+    writeSections(place, maxSize, comment, order, sections);
 }
 
 std::optional<std::string> valueIn(const std::vector<std::string>& lines, const std::string& key) {
