@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QWindow>
 #include <QtTest>
 
@@ -80,6 +81,7 @@ private slots:
     void aSecondStartBringsItsGameForward();
     void aCompositorWithoutKeyboardOpensADialog();
     void theTitleFollowsTheKeyboardAfterAMessage();
+    void dialogsBelongToTheWindowsTheyAreOpenedFrom();
 };
 
 void DesktopTest::everyWindowOpensAndCloses() {
@@ -317,18 +319,120 @@ void DesktopTest::theTitleFollowsTheKeyboardAfterAMessage() {
     QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
     QVERIFY(bar->showsActive());
     for (int round = 0; round < 5; ++round) {
-        // A launch with nothing picked is told in a message over the dialog.
+        // A launch with nothing picked asks in a message over the dialog.
         click(d->findChild<QPushButton*>("Command2"));
-        QTRY_VERIFY(failureMessage());
-        QMessageBox* message = failureMessage();
+        QTRY_VERIFY(messageNamed("emptyGameType"));
+        QMessageBox* message = messageNamed("emptyGameType");
         QTRY_COMPARE(QGuiApplication::focusWindow(), message->windowHandle());
         QTRY_VERIFY(!bar->showsActive());
-        QTest::keyClick(message, Qt::Key_Return);
-        QTRY_VERIFY(!failureMessage());
+        QTest::keyClick(message, Qt::Key_Escape);
+        QTRY_VERIFY(!messageNamed("emptyGameType"));
         // The keyboard is back in the dialog, and its title says so.
         QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
         QTRY_VERIFY(bar->showsActive());
     }
+}
+
+namespace {
+
+// The window an X11 window says it belongs to (WM_TRANSIENT_FOR), or 0.
+xcb_window_t transientFor(QWidget* window) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11->connection();
+    auto* reply =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, xcb_window_t(window->winId()),
+                                                XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+                               nullptr);
+    xcb_window_t owner = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+        owner = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return owner;
+}
+
+// Whether a window is centred on another, as the window manager placed
+// them: give or take a title bar, whose height Qt learns only once a
+// window manager has framed a window.
+bool centredOn(QWidget* window, QWidget* owner) {
+    const QPoint off = window->frameGeometry().center() - owner->frameGeometry().center();
+    return std::abs(off.x()) <= 4 && std::abs(off.y()) <= 30;
+}
+
+QString placesOf(QWidget* window, QWidget* owner) {
+    QString text;
+    QDebug(&text) << window->frameGeometry() << "over" << owner->frameGeometry();
+    return text;
+}
+
+} // namespace
+
+void DesktopTest::dialogsBelongToTheWindowsTheyAreOpenedFrom() {
+    if (onWayland()) {
+        // Only the compositor knows where windows are: what the program
+        // tells it is read from its Wayland log. Extras, opened with Alt+X
+        // from Doom's dialog, is a toplevel whose parent is that dialog.
+        RealProgram program;
+        QProcessEnvironment environment = program.environment();
+        environment.insert("WAYLAND_DEBUG", "client");
+        const auto run = program.start({"--game", "doom"}, environment);
+        QTRY_VERIFY_WITH_TIMEOUT(program.opened("A"), 10000);
+        QTest::qWait(1500);
+        QProcess::execute("xdotool", {"key", "alt+x"});
+        QByteArray log;
+        const QRegularExpression parented(
+            "xdg_toplevel@(\\d+)\\.set_parent\\(xdg_toplevel@(\\d+)\\)");
+        auto titleOf = [&](const QString& id) {
+            const QRegularExpression title("xdg_toplevel@" + id + "\\.set_title\\(\"([^\"]*)\"\\)");
+            QString last;
+            for (auto it = title.globalMatch(QString::fromUtf8(log)); it.hasNext();)
+                last = it.next().captured(1);
+            return last;
+        };
+        auto extrasOwner = [&] {
+            log += run->readAll();
+            for (auto it = parented.globalMatch(QString::fromUtf8(log)); it.hasNext();) {
+                const auto match = it.next();
+                if (titleOf(match.captured(1)) == "Doom Extras")
+                    return titleOf(match.captured(2));
+            }
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(extrasOwner(), QString("Doom"), 10000);
+        stop(*run);
+        return;
+    }
+    Program program;
+    press(program, Qt::Key_F1);
+    QTRY_VERIFY(program.dialog(GameId::Doom) && program.dialog(GameId::Doom)->isActiveWindow());
+    LaunchDialog* doom = program.dialog(GameId::Doom);
+    QVERIFY(QTest::qWaitForWindowExposed(doom));
+    // Framed by the window manager, as a player sees it before clicking.
+    auto framed = [](QWidget* window) {
+        return window->frameGeometry().height() > window->height();
+    };
+    QTRY_VERIFY(framed(doom));
+    // Extras, the Wad Browser, and a message: each belongs to the dialog,
+    // in front of it and centred on it.
+    click(doom->findChild<QPushButton*>("cmdExtras"));
+    QWidget* extras = program.window->launchForms().extras(GameId::Doom).get();
+    QVERIFY(extras && QTest::qWaitForWindowExposed(extras));
+    QTRY_VERIFY(framed(extras));
+    QCOMPARE(extras->windowHandle()->transientParent(), doom->windowHandle());
+    QCOMPARE(transientFor(extras), xcb_window_t(doom->winId()));
+    QTRY_VERIFY2(centredOn(extras, doom), qPrintable(placesOf(extras, doom)));
+    closeAsAPlayer(extras);
+    click(doom->findChild<QPushButton*>("Command3"));
+    QWidget* browser = program.window->launchForms().wad().get();
+    QVERIFY(browser && QTest::qWaitForWindowExposed(browser));
+    QTRY_VERIFY(framed(browser));
+    QCOMPARE(transientFor(browser), xcb_window_t(doom->winId()));
+    QTRY_VERIFY2(centredOn(browser, doom), qPrintable(placesOf(browser, doom)));
+    closeAsAPlayer(browser);
+    click(doom->findChild<QPushButton*>("Command2"));
+    QTRY_VERIFY(messageNamed("emptyGameType"));
+    QCOMPARE(transientFor(messageNamed("emptyGameType")), xcb_window_t(doom->winId()));
+    QTest::keyClick(messageNamed("emptyGameType"), Qt::Key_Escape);
 }
 
 QTEST_MAIN(DesktopTest)

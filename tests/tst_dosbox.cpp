@@ -321,7 +321,7 @@ void DosBoxTest::savedGamesAreListedFromTheirHeaders() {
     pick(saved, "3: A?? B (E2M1, Ultra-Violence)");
     // In the tab order after the Files row, before Demo.
     dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTRY_COMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
     dialog->findChild<QPushButton*>("cmdAdd")->setFocus();
     for (const char* name : {"cboSavedGame", "cboDemo"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

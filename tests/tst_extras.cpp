@@ -39,7 +39,7 @@ struct Program : RecordingProgram {
     // Opens the game's Extras from its launch dialog with Alt+X.
     ExtrasDialog* openExtras(LaunchDialog* d) {
         d->activateWindow();
-        [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
+        [&] { QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle()); }();
         QTest::keyClick(d, Qt::Key_X, Qt::AltModifier);
         // A mnemonic presses its button as a click does, a moment later.
         auto& slot = window->launchForms().extras(GameId::Doom);
@@ -109,6 +109,8 @@ private slots:
     void aDemoIsRecordedPlayedAndForgotten();
     void savedGamesAreFoundWhereEachEngineKeepsThem_data();
     void savedGamesAreFoundWhereEachEngineKeepsThem();
+    void lastLaunchKeepsWhatWasPickedSinceTheDialogOpened();
+    void addStartsInThePlayersHome();
 };
 
 void ExtrasTest::opensByKeyboardWithLabelledRows() {
@@ -333,8 +335,7 @@ void ExtrasTest::filesFromTheFileManagerFindTheirGame() {
     // Cancelled: nothing is added. A file that is none: one message, nothing added.
     answerNextPrompt("", true);
     QCOMPARE(add({other}), std::nullopt);
-    QCOMPARE(add({doom2, program.drives.driveC() / "MODS/NOTAWAD.WAD"}),
-             std::optional<GameId>(GameId::Doom2));
+    QCOMPARE(add({doom2, program.drives.driveC() / "MODS/NOTAWAD.WAD"}), std::nullopt);
     QCOMPARE(visibleFailureMessages(), 1);
     QVERIFY2(failureMessage()->text().contains("NOTAWAD.WAD") &&
                  failureMessage()->text().contains("Nothing was added"),
@@ -655,6 +656,80 @@ void ExtrasTest::savedGamesAreFoundWhereEachEngineKeepsThem() {
     QVERIFY(program.waitForStart().size() > 0);
     const QString arguments = program.argumentsSeen().join(' ');
     QVERIFY2(arguments.contains("-loadgame " + slot), qPrintable(arguments));
+}
+
+void ExtrasTest::lastLaunchKeepsWhatWasPickedSinceTheDialogOpened() {
+    // The natural order: pick the save and the demo, a WAD and a box of
+    // one's own, then let Last Launch fill in the rest.
+    RecordingProgram program;
+    const fs::path data = program.drives.root() / "data";
+    const fs::path saves = data / "chocolate-doom/savegames/doom.wad";
+    fs::create_directories(saves);
+    std::ofstream(saves / "doomsav2.dsg", std::ios::binary) << doomSave("HANGAR", 2, 1, 1);
+    program.drives.putRecorder("GAMES/DOOM/chocolate-doom");
+    program.drives.put("GAMES/DOOM/DOOM.WAD", "IWAD");
+    program.drives.put("MODS/MAPS.WAD", "PWAD maps");
+    program.locateDoomIn("GAMES\\DOOM", "chocolate-doom");
+    program.start();
+    program.launchDoom({"Combo2=Ultra-Violence", "Combo3=E1M4"});
+    program.waitForStart();
+    fs::remove(program.record);
+
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    click(child<QPushButton>(d, "cmdExtras"));
+    ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom).get();
+    QVERIFY(extras);
+    pick(extras->findChild<QComboBox*>("cboSavedGame"), "2: HANGAR (E1M1, Hurt me plenty)");
+    pick(extras->findChild<QComboBox*>("cboDemo"), "Record");
+    type(extras->findChild<QComboBox*>("cboDemoName"), "RUN1");
+    extras->addFile("C:\\MODS\\MAPS.WAD");
+    QTest::keyClick(extras, Qt::Key_Escape);
+    pick(child<QComboBox>(d, "Combo2"), "Nightmare");
+    const QString inForce = child<QLabel>(d, "lblExtras")->text();
+    QCOMPARE(inForce, "1 file, loading slot 2, recording RUN1");
+    QVERIFY2(child<QPushButton>(d, "cmdLastLaunch")->toolTip().contains("not picked"),
+             qPrintable(child<QPushButton>(d, "cmdLastLaunch")->toolTip()));
+    click(child<QPushButton>(d, "cmdLastLaunch"));
+    QVERIFY(!failureMessage());
+    // Filled: what was empty. Kept: every pick.
+    QCOMPARE(child<QComboBox>(d, "Combo1")->currentText(), "Normal");
+    QCOMPARE(child<QComboBox>(d, "Combo3")->currentText(), "E1M4");
+    QCOMPARE(child<QComboBox>(d, "Combo2")->currentText(), "Nightmare");
+    QCOMPARE(child<QLabel>(d, "lblExtras")->text(), inForce);
+    click(child<QPushButton>(d, "Command2"));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    program.waitForStart();
+    const QString arguments = program.argumentsSeen().join(' ');
+    for (const QString& words :
+         {QString("-loadgame 2"),
+          "-record " +
+              QString::fromStdString((program.drives.driveC() / "GAMES/DOOM/RUN1").string()),
+          QString("-skill 5"), QString("-warp 1 4"), QString("MAPS.WAD")})
+        QVERIFY2(arguments.contains(words), qPrintable(arguments));
+}
+
+void ExtrasTest::addStartsInThePlayersHome() {
+    // Mods are the player's, not where the game's engine is.
+    Program program;
+    const fs::path home = program.drives.driveC() / "home/player";
+    fs::create_directories(home);
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    click(extras->findChild<QPushButton*>("cmdAdd"));
+    ExtraFilesBrowser* browser = program.window->launchForms().extraFiles().get();
+    QVERIFY(browser);
+    qputenv("HOME", oldHome);
+    QCOMPARE(browser->directories()->dosPath(), "C:\\home\\player");
+    // Only hidden after that: it keeps the folder last used.
+    browser->directories()->setPath("C:\\MODS");
+    QTest::keyClick(browser, Qt::Key_Escape);
+    click(extras->findChild<QPushButton*>("cmdAdd"));
+    QCOMPARE(browser->directories()->dosPath(), "C:\\MODS");
 }
 
 QTEST_MAIN(ExtrasTest)

@@ -25,7 +25,7 @@ private slots:
     void keyboardWalksTheRowsAndKeepsTypedText();
     void doomLaunchWritesTheResponseFileAndStartsTheGame();
     void doom2TurboComesFromCombo5();
-    void emptyGameTypeStartsNothing();
+    void emptyGameTypeAsksToStartANormalGame();
     void everyOpeningStartsWithEmptyBoxes();
     void closingThroughTheFrameIsGoBack();
     void launchStartsInItsOwnGameFolder();
@@ -154,27 +154,33 @@ void LaunchDialogTest::doom2TurboComesFromCombo5() {
              "program=" + hostPath(program.drives.driveC() / "Games/Doom2/engine"));
 }
 
-void LaunchDialogTest::emptyGameTypeStartsNothing() {
+void LaunchDialogTest::emptyGameTypeAsksToStartANormalGame() {
     ThreeGames program;
     LaunchDialog* d = program.open(Qt::Key_F3, GameId::Heretic);
     QVERIFY(d);
+    const std::string opened = program.responseFile("Games/Heretic");
     pick(child<QComboBox>(d, "Combo3"), "E5M9    Skein of D'sparil");
     click(child<QPushButton>(d, "Command2"));
-    // The file is written as always, and nothing starts; the dialog stays
-    // with the choices, and one message says what is missing.
-    QCOMPARE(program.responseFile("Games/Heretic"), responseOf({"", " -warp 5 9", " -skill 2"}));
-    QCOMPARE(visibleFailureMessages(), 1);
-    const QString text = failureMessage()->text();
-    for (const char* words : {"Game Type", "Normal, Modem or Serial Link", "\"Charge !!!\""})
-        QVERIFY2(text.contains(words), qPrintable(text));
+    // Nothing starts without a word: the player is asked.
+    QMessageBox* asked = messageNamed("emptyGameType");
+    QVERIFY(asked);
+    QCOMPARE(asked->text(), "Game Type is empty. Start a normal game?");
+    QCOMPARE(asked->defaultButton()->text(), "Start Normal Game");
+    // Cancel leaves the dialog as it was, and writes and starts nothing.
+    QTest::mouseClick(asked->button(QMessageBox::Cancel), Qt::LeftButton);
+    QTRY_VERIFY(!messageNamed("emptyGameType"));
     QCOMPARE(program.dialog(GameId::Heretic), d);
+    QCOMPARE(child<QComboBox>(d, "Combo1")->currentText(), "");
     QCOMPARE(child<QComboBox>(d, "Combo3")->currentText(), "E5M9    Skein of D'sparil");
-    QCOMPARE(program.host.programsStarted(), 0); // nothing was started
-    // Picked, it starts.
-    closeFailureMessages();
-    pick(child<QComboBox>(d, "Combo1"), "Normal");
+    QCOMPARE(program.responseFile("Games/Heretic"), opened);
+    QCOMPARE(program.host.programsStarted(), 0);
+    // Asked again, Enter takes the default: a Normal launch, byte for byte.
     click(child<QPushButton>(d, "Command2"));
+    asked = messageNamed("emptyGameType");
+    QVERIFY(asked);
+    QTest::keyClick(asked, Qt::Key_Return);
     program.waitForStart();
+    QCOMPARE(program.responseFile("Games/Heretic"), responseOf({"", " -warp 5 9", " -skill 2"}));
     QCOMPARE(program.argumentsSeen(),
              engineArguments(program.drives.iwads() / "HERETIC.WAD", {" -warp 5 9", " -skill 2"}));
     QVERIFY(!program.dialog(GameId::Heretic));

@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
+#include "app/NotFoundNotice.h"
 #include "platform/Host.h"
+#include "setup/SetupDialog.h"
 #include "state/LocationFile.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
@@ -39,6 +41,9 @@ private slots:
     void brokenLocationFileIsReportedAndKept();
     void quitEndsTheProgram();
     void aLaterStartKeepsTheOpenDialogsChoices();
+    void theFirstMinuteByKeyboard();
+    void theNoticesSetupButtonOpensSetup();
+    void aLaterStartsMissingFileIsToldAtOnce();
 };
 
 void MainWindowTest::hasItsCaptionMenusAndShortcuts() {
@@ -198,6 +203,110 @@ void MainWindowTest::aLaterStartKeepsTheOpenDialogsChoices() {
     QTRY_VERIFY(!program.dialog(GameId::Doom));
     program.window->answer(GameId::Doom2, QByteArray(), {});
     QVERIFY(program.dialog(GameId::Doom2));
+}
+
+void MainWindowTest::theFirstMinuteByKeyboard() {
+    // A new player: no location file, Crispy Doom on the system. F2, the
+    // notice's "Use Crispy Doom", Launch, "Start Normal Game": the game.
+    // Heretic, located by hand before, keeps its lines.
+    RecordingProgram program;
+    const fs::path games = program.drives.driveC() / "usr/games";
+    fs::create_directories(games);
+    fs::copy_file(program.drives.putRecorder("../rec"), games / "crispy-doom");
+    program.host.setSystemEngineFolders({games});
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    fs::create_directories(program.drives.driveC() / "HERETIC");
+    const std::string heretic = "C:\\HERETIC\\HERETIC.EXE";
+    program.drives.put("BoltRig.cfg",
+                       " \r\n \r\n" + heretic + "\r\n \r\n \r\n \r\nC:\\HERETIC\r\n \r\n");
+    program.start();
+    program.press(Qt::Key_F2);
+    NotFoundNotice* notice = program.window->notFoundNotice().get();
+    qputenv("PATH", path);
+    QVERIFY(notice);
+    QVERIFY(QTest::qWaitForWindowActive(notice));
+    // Its text as it was, then what this system has.
+    QCOMPARE(notice->findChild<QLabel*>("Label1")->text(), QString::fromUtf8(NotFoundNotice::Text));
+    const QString found = notice->findChild<QLabel*>("lblEngineFound")->text();
+    QVERIFY2(found.contains("Crispy Doom is on this system") &&
+                 found.contains("for Doom and Doom II"),
+             qPrintable(found));
+    // Enter presses Setup...; Tab goes to "Use Crispy Doom"; Enter presses it.
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), "cmdSetup");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), "cmdUseEngine");
+    QCOMPARE(qobject_cast<QPushButton*>(QApplication::focusWidget())->text(), "&Use Crispy Doom");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The launch dialog at once, and the program goes on.
+    QTRY_VERIFY(program.dialog(GameId::Doom2) && program.dialog(GameId::Doom2)->isVisible());
+    QVERIFY(program.window->isVisible());
+    LaunchDialog* d = program.dialog(GameId::Doom2);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), "Combo1");
+    // Launch !!! is seven Tabs on; the empty Game Type asks, Enter starts.
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), "Command2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QMessageBox* asked = messageNamed("emptyGameType");
+    QVERIFY(asked);
+    QTest::keyClick(asked, Qt::Key_Return);
+    program.waitForStart();
+    QCOMPARE(program.argumentsSeen(),
+             QStringList({"-iwad",
+                          QString::fromStdString((program.drives.iwads() / "DOOM2.WAD").string()),
+                          "-warp", "1", "-skill", "2"}));
+    // The location file: the engine for the games it plays, Heretic's lines
+    // as they were, Hexen still not located.
+    const std::string engine = *program.host.driveMap().toDos(games / "crispy-doom");
+    const std::string folder = *program.host.driveMap().toDos(games);
+    QCOMPARE(readAll(program.drives.driveC() / "BoltRig.cfg"),
+             engine + "\r\n" + engine + "\r\n" + heretic + "\r\n \r\n" + folder + "\r\n" + folder +
+                 "\r\nC:\\HERETIC\r\n \r\n");
+}
+
+void MainWindowTest::theNoticesSetupButtonOpensSetup() {
+    Program program;
+    program.start();
+    program.press(Qt::Key_F1);
+    NotFoundNotice* notice = program.window->notFoundNotice().get();
+    QVERIFY(notice);
+    QVERIFY(QTest::qWaitForWindowActive(notice));
+    QVERIFY(!notice->findChild<QPushButton*>("cmdUseEngine")->isVisible() ||
+            notice->findChild<QLabel*>("lblEngineFound")->isVisible());
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), "cmdSetup");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(program.window->setupForms().setup().get() &&
+                program.window->setupForms().setup().get()->isVisible());
+    QVERIFY(!program.window->notFoundNotice().isLoaded());
+}
+
+void MainWindowTest::aLaterStartsMissingFileIsToldAtOnce() {
+    // Heretic's dialog is open; a later start names a file that is not
+    // there: one message, in front of that dialog, no question of which
+    // game, and nothing waits to open after it.
+    ThreeGames program;
+    LaunchDialog* heretic = program.open(Qt::Key_F3, GameId::Heretic);
+    QVERIFY(heretic);
+    const QByteArray missing =
+        QByteArray::fromStdString((program.drives.driveC() / "notes.txt").string());
+    QString prompt;
+    answerNextPrompt("Doom", false, &prompt);
+    program.window->answer(std::nullopt, QByteArray(), {missing});
+    QCOMPARE(visibleFailureMessages(), 1);
+    QVERIFY2(failureMessage()->text().contains("notes.txt"), qPrintable(failureMessage()->text()));
+    QCOMPARE(failureMessage()->parentWidget(), heretic);
+    QTest::qWait(200);
+    QCOMPARE(prompt, QString()); // never asked
+    closeFailureMessages();
+    click(heretic->findChild<QPushButton*>("Command1"));
+    QTest::qWait(200);
+    for (GameId game : AllGames)
+        QVERIFY(!program.dialog(game));
 }
 
 QTEST_MAIN(MainWindowTest)

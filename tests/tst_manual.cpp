@@ -156,8 +156,10 @@ void ManualTest::thisSystemPageByKeyboard() {
     QTest::keyClick(thisSystem, Qt::Key_Space);
     QCOMPARE(text->toPlainText(), QString::fromLatin1(ThisSystemText));
     QCOMPARE(text->accessibleName(), "This System");
-    for (const char* words : {"Find Engines", "IWAD", "drive Z:", "DOSBox", "Network play",
-                              "Extras", "last-launch.ini"})
+    for (const char* words :
+         {"Find Engines", "IWAD", "drive Z:", "DOSBox", "Network play", "Extras", "last-launch.ini",
+          "writes all four games' locations at once", "savegames", "boltrig/responses/<hash>",
+          "engine-*.log"})
         QVERIFY2(text->toPlainText().contains(words), words);
 
     // Its mnemonic works from anywhere in the dialog, and Fine Tuning comes back.

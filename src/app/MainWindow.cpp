@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "launch/EngineTable.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
 #include "launch/ModFiles.h"
@@ -9,6 +10,7 @@
 #include "platform/desktop/WindowFrame.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/TitleBar.h"
+#include "setup/EngineFinder.h"
 #include "setup/SetupDialog.h"
 #include "state/GameTable.h"
 #include "state/LocationFile.h"
@@ -23,9 +25,15 @@
 #include <algorithm>
 
 MainWindow::MainWindow(AppState& state, platform::Host& host)
-    : state_(state), host_(host),
-      notFoundNotice_([] { return std::make_unique<NotFoundNotice>(); }), launchForms_(state, host),
-      setupForms_(host, state, [] { endProgram(); }),
+    : state_(state), host_(host), notFoundNotice_([this] {
+          auto notice = std::make_unique<NotFoundNotice>();
+          connect(notice.get(), &NotFoundNotice::setupAsked, this,
+                  [this] { platform::guarded(this, [this] { setupForms_.setup().show(); }); });
+          connect(notice.get(), &NotFoundNotice::engineAsked, this, &MainWindow::useOfferedEngine,
+                  Qt::QueuedConnection);
+          return notice;
+      }),
+      launchForms_(state, host), setupForms_(host, state, [] { endProgram(); }),
       instructions_([] { return std::make_unique<InstructionsDialog>(); }) {
     setObjectName(QStringLiteral("Form1"));
     launchForms_.setHome(this);
@@ -85,9 +93,9 @@ void MainWindow::buildMenu() {
 }
 
 void MainWindow::load() {
-    const std::string problem = ReadLocationFile(state_, host_);
-    if (!problem.empty())
-        platform::showFailure(this, problem);
+    locationProblem_ = ReadLocationFile(state_, host_);
+    if (!locationProblem_.empty())
+        platform::showFailure(this, locationProblem_);
 }
 
 void MainWindow::start(std::optional<GameId> game, const QByteArrayList& files) {
@@ -104,13 +112,19 @@ std::optional<GameId> MainWindow::addFiles(std::optional<GameId> game,
     std::vector<std::filesystem::path> paths;
     for (const QByteArray& file : files)
         paths.emplace_back(file.toStdString());
+    // A file that is none is told before anything is asked or opened.
+    for (const std::filesystem::path& path : paths)
+        if (const std::string why = notAModFile(path, path.string()); !why.empty()) {
+            platform::showFailure(frontWindow(), why + " Nothing was added.");
+            return std::nullopt;
+        }
     if (!game)
         game = gameOfFiles(paths);
     if (!game) {
         QStringList names;
         for (GameId each : AllGames)
             names << QString::fromLatin1(gameRow(each).name);
-        QInputDialog ask(this);
+        QInputDialog ask(frontWindow());
         ask.setObjectName(QStringLiteral("gamePrompt"));
         ask.setWindowTitle(QStringLiteral("Bolt Rig"));
         ask.setLabelText(
@@ -125,8 +139,8 @@ std::optional<GameId> MainWindow::addFiles(std::optional<GameId> game,
         game = AllGames[size_t(names.indexOf(ask.textValue()))];
     }
     if (const std::string why = addModFiles(*game, paths, state_, host_); !why.empty()) {
-        platform::showFailure(this, why);
-        return game;
+        platform::showFailure(frontWindow(), why);
+        return std::nullopt;
     }
     // What the game's dialogs show follows.
     launchForms_.showExtrasInForce(*game);
@@ -199,12 +213,59 @@ void MainWindow::openGame(GameId game) {
         // that is not a file: say only that.
         platform::showFailure(this, failure.what());
     } catch (const platform::Failure& failure) {
-        notFoundNotice_.show();
+        platform::placeOver(&notFoundNotice_.load(), this);
+        NotFoundNotice& notice = notFoundNotice_.show();
         // A game that was located but cannot be opened: say what went wrong.
         const std::string& folder = state_[game].GameDir;
         if (folder.find_first_not_of(' ') != std::string::npos)
             platform::showFailure(this, failure.what());
+        else
+            offerEngine(notice, game);
     }
+}
+
+void MainWindow::offerEngine(NotFoundNotice& notice, GameId game) {
+    // A location file that could not be read is the player's to mend: the
+    // notice writes none over it.
+    if (!locationProblem_.empty())
+        return;
+    const std::optional<std::string> engine = engineFor(game, host_);
+    if (!engine)
+        return;
+    QStringList games;
+    for (const GameId each : gamesToLocate(*engine, state_))
+        games << QString::fromLatin1(gameRow(each).name);
+    if (games.isEmpty())
+        return;
+    const QString name = QString::fromLatin1(engineFamily(host_.program(*engine)).name);
+    const QString list =
+        games.size() == 1
+            ? games.first()
+            : QStringList(games.mid(0, games.size() - 1)).join(", ") + " and " + games.last();
+    offeredEngine_ = *engine;
+    offeredFor_ = game;
+    notice.offerEngine(QStringLiteral("%1 is on this system (%2). \"Use %1\" locates it for %3; "
+                                      "the other games stay as they are.")
+                           .arg(name, QString::fromStdString(*engine), list),
+                       name);
+}
+
+void MainWindow::useOfferedEngine() {
+    try {
+        locateWithEngine(offeredEngine_, state_, host_);
+    } catch (const platform::Failure& failure) {
+        platform::showFailure(this, std::string(failure.what()) + " Nothing was changed.");
+        return;
+    }
+    load();
+    openGame(offeredFor_);
+}
+
+QWidget* MainWindow::frontWindow() {
+    for (const GameId game : AllGames)
+        if (LaunchDialog* dialog = launchForms_.launch(game).get(); dialog && dialog->isVisible())
+            return dialog;
+    return this;
 }
 
 void MainWindow::setVisible(bool visible) {

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <optional>
+#include <string>
 
 namespace platform {
 class Host;
@@ -67,6 +68,15 @@ protected:
 
 private:
     void buildMenu();
+    // Offers on the notice an engine this system has for a game that is
+    // not located, where the location file was read as it is.
+    void offerEngine(NotFoundNotice& notice, GameId game);
+    // Locates the offered engine for the games it plays that are not
+    // located, and opens the game it was offered for.
+    void useOfferedEngine();
+    // The window a message about the program's state goes in front of: an
+    // open launch dialog, or this one.
+    QWidget* frontWindow();
     // The launch dialog open for a game other than this one, if any.
     LaunchDialog* otherLaunchDialog(GameId game);
 
@@ -76,6 +86,11 @@ private:
     LaunchForms launchForms_;
     SetupForms setupForms_;
     platform::FormSlot<InstructionsDialog> instructions_;
+    // Why the location file could not be used at start, or empty.
+    std::string locationProblem_;
+    // The engine the notice offers, and the game it was offered for.
+    std::string offeredEngine_;
+    GameId offeredFor_ = GameId::Doom;
 };
 
 // Ends the program: closes every dialog (each closes its own files) and

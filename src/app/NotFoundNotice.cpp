@@ -2,8 +2,10 @@
 
 #include "platform/widgets/Look.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 const char* const NotFoundNotice::Text =
@@ -14,33 +16,72 @@ const char* const NotFoundNotice::FindText =
     "Setup's \"Find Engines\" button finds the engines this system has (Chocolate Doom, Crispy "
     "Doom, Woof!, DSDA-Doom) for each game.";
 
+namespace {
+
+// A line of the notice: its text, which a click goes through to the notice.
+QLabel* noticeLine(const QString& text, const QString& name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedWidth(420);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
 NotFoundNotice::NotFoundNotice(QWidget* parent) : platform::Form(parent) {
     setObjectName(QStringLiteral("mnuCritter"));
     setWindowTitle(QStringLiteral("Executive Program Not Found"));
 
-    label_ = new QLabel(QString::fromUtf8(Text), this);
-    label_->setObjectName(QStringLiteral("Label1"));
+    label_ = noticeLine(QString::fromUtf8(Text), QStringLiteral("Label1"), this);
     label_->setFont(platform::captionFont(12));
-    label_->setWordWrap(true);
-    label_->setAlignment(Qt::AlignCenter);
-    label_->setFixedWidth(420);
-    // Clicks on the text reach the notice itself.
-    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     platform::paintDarkRed(label_);
-    findLabel_ = new QLabel(QString::fromUtf8(FindText), this);
-    findLabel_->setObjectName(QStringLiteral("Label2"));
-    findLabel_->setWordWrap(true);
-    findLabel_->setAlignment(Qt::AlignCenter);
-    findLabel_->setFixedWidth(420);
-    findLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    findLabel_ = noticeLine(QString::fromUtf8(FindText), QStringLiteral("Label2"), this);
+    engineLabel_ = noticeLine(QString(), QStringLiteral("lblEngineFound"), this);
+    engineLabel_->hide();
+    useEngine_ = platform::captionButton(QString(), QStringLiteral("cmdUseEngine"), this);
+    useEngine_->hide();
+    setup_ = platform::captionButton(QStringLiteral("&Setup..."), QStringLiteral("cmdSetup"), this);
+    setup_->setAccessibleName(QStringLiteral("Setup..."));
     setAccessibleName(windowTitle());
     setAccessibleDescription(label_->text() + QLatin1Char(' ') + findLabel_->text());
 
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(useEngine_);
+    buttons->addWidget(setup_);
+    buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(12);
     layout->addWidget(label_);
     layout->addWidget(findLabel_);
+    layout->addWidget(engineLabel_);
+    layout->addLayout(buttons);
+    setTabOrder(setup_, useEngine_);
+    // Enter presses the focused button: Setup, until the player moves on.
+    setup_->setFocus();
+
+    connect(setup_, &QPushButton::clicked, this, [this] {
+        emit setupAsked();
+        unload();
+    });
+    connect(useEngine_, &QPushButton::clicked, this, [this] {
+        emit engineAsked();
+        unload();
+    });
+    fixSize();
+}
+
+void NotFoundNotice::offerEngine(const QString& line, const QString& engineName) {
+    engineLabel_->setText(line);
+    engineLabel_->show();
+    useEngine_->setText(QStringLiteral("&Use %1").arg(engineName));
+    useEngine_->setAccessibleName(QStringLiteral("Use %1").arg(engineName));
+    useEngine_->show();
+    setAccessibleDescription(accessibleDescription() + QLatin1Char(' ') + line);
     fixSize();
 }
 
@@ -50,14 +91,9 @@ void NotFoundNotice::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void NotFoundNotice::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-    case Qt::Key_Escape:
+    if (event->key() == Qt::Key_Escape) {
         unload();
         return;
-    default:
-        platform::Form::keyPressEvent(event);
     }
+    platform::Form::keyPressEvent(event);
 }

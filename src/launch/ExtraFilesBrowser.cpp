@@ -5,6 +5,8 @@
 #include "platform/Failure.h"
 #include "platform/Host.h"
 
+#include <optional>
+
 ExtraFilesBrowser::ExtraFilesBrowser(const platform::Host& host)
     : platform::BrowserForm(host, QStringLiteral(".Add Files"), QStringLiteral(".Add Files"), 15.75,
                             QStringLiteral("*.wad;*.deh;*.bex;*.hhe")),
@@ -13,7 +15,11 @@ ExtraFilesBrowser::ExtraFilesBrowser(const platform::Host& host)
 }
 
 void ExtraFilesBrowser::load() {
-    startAt(host_.currentDirectory());
+    // Mods are the player's: the browser starts in their home, not where
+    // the game or its engine is (/usr/games). Only hidden afterwards, it
+    // keeps the folder last used.
+    const std::optional<std::string> home = host_.homeFolder();
+    startAt(home ? *home : host_.currentDirectory());
 }
 
 void ExtraFilesBrowser::chooseFor(std::function<void(const std::string&)> chosen) {

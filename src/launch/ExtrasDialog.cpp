@@ -12,6 +12,7 @@
 #include "launch/SavesAndDemos.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
+#include "platform/desktop/WindowFrame.h"
 #include "platform/files/SectionFile.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/FileLists.h"
@@ -125,14 +126,23 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
         {"Players", players_}};
     if (class_)
         rows.emplace_back("Class", class_);
+    // The boxes one width, the widest's (an editable box draws wider than
+    // a list of fixed entries of the same length), whatever the style.
+    int boxWidth = 0;
+    for (const auto& [caption, control] : rows)
+        if (control != files_)
+            boxWidth = std::max(boxWidth, control->sizeHint().width());
     int row = 0;
     for (const auto& [caption, control] : rows) {
+        // A label on its box's centre line; the Files label at the list's top.
         grid->addWidget(platform::rowLabel(QString::fromLatin1(caption), control, this), row, 0,
-                        Qt::AlignTop);
-        if (control == files_)
+                        control == files_ ? Qt::AlignTop : Qt::AlignVCenter);
+        if (control == files_) {
             grid->addLayout(filesRow, row, 1);
-        else
-            grid->addWidget(control, row, 1, Qt::AlignLeft);
+        } else {
+            control->setFixedWidth(boxWidth);
+            grid->addWidget(control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        }
         ++row;
         // Whose rules apply is said under the rows it concerns.
         if (control == players_)
@@ -157,6 +167,7 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
         platform::guarded(this, [this] {
             ExtraFilesBrowser& browser = forms_.extraFiles().load();
             browser.chooseFor([this](const std::string& path) { addFile(path); });
+            platform::placeOver(&browser, this);
             forms_.extraFiles().show();
         });
     });

@@ -17,6 +17,7 @@
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/LaunchPlan.h"
+#include "platform/desktop/WindowFrame.h"
 #include "platform/engines/EngineWatch.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/Look.h"
@@ -56,6 +57,10 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     lastLaunch_ = platform::captionButton(QStringLiteral("&Last Launch"),
                                           QStringLiteral("cmdLastLaunch"), this);
     lastLaunch_->setAccessibleName(QStringLiteral("Last Launch"));
+    lastLaunch_->setToolTip(QStringLiteral(
+        "Fills what is not picked yet with what this game's last launch used: the boxes left "
+        "empty, the WAD when none is browsed, and Saved Game and Demo of Extras when they are "
+        "\"None\". Nothing you picked is changed."));
     extrasInForce_ = new QLabel(this);
     extrasInForce_->setObjectName(QStringLiteral("lblExtras"));
     extrasInForce_->setWordWrap(true);
@@ -108,12 +113,20 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
          {static_cast<QObject*>(gameType_), static_cast<QObject*>(gameType_->lineEdit()),
           static_cast<QObject*>(gameType_->view())})
         watched->installEventFilter(this);
-    connect(browse_, &QPushButton::clicked, this,
-            [this] { platform::guarded(this, [this] { forms_.wad().show(); }); });
+    connect(browse_, &QPushButton::clicked, this, [this] {
+        platform::guarded(this, [this] {
+            platform::placeOver(&forms_.wad().load(), this);
+            forms_.wad().show();
+        });
+    });
     connect(launch_, &QPushButton::clicked, this, &LaunchDialog::launch);
     connect(goBack_, &QPushButton::clicked, this, &LaunchDialog::goBack);
-    connect(extras_, &QPushButton::clicked, this,
-            [this] { platform::guarded(this, [this] { forms_.extras(game_).show(); }); });
+    connect(extras_, &QPushButton::clicked, this, [this] {
+        platform::guarded(this, [this] {
+            platform::placeOver(&forms_.extras(game_).load(), this);
+            forms_.extras(game_).show();
+        });
+    });
     connect(lastLaunch_, &QPushButton::clicked, this,
             [this] { platform::guarded(this, [this] { fillFromLastLaunch(); }); });
     fixSize();
@@ -283,6 +296,11 @@ template <class Dialog> void LaunchDialog::showConnection(platform::FormSlot<Dia
 }
 
 void LaunchDialog::launch() {
+    // A launch that would start nothing asks first, and starts a normal game.
+    if (gameType_->currentText().isEmpty()) {
+        askToStartNormal();
+        return;
+    }
     platform::LaunchPlan plan;
     try {
         plan = planLaunch(game_, choices(), state_, host_);
@@ -324,6 +342,23 @@ void LaunchDialog::launch() {
         [this, plan] { proceed(plan); });
 }
 
+void LaunchDialog::askToStartNormal() {
+    QMessageBox* box =
+        platform::messageBox(QMessageBox::Question, "Game Type is empty. Start a normal game?",
+                             QMessageBox::Cancel, this);
+    box->setObjectName(QStringLiteral("emptyGameType"));
+    QPushButton* start =
+        box->addButton(QStringLiteral("Start Normal Game"), QMessageBox::AcceptRole);
+    box->setDefaultButton(start);
+    connect(box, &QMessageBox::buttonClicked, this, [this, start](QAbstractButton* clicked) {
+        if (clicked != start)
+            return; // the dialog stays as it was
+        showInOptionBox(gameType_, QStringLiteral("Normal"));
+        launch();
+    });
+    box->open();
+}
+
 void LaunchDialog::ask(QMessageBox::Icon icon, const QString& name, const std::string& text,
                        QMessageBox::StandardButton byDefault, std::function<void()> onOk) {
     QMessageBox* box =
@@ -359,39 +394,40 @@ void LaunchDialog::fillFromLastLaunch() {
         box->open();
         return;
     }
+    // Only what is not picked yet: a box the player filled, a browsed WAD,
+    // a saved game or a demo picked in Extras stays as it is.
     QComboBox* const boxes[] = {gameType_, skill_, warp_, fast_, turbo_, monsters_};
     for (size_t i = 0; i < std::size(boxes); ++i)
-        showInOptionBox(boxes[i], QString::fromStdString(last->boxes[i]));
+        if (boxes[i]->currentText().isEmpty())
+            showInOptionBox(boxes[i], QString::fromStdString(last->boxes[i]));
     // Filled in, not picked: no connection dialog opens for it.
     connectionPending_ = false;
     // The saved game and the demo, where the file holds ones they can be.
     GameExtras& extras = state_.extrasOf(game_);
-    extras.SavedGame = -1;
-    for (const SavedGameEntry& save : savedGames(game_, state_, host_))
-        if (last->savedGame == std::to_string(save.slot))
-            extras.SavedGame = save.slot;
-    extras.Demo = DemoUse::None;
-    for (size_t use = 1; use < DemoUseWords.size(); ++use)
-        if (last->demo == DemoUseWords[use] && demoNameProblem(last->demoName).empty()) {
-            extras.Demo = DemoUse(use);
-            extras.DemoName = last->demoName;
-        }
-    state_.WadArg.clear();
-    state_.WadPath.clear();
-    if (!last->wad.empty()) {
-        if (!fitsInResponseFile(last->wad) || !host_.isFile(last->wad)) {
-            showExtrasInForce();
-            throw platform::Failure("The WAD of " + std::string(table_.name) + "'s last launch, " +
-                                    platform::Failure::printable(last->wad) +
-                                    ", is not there any more. The boxes are filled; browse for "
-                                    "a WAD with \"Browse...\" if you want one.");
-        }
+    if (extras.SavedGame < 0)
+        for (const SavedGameEntry& save : savedGames(game_, state_, host_))
+            if (last->savedGame == std::to_string(save.slot))
+                extras.SavedGame = save.slot;
+    if (extras.Demo == DemoUse::None)
+        for (size_t use = 1; use < DemoUseWords.size(); ++use)
+            if (last->demo == DemoUseWords[use] && demoNameProblem(last->demoName).empty()) {
+                extras.Demo = DemoUse(use);
+                extras.DemoName = last->demoName;
+            }
+    const bool wadGone = state_.WadPath.empty() && !last->wad.empty() &&
+                         (!fitsInResponseFile(last->wad) || !host_.isFile(last->wad));
+    if (state_.WadPath.empty() && !last->wad.empty() && !wadGone) {
         state_.WadArg = " -file " + last->wad;
         state_.WadPath = last->wad;
     }
     showExtrasInForce();
     if (ExtrasDialog* open = forms_.extras(game_).get(); open && open->isVisible())
         open->showLaunchRows();
+    if (wadGone)
+        throw platform::Failure("The WAD of " + std::string(table_.name) + "'s last launch, " +
+                                platform::Failure::printable(last->wad) +
+                                ", is not there any more. The boxes are filled; browse for "
+                                "a WAD with \"Browse...\" if you want one.");
 }
 
 void LaunchDialog::keepLaunch() {

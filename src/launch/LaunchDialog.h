@@ -79,6 +79,9 @@ private:
     // Shows the waiting player what to tell the other one; OK carries the
     // plan out, Cancel leaves the dialog as it was.
     void askToStartFirst(const platform::LaunchPlan& plan);
+    // Asks whether to start a normal game when Game Type is empty; "Start
+    // Normal Game" picks Normal and launches, Cancel leaves all as it was.
+    void askToStartNormal();
     // Asks with OK and Cancel over the dialog, without waiting; OK does onOk.
     void ask(QMessageBox::Icon icon, const QString& name, const std::string& text,
              QMessageBox::StandardButton byDefault, std::function<void()> onOk);

@@ -321,6 +321,13 @@ std::vector<std::string> Host::demoNames(const fs::path& folder) const {
     return names;
 }
 
+std::optional<std::string> Host::homeFolder() const {
+    const fs::path home = platform::homeFolder();
+    if (home.empty())
+        return std::nullopt;
+    return drives_.toDos(home);
+}
+
 fs::path Host::engineDataFolder(const std::string& name) const {
     return platform::engineDataFolder(name);
 }

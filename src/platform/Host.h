@@ -75,6 +75,9 @@ public:
     std::filesystem::path engineDataFolder(const std::string& name) const override;
     std::vector<EnvironmentChange> wadFoldersClosedToOthers() const override;
 
+    // The player's home as a DOS path, where a drive reaches it.
+    std::optional<std::string> homeFolder() const;
+
     // The player's demos in a folder (the player's or root's regular files,
     // links not followed), by name without ".lmp": names of 1 to 8 letters
     // or digits, sorted without regard to case; of more than a thousand,

@@ -24,6 +24,8 @@ bool pickedByHand(const GameLocation& location) {
            location.ExePath.find_first_not_of(' ') != std::string::npos;
 }
 
+namespace {
+
 // The first engine of a game's row that this system has and no other user
 // can change; what was passed over on the way is added to passedOver once.
 std::optional<std::string> firstEngine(const GameRow& row, const platform::Host& host,
@@ -43,6 +45,20 @@ std::optional<std::string> firstEngine(const GameRow& row, const platform::Host&
     return std::nullopt;
 }
 
+// The folder of an engine found at a DOS path, as the location file keeps it.
+std::string folderOf(const std::string& engine) {
+    std::string folder = engine.substr(0, engine.rfind('\\'));
+    if (folder.size() == 2) // "Z:", a drive's root
+        folder += '\\';
+    return folder;
+}
+
+bool located(const GameState& game) {
+    return game.GameDir.find_first_not_of(' ') != std::string::npos;
+}
+
+} // namespace
+
 std::string findEngines(GameLocations& locations, const platform::Host& host) {
     std::string lines;
     std::vector<std::string> passedOver;
@@ -61,9 +77,7 @@ std::string findEngines(GameLocations& locations, const platform::Host& host) {
             continue;
         }
         location.ExePath = *path;
-        location.DirPath = path->substr(0, path->rfind('\\'));
-        if (location.DirPath.size() == 2) // "Z:", a drive's root
-            location.DirPath += '\\';
+        location.DirPath = folderOf(*path);
         location.Located = true;
         location.Found = true;
         lines += *path + ".\n";
@@ -85,4 +99,46 @@ std::string findEngines(GameLocations& locations, const platform::Host& host) {
                       "chocolate-doom and dsda-doom hold engines for these games.";
     return text + "\nPress \"Write information to disk and Exit Bolt Rig.\" to keep them; a "
                   "game's own button picks another.";
+}
+
+std::optional<std::string> engineFor(GameId game, const platform::Host& host) {
+    std::vector<std::string> passedOver;
+    return firstEngine(gameRow(game), host, passedOver);
+}
+
+std::vector<GameId> gamesToLocate(const std::string& engine, const AppState& state) {
+    const std::string program = engine.substr(engine.rfind('\\') + 1);
+    std::vector<GameId> games;
+    for (const GameId game : AllGames) {
+        const std::vector<std::string>& engines = gameRow(game).engines;
+        if (!located(state[game]) &&
+            std::find(engines.begin(), engines.end(), program) != engines.end())
+            games.push_back(game);
+    }
+    return games;
+}
+
+void locateWithEngine(const std::string& engine, const AppState& state,
+                      const platform::Host& host) {
+    const std::vector<GameId> games = gamesToLocate(engine, state);
+    GameLocations locations;
+    for (const GameId game : AllGames) {
+        const GameState& now = state[game];
+        GameLocation& location = locations[indexOf(game)];
+        location.Located = true;
+        if (std::find(games.begin(), games.end(), game) != games.end()) {
+            location.ExePath = engine;
+            location.DirPath = folderOf(engine);
+            location.Found = true;
+        } else if (located(now)) {
+            // The lines as read: the launch command less what was added to it.
+            location.ExePath = now.ExePath.substr(
+                0, now.ExePath.size() - std::min(now.ExePath.size(), DirectCommandSuffix.size()));
+            location.DirPath = now.GameDir;
+        } else {
+            location.ExePath = " ";
+            location.DirPath = " ";
+        }
+    }
+    WriteLocationFile(locations, host);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/Host.h"
+#include "platform/desktop/WindowFrame.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/Look.h"
 #include "setup/EngineFinder.h"
@@ -63,6 +64,7 @@ SetupDialog::SetupDialog(SetupForms& forms, const AppState& current, const platf
         connect(button, &QPushButton::clicked, this, [this, game] {
             platform::guarded(this, [&] {
                 forms_.locations()[indexOf(game)].Located = true;
+                platform::placeOver(&forms_.locate(game).load(), this);
                 forms_.locate(game).show();
             });
         });

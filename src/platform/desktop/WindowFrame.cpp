@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 #include <xcb/xcb.h>
@@ -48,6 +49,19 @@ void askForTitleAndCloseOnly(QWidget* window) {
                         hints);
     std::free(atom);
     xcb_flush(connection);
+}
+
+void placeOver(QWidget* window, QWidget* owner) {
+    if (!owner || !window || window == owner)
+        return;
+    window->winId(); // makes the window, unmapped, so that it can be given its owner
+    owner->winId();
+    QWindow* handle = window->windowHandle();
+    if (!handle || handle->transientParent() == owner->windowHandle())
+        return;
+    // A dialog that is shown centres itself on its transient parent where
+    // the program places windows (X11).
+    handle->setTransientParent(owner->windowHandle());
 }
 
 } // namespace platform

@@ -22,4 +22,12 @@ TitleBar* frameWindow(QWidget* window);
 // The X11 half of frameWindow(): the Motif hint, once the window exists.
 void askForTitleAndCloseOnly(QWidget* window);
 
+// Makes a dialog belong to the window it is opened from, before it is
+// shown: its transient parent, so that the desktop keeps it in front of its
+// owner and places it over it. Where the program places windows (X11), a
+// dialog centres itself on its transient parent as it is shown; on Wayland
+// the compositor alone places windows, told whose the dialog is. The dialog
+// stays a window of its own, which the owner's end does not destroy.
+void placeOver(QWidget* window, QWidget* owner);
+
 } // namespace platform

@@ -8,8 +8,6 @@ namespace fs = std::filesystem;
 
 namespace platform {
 
-namespace {
-
 fs::path homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home == '/')
         return home;
@@ -17,8 +15,6 @@ fs::path homeFolder() {
         return user->pw_dir;
     return {};
 }
-
-} // namespace
 
 fs::path userDataFolder() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')

@@ -5,6 +5,10 @@
 
 namespace platform {
 
+// The player's home: $HOME when it is an absolute path, otherwise the home
+// the system has for the user; empty when there is none.
+std::filesystem::path homeFolder();
+
 // The player's own data folder: $XDG_DATA_HOME when it is an absolute
 // path, otherwise ~/.local/share; empty when there is no home either.
 std::filesystem::path userDataFolder();

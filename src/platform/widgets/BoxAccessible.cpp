@@ -4,18 +4,32 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 
 namespace platform {
 
 namespace {
 
-class BoxAccessible : public QAccessibleWidget {
+// What a box shows: its edit field's text, or its current entry.
+QString shownText(const QComboBox* box) {
+    return box->isEditable() ? box->lineEdit()->text() : box->currentText();
+}
+
+class BoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit BoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
 
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // Its name is its label's; its value, and its description, what it
+    // shows, so that a screen reader that reads either hears the value.
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name:
@@ -23,10 +37,32 @@ public:
                 return box()->accessibleName();
             return QAccessibleWidget::text(t);
         case QAccessible::Value:
-            return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
+        case QAccessible::Description:
+            return shownText(box());
         default:
             return QAccessibleWidget::text(t);
         }
+    }
+
+    // The text it shows, read-only, as a text field's is read.
+    QString text(int start, int end) const override {
+        return shownText(box()).mid(start, end - start);
+    }
+    int characterCount() const override { return int(shownText(box()).size()); }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return characterCount(); }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
     }
 
     QAccessible::State state() const override {
@@ -78,9 +114,45 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
+// Keeps a box's list on its current entry, whatever changed it (a pick, a
+// reset by the program), so that the list's selected child that a screen
+// reader reads is what the box shows; and tells screen readers of the new
+// value.
+void followCurrentEntry(QComboBox* box) {
+    if (box->property("boltrigFollowed").toBool())
+        return;
+    box->setProperty("boltrigFollowed", true);
+    auto follow = [box] {
+        QAbstractItemView* view = box->view();
+        // The entry the box shows: its current one, or the one typed.
+        int index = box->currentIndex();
+        if (box->isEditable() && (index < 0 || box->itemText(index) != shownText(box)))
+            index = box->findText(shownText(box), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index < 0) {
+            view->selectionModel()->clear();
+        } else {
+            const QModelIndex entry =
+                box->model()->index(index, box->modelColumn(), box->rootModelIndex());
+            view->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+        }
+        if (QAccessible::isActive()) {
+            QAccessibleEvent described(box, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&described);
+            QAccessibleValueChangeEvent value(box, shownText(box));
+            QAccessible::updateAccessibility(&value);
+        }
+    };
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, follow);
+    QObject::connect(box, &QComboBox::currentTextChanged, box, follow);
+    follow();
+}
+
 QAccessibleInterface* boxAccessible(const QString& key, QObject* object) {
-    if (key == QLatin1String("QComboBox") && object && object->isWidgetType())
-        return new BoxAccessible(static_cast<QComboBox*>(object));
+    if (key == QLatin1String("QComboBox") && object && object->isWidgetType()) {
+        auto* box = static_cast<QComboBox*>(object);
+        followCurrentEntry(box);
+        return new BoxAccessible(box);
+    }
     return nullptr;
 }
 

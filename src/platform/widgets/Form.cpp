@@ -5,8 +5,10 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QWindow>
 
 namespace platform {
 
@@ -33,12 +35,21 @@ void Form::fixSize() {
 }
 
 void Form::setVisible(bool visible) {
-    if (visible && !testAttribute(Qt::WA_WState_Created)) {
+    // Once, before the window is first mapped (it may have been made
+    // already, to be given the window it belongs to).
+    if (visible && !framed_) {
+        framed_ = true;
         if (titleBar_)
             titleBar_->fitWindow();
         askForTitleAndCloseOnly(this);
     }
+    // A window that belongs to another gives the keyboard back to it as it
+    // goes, as the player expects of a dialog.
+    QWindow* owner = !visible && windowHandle() ? windowHandle()->transientParent() : nullptr;
+    const bool hadFocus = owner && QGuiApplication::focusWindow() == windowHandle();
     QDialog::setVisible(visible);
+    if (hadFocus && owner->isVisible())
+        owner->requestActivate();
 }
 
 void Form::closeEvent(QCloseEvent* event) {

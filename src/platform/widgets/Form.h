@@ -49,6 +49,7 @@ protected:
 
 private:
     bool unloaded_ = false;
+    bool framed_ = false; // its frame was asked for
     TitleBar* titleBar_ = nullptr;
 };
 

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# A new player's first game, timed from the first start to the engine's
+# window: a fresh account (no location file, no prefix), Debian's Crispy
+# Doom and Freedoom on the system, and the program driven by keyboard as a
+# new player drives it, one key a quarter of a second (the time spent
+# reading the screen is left out):
+#   start, F2, the notice's "Use Crispy Doom" (Tab, Enter), Launch !!!
+#   (seven Tabs, Enter), "Start Normal Game" (Enter).
+# Prints "first_game launcher SECONDS" and "first_game_keys launcher N".
+#   benchmark/first-game.sh BOLTRIG   (with DISPLAY, a window manager, xdotool)
+set -euo pipefail
+program="$1"
+[ -x /usr/games/crispy-doom ] && [ -f /usr/share/games/doom/freedoom2.wad ] || {
+    echo "first-game: needs the Debian packages crispy-doom and freedoom" >&2
+    exit 1
+}
+work="$(mktemp -d)"
+started=""
+cleanup() {
+    [ -n "$started" ] && kill "$started" 2>/dev/null || true
+    pkill -f "$work" 2>/dev/null || true
+    pkill -x crispy-doom 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/home/.local/share"
+export XDG_CONFIG_HOME="$work/home/.config" SDL_AUDIODRIVER=dummy
+unset BOLTRIG_PREFIX DOOMWADDIR DOOMWADPATH QT_QPA_PLATFORM
+
+keys=0
+press() {
+    for key in "$@"; do
+        sleep 0.25
+        xdotool key --clearmodifiers "$key"
+        keys=$((keys + 1))
+    done
+}
+wait_for() { # a window's name, as a pattern; windows come and go meanwhile
+    for _ in $(seq 600); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    echo "first-game: no window named $1 came" >&2
+    exit 1
+}
+
+begin=$(date +%s.%N)
+"$program" >"$work/program.log" 2>&1 &
+started=$!
+keys=1 # the start itself
+wait_for '^Bolt Rig$'
+press F2
+wait_for '^Executive Program Not Found$'
+press Tab Return
+wait_for '^Doom2$'
+press Tab Tab Tab Tab Tab Tab Tab Return
+sleep 0.25
+press Return
+wait_for 'Crispy Doom'
+end=$(date +%s.%N)
+awk -v b="$begin" -v e="$end" 'BEGIN { printf "first_game launcher %.2f\n", e - b }'
+echo "first_game_keys launcher $keys"
