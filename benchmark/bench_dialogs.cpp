@@ -8,9 +8,11 @@
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
+#include "launch/WarpList.h"
 #include "platform/Host.h"
 #include "platform/dos/DosBox.h"
 #include "platform/dos/DriveMap.h"
+#include "platform/engines/WadDirectory.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -150,6 +152,34 @@ struct Bench {
             char name[32];
             std::snprintf(name, sizeof name, "MAP%05d.WAD", i);
             std::ofstream(c / "WADS20K" / name);
+        }
+        // Twenty PWADs of 32 maps each, a map's eleven lumps apiece, and an
+        // IWAD of Doom II's that tells nothing (the game's own list stands).
+        fs::create_directories(c / "MODS20");
+        std::ofstream(c / "NATIVE" / "DOOM2.WAD") << "IWAD";
+        for (int wad = 0; wad < 20; ++wad) {
+            std::string data, directory;
+            auto lump = [&](const std::string& name, size_t size) {
+                const uint32_t entry[2] = {uint32_t(12 + data.size()), uint32_t(size)};
+                directory.append(reinterpret_cast<const char*>(entry), 8);
+                directory += (name + std::string(8, '\0')).substr(0, 8);
+                data += std::string(size, '\0');
+            };
+            for (int map = 1; map <= 32; ++map) {
+                char name[8];
+                std::snprintf(name, sizeof name, "MAP%02d", map);
+                lump(name, 0);
+                for (const char* part : {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                         "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"})
+                    lump(part, 64);
+            }
+            const uint32_t header[2] = {uint32_t(directory.size() / 16),
+                                        uint32_t(12 + data.size())};
+            char name[32];
+            std::snprintf(name, sizeof name, "MOD%02d.WAD", wad);
+            std::ofstream(c / "MODS20" / name, std::ios::binary)
+                << "PWAD" << std::string(reinterpret_cast<const char*>(header), 8) << data
+                << directory;
         }
         return platform::DriveMap(work / "prefix");
     }
@@ -330,6 +360,36 @@ struct Bench {
         waitUntil([] { return !dosboxRunning(); }, 30000);
     }
 
+    // The Warp list of Doom II filled for twenty PWADs of 32 maps each, as
+    // a launch dialog fills it when its Files change (read anew: a host of
+    // its own, which has read none of them); the floor is reading the same
+    // WADs' lump directories and nothing else.
+    void warpsFilled(bool floor) {
+        std::vector<std::string> files;
+        for (int wad = 0; wad < 20; ++wad)
+            files.push_back("C:\\MODS20\\MOD" + std::string(wad < 10 ? "0" : "") +
+                            std::to_string(wad) + ".WAD");
+        if (floor) {
+            const double start = nowMs();
+            size_t lumps = 0;
+            for (const std::string& file : files)
+                lumps += platform::wadLumpNames(host.hostPath(file)).size();
+            sample("warps", "floor", nowMs() - start);
+            if (lumps != 20 * 32 * 11)
+                std::cerr << "bench_dialogs: read " << lumps << " lumps\n";
+            return;
+        }
+        platform::Host fresh(host.driveMap());
+        QComboBox box;
+        const double start = nowMs();
+        const WarpList list = warpList(GameId::Doom2, "", files, "C:\\NATIVE", fresh);
+        for (const WarpEntry& entry : list.entries)
+            box.addItem(QString::fromStdString(entry.text));
+        sample("warps", "launcher", nowMs() - start);
+        if (box.count() != 32)
+            std::cerr << "bench_dialogs: the Warp list has " << box.count() << " entries\n";
+    }
+
     // A folder of 20,000 WADs listed in the WAD browser; the floor is
     // "ls -f | sort -f" on the same folder.
     void wadsListed(bool floor) {
@@ -386,7 +446,8 @@ int main(int argc, char* argv[]) {
         {"extrasfull", &Bench::extrasWithSavesShown},
         {"engine", &Bench::engineRunning},
         {"dos", &Bench::dosRunning},
-        {"wads", &Bench::wadsListed}};
+        {"wads", &Bench::wadsListed},
+        {"warps", &Bench::warpsFilled}};
     for (int round = 0; round < rounds; ++round)
         for (const auto& [name, measure] : figures) {
             (bench.*measure)(true);

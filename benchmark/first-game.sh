@@ -16,7 +16,12 @@ program="$1"
 }
 work="$(mktemp -d)"
 started=""
+# Run as root, the launcher may write the response file beside the engine
+# in /usr/games, as it does in any folder its user may write: it goes again.
+response=/usr/games/Bolt_Rig.cfg
+[ -e "$response" ] && response=""
 cleanup() {
+    [ -n "$response" ] && rm -f "$response"
     [ -n "$started" ] && kill "$started" 2>/dev/null || true
     pkill -f "$work" 2>/dev/null || true
     pkill -x crispy-doom 2>/dev/null || true

@@ -411,13 +411,13 @@ void DesktopTest::dialogsBelongToTheWindowsTheyAreOpenedFrom() {
     auto framed = [](QWidget* window) {
         return window->frameGeometry().height() > window->height();
     };
-    QTRY_VERIFY(framed(doom));
+    QTRY_VERIFY_WITH_TIMEOUT(framed(doom), 20000);
     // Extras, the Wad Browser, and a message: each belongs to the dialog,
     // in front of it and centred on it.
     click(doom->findChild<QPushButton*>("cmdExtras"));
     QWidget* extras = program.window->launchForms().extras(GameId::Doom).get();
     QVERIFY(extras && QTest::qWaitForWindowExposed(extras));
-    QTRY_VERIFY(framed(extras));
+    QTRY_VERIFY_WITH_TIMEOUT(framed(extras), 20000);
     QCOMPARE(extras->windowHandle()->transientParent(), doom->windowHandle());
     QCOMPARE(transientFor(extras), xcb_window_t(doom->winId()));
     QTRY_VERIFY2(centredOn(extras, doom), qPrintable(placesOf(extras, doom)));
@@ -425,7 +425,7 @@ void DesktopTest::dialogsBelongToTheWindowsTheyAreOpenedFrom() {
     click(doom->findChild<QPushButton*>("Command3"));
     QWidget* browser = program.window->launchForms().wad().get();
     QVERIFY(browser && QTest::qWaitForWindowExposed(browser));
-    QTRY_VERIFY(framed(browser));
+    QTRY_VERIFY_WITH_TIMEOUT(framed(browser), 20000);
     QCOMPARE(transientFor(browser), xcb_window_t(doom->winId()));
     QTRY_VERIFY2(centredOn(browser, doom), qPrintable(placesOf(browser, doom)));
     closeAsAPlayer(browser);

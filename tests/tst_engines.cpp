@@ -34,19 +34,6 @@ struct Program : ProgramUnderTest {
     }
 };
 
-// A PWAD holding one map of a WAD, renamed: its marker and the ten lumps
-// after it. Empty when the map is not there.
-std::string mapAs(const fs::path& wad, const std::string& map, const std::string& as) {
-    const std::vector<wads::Lump> lumps = wads::lumpsOf(wad);
-    for (size_t i = 0; i + 10 < lumps.size(); ++i)
-        if (lumps[i].first == map) {
-            std::vector<wads::Lump> level(lumps.begin() + long(i), lumps.begin() + long(i) + 11);
-            level.front().first = as;
-            return wads::pwad(level);
-        }
-    return {};
-}
-
 } // namespace
 
 class EnginesTest : public QObject {
@@ -273,7 +260,8 @@ void EnginesTest::theLastFileOfExtrasWins() {
     if (!pathExists(engine.toStdString()))
         QSKIP(qPrintable(engine + " is not installed"));
     const fs::path iwad = freedoomFolder / "freedoom2.wad";
-    const std::string a = mapAs(iwad, "MAP02", "MAP01"), b = mapAs(iwad, "MAP03", "MAP01");
+    const std::string a = wads::mapAs(iwad, "MAP02", "MAP01"),
+                      b = wads::mapAs(iwad, "MAP03", "MAP01");
     QVERIFY2(!a.empty() && !b.empty(), "Freedoom 2 has its maps");
 
     for (const bool reordered : {false, true}) {
@@ -293,7 +281,8 @@ void EnginesTest::theLastFileOfExtrasWins() {
         LaunchDialog* d = program.open(keyOf(GameId::Doom2), GameId::Doom2);
         QVERIFY(d);
         pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-        pick(d->findChild<QComboBox*>("Combo3"), "1   Entryway");
+        // Warp lists MAP01 as the file loaded last has it.
+        pick(d->findChild<QComboBox*>("Combo3"), reordered ? "1  (a.wad)" : "1  (b.wad)");
         click(d->findChild<QPushButton*>("Command2"));
         QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
         const QString mods = QString::fromStdString((program.drives.driveC() / "MODS").string());

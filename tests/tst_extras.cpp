@@ -151,9 +151,11 @@ void ExtrasTest::opensByKeyboardWithLabelledRows() {
     extras->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(extras));
     extras->files()->setFocus();
-    // Time Limit waits for a deathmatch, Demo Name for a demo.
-    for (const char* name : {"cmdAdd", "cmdUp", "cmdDown", "cmdRemove", "cboDemo", "cboNetGame",
-                             "cboPlayers", "cmdExtrasBack"}) {
+    // Time Limit waits for a deathmatch, Demo Name for a demo; the vanilla
+    // engine has no compatibility levels. What is started comes last.
+    for (const char* name :
+         {"cmdAdd", "cmdUp", "cmdDown", "cmdRemove", "cboDemo", "cboNetGame", "cboPlayers",
+          "cboEngine", "txtSwitches", "txtCommand", "cmdCopyCommand", "cmdExtrasBack"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
     }
@@ -395,7 +397,7 @@ void ExtrasTest::theRulesOfPlayByKeyboard() {
     tabTo("cboPlayers");
     QTest::keyClick(players, Qt::Key_Down);
     QCOMPARE(players->currentText(), "3");
-    tabTo("cmdExtrasBack");
+    tabTo("cboEngine");
     QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "deathmatch, 5 minutes, 3 players");
     QTest::keyClick(extras, Qt::Key_Escape);
     const std::string kept = readAll(program.drives.prefix() / ExtrasFileName);
@@ -466,7 +468,7 @@ void ExtrasTest::hexenHasClasses() {
             std::string::npos);
     classes->setFocus();
     QTest::keyClick(classes, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), "cmdExtrasBack");
+    QCOMPARE(QApplication::focusWidget()->objectName(), "cboEngine");
 }
 
 void ExtrasTest::aDemoIsRecordedPlayedAndForgotten() {

@@ -181,7 +181,14 @@ void ProgramOptionsTest::filesAreTakenWholeAndMadeAbsolute() {
     QCOMPARE(options.files,
              QByteArrayList(
                  {QDir::current().absoluteFilePath("My Wads/a b.wad").toUtf8(), "/srv/x.deh"}));
-    QVERIFY(parseProgramOptions(QStringList{"boltrig", "--help"}).output.contains("[FILE...]"));
+    const QString help = parseProgramOptions(QStringList{"boltrig", "--help"}).output;
+    for (const char* words : {"[FILE...]", "--print-plan", "-stylesheet", "before the first FILE"})
+        QVERIFY2(help.contains(words), qPrintable(help));
+    const ProgramOptions plan =
+        parseProgramOptions(QStringList{"boltrig", "--print-plan", "--game", "doom2", "/a.wad"});
+    QCOMPARE(plan.action, Action::Run);
+    QVERIFY(plan.printPlan);
+    QCOMPARE(plan.files, QByteArrayList({"/a.wad"}));
 }
 
 QTEST_MAIN(ProgramOptionsTest)

@@ -164,6 +164,15 @@ ProgramOptions parseProgramOptions(const QByteArrayList& arguments) {
                        "doom, doom2, heretic or hexen."),
         QStringLiteral("game"));
     parser.addOption(game);
+    const QCommandLineOption printPlan(
+        QStringLiteral("print-plan"),
+        QStringLiteral("Prints what the game's launch would start, as Extras' Command shows it "
+                       "(the program, one argument a line, the folder, the response file's "
+                       "bytes), and exits: 0, or 1 with the reason when the launch would be "
+                       "refused. Nothing is written or started. The boxes are those of the "
+                       "game's last launch (else a normal game), the Extras its own, with the "
+                       "FILEs added."));
+    parser.addOption(printPlan);
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("WADs and DeHackEd patches to add to the Files of the game's Extras, "
@@ -222,6 +231,8 @@ ProgramOptions parseProgramOptions(const QByteArrayList& arguments) {
             wantsHelp = true;
         } else if (name == "v" || name == "version") {
             wantsVersion = true;
+        } else if (name == "print-plan" && !value) {
+            options.printPlan = true;
         } else if (name == "game") {
             if (!takeValue())
                 return refuse(QStringLiteral("Missing value after '%1'.").arg(shownArgument));

@@ -17,6 +17,8 @@ struct ProgramOptions {
     // WADs and patches to put in the game's Extras, as absolute host paths,
     // the host's bytes as they came (a name need not be UTF-8).
     QByteArrayList files;
+    // Prints the plan of the game's launch, starting and writing nothing.
+    bool printPlan = false;
     // What Qt is given to start with: the program's name and Qt's own
     // options that came before the first FILE. A FILE never reaches Qt.
     QByteArrayList qtArguments;

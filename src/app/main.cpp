@@ -1,5 +1,6 @@
 #include "app/ApplicationIdentity.h"
 #include "app/MainWindow.h"
+#include "app/PlanPrinter.h"
 #include "app/ProgramOptions.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
@@ -27,6 +28,16 @@ int main(int argc, char* argv[]) {
         std::FILE* out = options.exitCode == 0 ? stdout : stderr;
         std::fputs(options.output.toLocal8Bit().constData(), out);
         return options.exitCode;
+    }
+    if (options.printPlan) {
+        // No window: the plan is printed, and nothing written or started.
+        int qtArgc = 1;
+        char* qtArgv[] = {argv[0], nullptr};
+        QCoreApplication planning(qtArgc, qtArgv);
+        std::string plan;
+        const int status = printPlan(options, plan);
+        std::fwrite(plan.data(), 1, plan.size(), status == 2 ? stderr : stdout);
+        return status;
     }
 
     // The desktop's token for bringing a window forward, read before Qt

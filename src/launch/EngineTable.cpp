@@ -7,6 +7,20 @@
 
 namespace {
 
+// Chocolate Doom's and Crispy Doom's -gameversion, of the versions they
+// emulate those a player of Doom and Doom II has.
+constexpr CompatLevel gameVersions[] = {{"1.9", "Doom 1.9"},
+                                        {"ultimate", "The Ultimate Doom"},
+                                        {"final", "Final Doom"},
+                                        {"final2", "Final Doom (its later version)"}};
+// Woof!'s -complevel takes these names and no other.
+constexpr CompatLevel woofLevels[] = {
+    {"vanilla", "Vanilla (Doom 1.9)"}, {"boom", "Boom"}, {"mbf", "MBF"}, {"mbf21", "MBF21"}};
+// DSDA-Doom's -complevel takes numbers only.
+constexpr CompatLevel dsdaLevels[] = {{"2", "Doom II 1.9"}, {"3", "Ultimate Doom"},
+                                      {"4", "Final Doom"},  {"9", "Boom"},
+                                      {"11", "MBF"},        {"21", "MBF21"}};
+
 constexpr EngineFamily dosGame{
     .name = "a DOS game",
     .namePrefix = "",
@@ -25,6 +39,8 @@ constexpr EngineFamily dosGame{
     .warpsDuringPlayback = true,
     // DOSBox's serial port listens, not the game.
     .portTaken = nullptr,
+    .compatSwitch = nullptr,
+    .compatLevels = {},
 };
 
 constexpr std::array<EngineFamily, 5> nativeFamilies = {{
@@ -43,7 +59,9 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
      .warpsDuringPlayback = false,
      // "NET_SDL_InitServer: Unable to bind to port 2342", then its error window.
-     .portTaken = "Unable to bind to port"},
+     .portTaken = "Unable to bind to port",
+     .compatSwitch = "-gameversion",
+     .compatLevels = gameVersions},
     {.name = "Crispy Doom",
      .namePrefix = "crispy-",
      .wholeName = false,
@@ -60,7 +78,9 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .saveSlots = {8, 8, 6, 6},
      .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
      .warpsDuringPlayback = false,
-     .portTaken = "Unable to bind to port"},
+     .portTaken = "Unable to bind to port",
+     .compatSwitch = "-gameversion",
+     .compatLevels = gameVersions},
     {.name = "Woof!",
      .namePrefix = "woof",
      .wholeName = true,
@@ -77,7 +97,9 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .saveSlots = {8, 8, 0, 0},
      .recordComplevel = {"vanilla", "vanilla", nullptr, nullptr},
      .warpsDuringPlayback = false,
-     .portTaken = "Unable to bind to port"},
+     .portTaken = "Unable to bind to port",
+     .compatSwitch = "-complevel",
+     .compatLevels = woofLevels},
     {.name = "DSDA-Doom",
      // dsda-heretic and dsda-hexen are links to dsda-doom.
      .namePrefix = "dsda-",
@@ -93,7 +115,9 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .saveSlots = {0, 0, 0, 0},
      .recordComplevel = {"3", "2", nullptr, nullptr},
      .warpsDuringPlayback = false,
-     .portTaken = nullptr},
+     .portTaken = nullptr,
+     .compatSwitch = "-complevel",
+     .compatLevels = dsdaLevels},
     // Anything else: an engine that does what the original games do.
     {.name = "a native engine",
      .namePrefix = "",
@@ -110,7 +134,9 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .saveSlots = {0, 0, 0, 0},
      .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
      .warpsDuringPlayback = false,
-     .portTaken = nullptr},
+     .portTaken = nullptr,
+     .compatSwitch = nullptr,
+     .compatLevels = {}},
 }};
 static_assert(nativeFamilies.back().namePrefix[0] == '\0', "the last family takes any name");
 
@@ -119,7 +145,10 @@ static_assert(nativeFamilies.back().namePrefix[0] == '\0', "the last family take
 const EngineFamily& engineFamily(const platform::ProgramFacts& program) {
     if (program.kind == platform::ProgramKind::Dos)
         return dosGame;
-    const std::string name = program.host.filename().string();
+    return familyOfProgram(program.host.filename().string());
+}
+
+const EngineFamily& familyOfProgram(const std::string& name) {
     for (const EngineFamily& family : nativeFamilies) {
         const std::string_view pattern = family.namePrefix;
         if (family.wholeName ? name == pattern : name.rfind(pattern, 0) == 0)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 
 // Where an engine keeps its saved games.
@@ -12,6 +13,13 @@ enum class SavePlace {
     GameFolder,       // the game's folder (the DOS games)
     DataFolderByIwad, // <its data folder>/savegames/<the IWAD's file name, lower case>/
     DataFolder,       // its data folder itself
+};
+
+// A value an engine's compatibility switch takes, and what it means in a
+// player's words ("2", "Doom II 1.9").
+struct CompatLevel {
+    const char* value;
+    const char* words;
 };
 
 // What differs between the programs a launch can start, one row per engine
@@ -60,10 +68,20 @@ struct EngineFamily {
     // network game on; it then waits in an error window of its own, which
     // a watch of its exit alone would not notice (nullptr: nothing known).
     const char* portTaken;
+    // The switch that sets how faithfully it plays the old games
+    // ("-complevel", "-gameversion"; nullptr: none), and every value it
+    // takes, for the games that have such levels (Doom and Doom II). A
+    // value not listed is never given: Woof! stops on any other name,
+    // DSDA-Doom on any name.
+    const char* compatSwitch;
+    std::span<const CompatLevel> compatLevels;
 };
 
 // The family of a program as the host found it.
 const EngineFamily& engineFamily(const platform::ProgramFacts& program);
+
+// The family of a native program by its file name alone ("crispy-doom").
+const EngineFamily& familyOfProgram(const std::string& programName);
 
 // The named native engines that play network games, for messages:
 // "Chocolate Doom, Crispy Doom or Woof!".

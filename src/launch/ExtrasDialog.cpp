@@ -1,5 +1,6 @@
 #include "launch/ExtrasDialog.h"
 
+#include "launch/EngineRows.h"
 #include "launch/ExtraFilesBrowser.h"
 #include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
@@ -108,6 +109,8 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     networkNote_->setWordWrap(true);
     if (!table.playerClasses.empty())
         class_ = choiceBox(QStringLiteral("cboClass"), table.playerClasses, this);
+    engineRows_ = new EngineRows(game, state, host, forms, this);
+    connect(engineRows_, &EngineRows::changed, this, [this] { remember(); });
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {add_, up_, down_, remove_})
@@ -148,16 +151,36 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
         if (control == players_)
             grid->addWidget(networkNote_, row++, 1);
     }
+    // Beside them, what is started: Engine, Compatibility, More Switches
+    // and Command, with Copy under it.
+    auto* started = new QGridLayout;
+    started->setVerticalSpacing(10);
+    started->setHorizontalSpacing(14);
+    int line = 0;
+    for (const auto& [caption, control] : engineRows_->rows()) {
+        const bool tall = control == engineRows_->rows().back().control;
+        started->addWidget(platform::rowLabel(QString::fromLatin1(caption), control, this), line, 0,
+                           tall ? Qt::AlignTop : Qt::AlignVCenter);
+        started->addWidget(control, line++, 1);
+    }
+    started->addWidget(engineRows_->copyButton(), line, 1, Qt::AlignRight);
+    started->setRowStretch(line + 1, 1);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(24);
+    columns->addLayout(grid);
+    columns->addLayout(started, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(14);
-    layout->addLayout(grid);
+    layout->addLayout(columns);
     layout->addWidget(goBack_, 0, Qt::AlignRight);
 
     std::vector<QWidget*> order = {files_, add_,      up_,      down_,      remove_, savedGame_,
                                    demo_,  demoName_, netGame_, timeLimit_, players_};
     if (class_)
         order.push_back(class_);
+    for (QWidget* control : engineRows_->tabOrder())
+        order.push_back(control);
     order.push_back(goBack_);
     for (size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
@@ -215,12 +238,19 @@ void ExtrasDialog::load() {
     players_->setCurrentIndex(playersIndex(extras.Players));
     if (class_)
         class_->setCurrentIndex(classIndex(game_, extras.PlayerClass));
+    engineRows_->load();
     showNetworkSide();
+}
+
+void ExtrasDialog::showCommand() {
+    if (isVisible())
+        engineRows_->showCommand();
 }
 
 void ExtrasDialog::showEvent(QShowEvent* event) {
     showNetworkSide();
     showLaunchRows();
+    engineRows_->showCommand();
     platform::Form::showEvent(event);
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+class EngineRows;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -36,6 +37,9 @@ public:
     // Enables the network rows as the launch dialog's Game Type and
     // connection have it, and says under them whose rules apply.
     void showNetworkSide();
+
+    // Shows what the launch will start, as the dialogs now have it.
+    void showCommand();
 
     // Shows the saved game and demo the next launch uses, as the program's
     // state has them.
@@ -85,6 +89,7 @@ private:
     QComboBox* players_;
     QComboBox* class_ = nullptr; // games with classes only
     QLabel* networkNote_;
+    EngineRows* engineRows_;
 };
 
 // What the Extras dialog says under its network rows, for a side.

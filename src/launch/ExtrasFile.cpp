@@ -1,9 +1,11 @@
 #include "launch/ExtrasFile.h"
 
+#include "launch/ExtraFiles.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
+#include "platform/dos/DriveMap.h"
 #include "platform/files/SectionFile.h"
 #include "platform/files/TrustedPlace.h"
 
@@ -28,6 +30,12 @@ const std::string netGameKey = "netgame=";
 const std::string timeLimitKey = "timelimit=";
 const std::string playersKey = "players=";
 const std::string classKey = "class=";
+const std::string engineKey = "engine=";
+const std::string compatKey = "compat=";
+const std::string switchesKey = "switches=";
+
+// The most of More Switches that is kept: a line of words, not a file.
+constexpr size_t maxSwitches = 1024;
 constexpr const char* netGameWords[] = {"cooperative", "deathmatch", "deathmatch2"};
 
 // The value after key on a line, or nothing when the line has another key.
@@ -60,6 +68,16 @@ void readLine(GameId game, const std::string& line, GameExtras& extras) {
         extras.Players = playersAt(playersIndex(numberIn(*players)));
     else if (const auto playerClass = valueOf(line, classKey))
         extras.PlayerClass = classIndex(game, numberIn(*playerClass));
+    else if (const auto engine = valueOf(line, engineKey);
+             engine && platform::isDosAbsolute(*engine) && fitsInResponseFile(*engine))
+        extras.Engine = *engine;
+    else if (const auto level = valueOf(line, compatKey);
+             level && level->size() <= 16 &&
+             level->find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789.") == std::string::npos)
+        extras.Compatibility = *level;
+    else if (const auto words = valueOf(line, switchesKey);
+             words && words->size() <= maxSwitches && fitsInResponseFile(*words))
+        extras.MoreSwitches = *words;
 }
 
 // A game's section, as written: only what differs from the defaults.
@@ -76,6 +94,12 @@ std::vector<std::string> linesOf(GameId game, const GameExtras& extras) {
         lines.push_back(playersKey + std::to_string(extras.Players));
     if (const int playerClass = classIndex(game, extras.PlayerClass))
         lines.push_back(classKey + std::to_string(playerClass));
+    if (!extras.Engine.empty())
+        lines.push_back(engineKey + extras.Engine);
+    if (!extras.Compatibility.empty())
+        lines.push_back(compatKey + extras.Compatibility);
+    if (!extras.MoreSwitches.empty())
+        lines.push_back(switchesKey + extras.MoreSwitches.substr(0, maxSwitches));
     return lines;
 }
 

@@ -18,6 +18,9 @@ class Host;
 //     netgame=deathmatch
 //     timelimit=10
 //     players=3
+//     engine=Z:\usr\games\chocolate-doom
+//     compat=ultimate
+//     switches=-nosound -width 640
 //
 // A row at its default is not written; a value a row cannot take is read
 // as its default.

@@ -31,6 +31,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -109,6 +110,12 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     gameType_->setFocus();
 
     connect(gameType_, &QComboBox::activated, this, &LaunchDialog::gameTypePicked);
+    // What the launch starts follows every box, in Extras' Command.
+    for (QComboBox* box : {skill_, warp_, fast_, turbo_, monsters_})
+        connect(box, &QComboBox::currentTextChanged, this, [this] {
+            if (ExtrasDialog* extras = forms_.extras(game_).get())
+                extras->showCommand();
+        });
     for (QObject* watched :
          {static_cast<QObject*>(gameType_), static_cast<QObject*>(gameType_->lineEdit()),
           static_cast<QObject*>(gameType_->view())})
@@ -168,11 +175,33 @@ void LaunchDialog::load() {
     }
 }
 
+void LaunchDialog::showWarps(const std::vector<std::string>& files) {
+    const std::vector<std::string> wads = wadsLoaded(state_.WadPath, files);
+    if (warpsShown_ && wads == warpWads_)
+        return;
+    warpsShown_ = true;
+    warpWads_ = wads;
+    warps_ = warpList(game_, state_.WadPath, files, state_[game_].GameDir, host_);
+    std::vector<std::string> entries;
+    for (const WarpEntry& entry : warps_.entries)
+        entries.push_back(entry.text);
+    // The text stays as the player left it: an entry of both lists is
+    // picked again, any other stays typed.
+    const QString text = warp_->currentText();
+    const QSignalBlocker quiet(warp_);
+    warp_->clear();
+    fillOptionBox(warp_, entries.empty() ? table_.warps : entries);
+    if (!text.isEmpty())
+        showInOptionBox(warp_, text);
+}
+
 void LaunchDialog::showExtrasInForce() {
     QStringList parts;
     if (const std::string& path = state_.WadPath; !path.empty())
         parts << QString::fromStdString(path.substr(path.rfind('\\') + 1));
-    const size_t files = choices().files.size();
+    const LaunchChoices now = choices();
+    showWarps(now.files);
+    const size_t files = now.files.size();
     if (files)
         parts << (files == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(files));
     QStringList words;
@@ -200,7 +229,8 @@ NetworkSide LaunchDialog::networkSide() const {
     if (network.type == platform::NetworkGame::Type::None)
         return NetworkSide::Alone;
     const bool native =
-        host_.program(locatedProgram(state_[game_])).is(platform::ProgramKind::Native);
+        host_.program(locatedProgram(launchedGame(state_[game_], state_.extrasOf(game_).Engine)))
+            .is(platform::ProgramKind::Native);
     return ::networkSide(network, native);
 }
 
@@ -215,6 +245,10 @@ LaunchChoices LaunchDialog::choices() const {
     for (const std::string& file : extras.Files)
         if (host_.listedFile(file).state != platform::Host::ListedFile::State::Gone)
             choices.files.push_back(file);
+    choices.warps = warps_;
+    choices.engine = extras.Engine;
+    choices.compatibility = extras.Compatibility;
+    choices.moreSwitches = extras.MoreSwitches;
     choices.savedGame = extras.SavedGame;
     choices.demo = extras.Demo;
     choices.demoName = extras.DemoName;

@@ -71,6 +71,9 @@ private:
     void fillFromLastLaunch();
     // Keeps what this launch used for "Last Launch".
     void keepLaunch();
+    // Lists the maps of the WADs loaded (the browsed WAD and files) in the
+    // Warp box, or the game's own list while none is; the text stays.
+    void showWarps(const std::vector<std::string>& files);
     // Refuses a located folder that does not exist, in the player's words.
     void checkFolder() const;
     // Writes the response file and starts the game as planned, then
@@ -111,4 +114,8 @@ private:
     QPushButton* lastLaunch_;
     QLabel* extrasInForce_;
     QLabel* picture_;
+    // The Warp box's entries for the WADs loaded, and those WADs.
+    WarpList warps_;
+    std::vector<std::string> warpWads_;
+    bool warpsShown_ = false;
 };

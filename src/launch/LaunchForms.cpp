@@ -44,8 +44,10 @@ LaunchForms::LaunchForms(AppState& state, platform::Host& host) {
 void LaunchForms::showExtrasInForce(GameId game) {
     if (LaunchDialog* dialog = launch(game).get())
         dialog->showExtrasInForce();
-    if (ExtrasDialog* dialog = extras(game).get())
+    if (ExtrasDialog* dialog = extras(game).get()) {
         dialog->showNetworkSide();
+        dialog->showCommand();
+    }
 }
 
 LaunchForms::~LaunchForms() = default;

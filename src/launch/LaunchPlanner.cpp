@@ -2,6 +2,7 @@
 
 #include "launch/EngineTable.h"
 #include "launch/ExtraFiles.h"
+#include "launch/MoreSwitches.h"
 #include "launch/NetworkChoices.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
@@ -9,7 +10,9 @@
 #include "launch/SavesAndDemos.h"
 #include "platform/Failure.h"
 #include "state/GameTable.h"
+
 #include "state/LocationFile.h"
+#include <algorithm>
 
 namespace {
 
@@ -205,6 +208,46 @@ std::filesystem::path checkSaveAndDemo(GameId game, const LaunchChoices& choices
         ". Pick one from the Demo Name list, or \"Record\" to make it. Nothing was started.");
 }
 
+// The compatibility level the engine is given, as an argument: the one
+// picked in Extras, where the engine plays the game at it, or the one a
+// recording needs. A level the engine would stop on is never given.
+std::vector<std::string> compatibilityArguments(GameId game, const LaunchChoices& choices,
+                                                const EngineFamily& family) {
+    const GameRow& row = gameRow(game);
+    const char* recording =
+        choices.demo == DemoUse::Record ? family.recordComplevel[indexOf(game)] : nullptr;
+    const std::string& level = choices.compatibility;
+    if (level.empty()) {
+        if (recording)
+            return {family.compatSwitch, recording};
+        return {};
+    }
+    const auto known =
+        std::find_if(family.compatLevels.begin(), family.compatLevels.end(),
+                     [&](const CompatLevel& compat) { return level == compat.value; });
+    if (!row.hasCompatLevels || !family.compatSwitch || known == family.compatLevels.end()) {
+        std::string levels;
+        if (row.hasCompatLevels)
+            for (const CompatLevel& compat : family.compatLevels)
+                levels += std::string(levels.empty() ? "" : ", ") + compat.value + " (" +
+                          compat.words + ")";
+        throw platform::Failure(
+            "Compatibility \"" + platform::Failure::printable(level) + "\" is no level " +
+            family.name + " plays " + row.name + " at" +
+            (levels.empty() ? std::string(": it has none") : ": it takes " + levels) +
+            ". Pick \"Engine's default\" or one of its levels in Extras. Nothing was started.");
+    }
+    if (recording && level != recording)
+        throw platform::Failure(std::string(family.name) +
+                                " records a demo that every engine plays back only at "
+                                "compatibility " +
+                                recording + ", and Compatibility is " + level + " (" +
+                                known->words + "). Pick " + recording +
+                                " or \"Engine's default\" in Extras to "
+                                "record, or \"None\" as Demo. Nothing was started.");
+    return {family.compatSwitch, level};
+}
+
 std::string serialDriverMissing(const GameState& game) {
     return "sersetup.exe is the serial driver that comes with the game: Modem and Serial Link "
            "games start it from the game's folder, " +
@@ -217,7 +260,7 @@ std::string serialDriverMissing(const GameState& game) {
 
 platform::PlannedFile responseFileOf(GameId game, const AppState& state,
                                      const platform::LaunchFacts& facts) {
-    const GameState& where = state[game];
+    const GameState where = launchedGame(state[game], state.extrasOf(game).Engine);
     return platform::responseFilePlace(responseFilePath(where),
                                        facts.program(locatedProgram(where)), facts);
 }
@@ -235,7 +278,7 @@ std::vector<std::filesystem::path> demoFolders(GameId game, const AppState& stat
 
 std::filesystem::path demoFolder(GameId game, const AppState& state,
                                  const platform::LaunchFacts& facts) {
-    const GameState& where = state[game];
+    const GameState where = launchedGame(state[game], state.extrasOf(game).Engine);
     const std::filesystem::path gameFolder = facts.hostPath(where.GameDir);
     if (facts.program(locatedProgram(where)).is(platform::ProgramKind::Native))
         return facts.recordFolder(gameFolder);
@@ -245,7 +288,8 @@ std::filesystem::path demoFolder(GameId game, const AppState& state,
 platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const AppState& state,
                                 const platform::LaunchFacts& facts) {
     const GameRow& table = gameRow(game);
-    const GameState& where = state[game];
+    // The engine picked in Extras starts in place of the located program.
+    const GameState where = launchedGame(state[game], choices.engine);
     const std::string responseName = responseFilePath(where);
     const platform::ProgramFacts locatedFacts = facts.program(locatedProgram(where));
     const NetworkGame network = networkGame(choices.gameType, state);
@@ -272,6 +316,9 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     platform::StartRequest request;
     platform::ProgramFacts started = locatedFacts;
     request.program = locatedProgram(where);
+    if (!choices.engine.empty())
+        request.whenMissing = "It is the engine picked in the Engine row of Extras: pick another "
+                              "there, or \"As located in Setup\".";
     if (command && network.type != NetworkGame::Type::None) {
         if (native) {
             command = where.ExePath;
@@ -281,6 +328,9 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
             started = facts.program(request.program);
         }
     }
+    const std::vector<std::string> more = switchWords(choices.moreSwitches);
+    if (const std::string why = whyNotMoreSwitches(more); !why.empty())
+        throw platform::Failure(why + " Nothing was started.");
     // A DOS game through a serial port the player set up (a real modem,
     // their own link) dials and waits as the player has it.
     const bool playersPort = command && network.type != NetworkGame::Type::None &&
@@ -303,6 +353,7 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     // An engine that joins plays by the host's rules: it is given none of
     // its own, so its response file says what it plays.
     LaunchChoices played = choices;
+    played.warps = warpList(game, state.WadPath, choices.files, where.GameDir, facts);
     const NetworkSide side = networkSide(network, native);
     if (side == NetworkSide::Joins) {
         played.netGame = NetGameRule::Cooperative;
@@ -310,7 +361,15 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     }
     platform::LaunchPlan plan;
     plan.responseFile = platform::responseFilePlace(responseName, locatedFacts, facts);
-    plan.responseFile.content = responseBytes(responseSwitches(game, played, written));
+    std::vector<std::string> lines = responseSwitches(game, played, written);
+    // A DOS game reads More Switches from its response file, last.
+    if (!more.empty() && started.is(platform::ProgramKind::Dos)) {
+        std::string line;
+        for (const std::string& word : more)
+            line += " " + word;
+        lines.push_back(line);
+    }
+    plan.responseFile.content = responseBytes(lines);
     if (!command)
         return plan;
 
@@ -331,9 +390,9 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     request.game = table.name;
     request.iwadNames = table.iwadNames;
     const EngineFamily& family = engineFamily(started);
-    if (choices.demo == DemoUse::Record)
-        if (const char* level = family.recordComplevel[indexOf(game)])
-            request.extraArguments = {"-complevel", level};
+    request.extraArguments = compatibilityArguments(game, choices, family);
+    if (started.is(platform::ProgramKind::Native))
+        request.moreArguments = more;
     request.leaveOutWarp = playsDemoBack(choices) && !family.warpsDuringPlayback;
     request.playedDemo = playedDemo;
     if (family.mergesSpritesAndFlats)

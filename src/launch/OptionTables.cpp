@@ -84,12 +84,24 @@ std::vector<std::string> unlistedTextNotes(GameId game, const LaunchChoices& cho
         const std::vector<std::string>& entries;
         std::string used; // the entry used instead, and its switch
     };
-    const std::string warpSwitch = trimmed(table.warpFallback);
+    // With WADs loaded, the Warp box lists their maps, and falls back to
+    // the first map Files add.
+    std::vector<std::string> warps;
+    for (const WarpEntry& entry : choices.warps.entries)
+        warps.push_back(entry.text);
+    const bool mods = !warps.empty();
+    const std::string warpSwitch = trimmed(mods ? choices.warps.fallback : table.warpFallback);
+    std::string warpUsed = mods ? std::string() : table.warps.at(0) + " (";
+    for (const WarpEntry& entry : choices.warps.entries)
+        if (mods && warpUsed.empty() && entry.warpSwitch == choices.warps.fallback)
+            warpUsed = entry.text + " (";
+    if (warpUsed.empty())
+        warpUsed = "(";
     const Box boxes[] = {
         {"Skill", choices.skill, table.skills,
          table.skills.at(1) + " (" + trimmed(SkillArg(game, "")) + ")"},
-        {"Warp to Level", choices.warp, table.warps,
-         table.warps.at(0) + " (" + (warpSwitch.empty() ? "no -warp switch" : warpSwitch) + ")"},
+        {"Warp to Level", choices.warp, mods ? warps : table.warps,
+         warpUsed + (warpSwitch.empty() ? "no -warp switch" : warpSwitch) + ")"},
         {"Fast Monsters", choices.fast, onOffEntries(), "OFF (no switch)"},
         {"Turbo", choices.turbo, turboEntries(), "100 (no switch)"},
         {"Monsters", choices.monsters, onOffEntries(), "ON (no switch)"},

@@ -40,7 +40,7 @@ std::vector<std::string> responseSwitches(GameId game, const LaunchChoices& choi
     }
     for (std::string& line : wadLines(state.WadArg, choices.files))
         lines.push_back(std::move(line));
-    lines.push_back(WarpArg(game, choices.warp));
+    lines.push_back(warpLine(game, choices.warps, choices.warp));
     lines.push_back(SkillArg(game, choices.skill));
     for (const auto& optional :
          {FastArg(choices.fast), TurboArg(choices.turbo), MonstersArg(choices.monsters)})
@@ -61,6 +61,13 @@ std::string responseBytes(const std::vector<std::string>& switches) {
     for (const std::string& value : switches)
         bytes += std::string(14, ' ') + value + "\r\n";
     return bytes;
+}
+
+GameState launchedGame(const GameState& game, const std::string& engine) {
+    GameState launched = game;
+    if (!engine.empty())
+        launched.ExePath = engine + std::string(DirectCommandSuffix);
+    return launched;
 }
 
 std::optional<std::string> launchCommand(const GameState& game, std::string_view gameType) {

@@ -1,32 +1,12 @@
 #pragma once
 
+#include "launch/LaunchChoices.h"
 #include "state/AppState.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The texts of a launch dialog's six boxes, and what its Extras add.
-struct LaunchChoices {
-    std::string gameType;
-    std::string skill;
-    std::string warp;
-    std::string fast;
-    std::string turbo;
-    std::string monsters;
-    // The Files row's WADs and patches that are there, in load order.
-    std::vector<std::string> files = {};
-    // The Network Game, Time Limit, Players and Class rows.
-    NetGameRule netGame = NetGameRule::Cooperative;
-    int timeLimit = 0;
-    int players = 2;
-    int playerClass = 0;
-    // The Saved Game, Demo and Demo Name rows.
-    int savedGame = -1;
-    DemoUse demo = DemoUse::None;
-    std::string demoName = {};
-};
 
 // The name the launch commands give the response file, after their "@".
 inline constexpr std::string_view ResponseFileName = "Bolt_Rig.cfg";
@@ -52,6 +32,11 @@ std::string responseBytes(const std::vector<std::string>& switches);
 // The command a launch starts: the direct one for "Normal", the serial
 // driver's for "Modem" and "Serial Link", and none for anything else.
 std::optional<std::string> launchCommand(const GameState& game, std::string_view gameType);
+
+// A game as a launch starts it: the engine (a DOS path) picked for it in
+// Extras, when one is, in place of the located program; its folder, and
+// so its response file and serial driver, stay the game's.
+GameState launchedGame(const GameState& game, const std::string& engine);
 
 // The programs those commands start, each one whole path: the located
 // executable, and the serial driver in the game's directory.

@@ -81,7 +81,7 @@ struct SavePlaces {
 
 std::optional<SavePlaces> savePlaces(GameId game, const AppState& state,
                                      const platform::LaunchFacts& facts) {
-    const GameState& where = state[game];
+    const GameState where = launchedGame(state[game], state.extrasOf(game).Engine);
     const GameRow& row = gameRow(game);
     const platform::ProgramFacts program = facts.program(locatedProgram(where));
     const EngineFamily& family = engineFamily(program);

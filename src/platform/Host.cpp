@@ -111,7 +111,7 @@ ProgramFacts Host::program(const std::string& dosPath) const {
             facts.kind = file->kind;
             facts.passesItsOwnIwad = file->passesItsOwnIwad;
             // A DOS program runs in DOSBox: ask it now what a launch will need.
-            if (facts.kind == ProgramKind::Dos)
+            if (facts.kind == ProgramKind::Dos && !planningOnly_)
                 askForDosBoxConfiguration();
         }
     } catch (const Failure& refused) {
@@ -245,7 +245,7 @@ fs::path Host::dosBox() const {
 }
 
 fs::path Host::privateFolder() const {
-    return platform::privateFolder(drives_.prefix());
+    return platform::privateFolder(drives_.prefix(), !planningOnly_);
 }
 
 int Host::meetingPort() const {
@@ -382,6 +382,21 @@ std::vector<EnvironmentChange> Host::wadFoldersClosedToOthers() const {
                 {"DOOMWADPATH", kept.empty() ? std::nullopt : std::optional<std::string>(kept)});
     }
     return changes;
+}
+
+std::optional<WadMaps> Host::wadMaps(const fs::path& wad) const {
+    struct stat st {};
+    if (::stat(wad.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    const auto known = knownWads_.find(wad);
+    if (known != knownWads_.end() && known->second.device == st.st_dev &&
+        known->second.inode == st.st_ino && known->second.size == st.st_size &&
+        known->second.written.tv_sec == st.st_mtim.tv_sec &&
+        known->second.written.tv_nsec == st.st_mtim.tv_nsec)
+        return known->second.maps;
+    std::optional<WadMaps> maps = readWadMaps(wad);
+    knownWads_[wad] = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, maps};
+    return maps;
 }
 
 std::string Host::sharedFolder(const fs::path& folder) const {

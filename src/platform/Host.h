@@ -6,9 +6,12 @@
 
 #include <QObject>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +77,8 @@ public:
     std::filesystem::path keptIwad(const std::filesystem::path& iwad) const override;
     std::filesystem::path engineDataFolder(const std::string& name) const override;
     std::vector<EnvironmentChange> wadFoldersClosedToOthers() const override;
+    // Read once for a file as it is (the same inode, size and time).
+    std::optional<WadMaps> wadMaps(const std::filesystem::path& wad) const override;
 
     // The player's home as a DOS path, where a drive reaches it.
     std::optional<std::string> homeFolder() const;
@@ -114,6 +119,11 @@ public:
     void carryOut(const LaunchPlan& plan,
                   std::function<void(const EarlyStop&)> stoppedAtOnce = {}) const;
 
+    // A host that only plans (boltrig --print-plan) starts nothing ahead of
+    // time: DOSBox is asked for the player's configuration only when a
+    // launch needs it (a DOS network game), not when a DOS program is seen.
+    void setPlanningOnly() { planningOnly_ = true; }
+
     // For tests: where a native engine's IWAD is looked for after the game's
     // folder and the player's own folders, instead of the system's folders.
     void setSystemIwadFolders(std::vector<std::filesystem::path> folders);
@@ -140,6 +150,16 @@ private:
     // DOSBox's answer: the file's path, or empty.
     mutable std::optional<std::shared_future<std::string>> dosBoxConfigurationPath_;
     mutable int programsStarted_ = 0;
+    bool planningOnly_ = false;
+    // What WADs told of their maps, by path, with what the file was then.
+    struct KnownWad {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        timespec written;
+        std::optional<WadMaps> maps;
+    };
+    mutable std::map<std::filesystem::path, KnownWad> knownWads_;
     // What watches the engines this host started: gone with the host.
     std::unique_ptr<QObject> watches_ = std::make_unique<QObject>();
 };

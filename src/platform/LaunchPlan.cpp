@@ -168,6 +168,8 @@ void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFact
     demoArguments(plan, request, facts, gameFolder);
     for (std::string& argument : engineNetworkArguments(request.network, port))
         plan.arguments.push_back(std::move(argument));
+    plan.arguments.insert(plan.arguments.end(), request.moreArguments.begin(),
+                          request.moreArguments.end());
     plan.start = LaunchPlan::Start::Program;
     plan.program = program.host;
 }
@@ -272,6 +274,79 @@ void planDosBox(LaunchPlan& plan, const StartRequest& request, const LaunchFacts
 }
 
 } // namespace
+
+std::string planText(const LaunchPlan& plan) {
+    auto line = [](const std::string& label, const std::string& value) {
+        return label + ": " + Failure::printable(value) + "\n";
+    };
+    std::string text;
+    switch (plan.start) {
+    case LaunchPlan::Start::Nothing:
+        text += "Nothing is started: no Game Type.\n";
+        break;
+    case LaunchPlan::Start::Program:
+    case LaunchPlan::Start::DosBox:
+        text += line("Program", plan.program.string());
+        for (const std::string& argument : plan.arguments)
+            text += line("Argument", argument);
+        if (plan.start == LaunchPlan::Start::DosBox)
+            text += "Argument: -conf\nArgument: (this launch's DOSBox configuration, below)\n";
+        for (const EnvironmentChange& change : plan.environment)
+            text += line("Environment", change.name + (change.value ? "=" + *change.value
+                                                                    : std::string(" (left out)")));
+        text += line("Folder", plan.folder.string());
+        for (const LaunchPlan::Link& link : plan.links)
+            text += line("Link", link.place.string() + " -> " + link.target.string());
+        if (plan.start == LaunchPlan::Start::DosBox)
+            text += "DOSBox configuration:\n" + plan.dosBoxConfiguration;
+        break;
+    }
+    text += line("Response file", plan.responseFile.place.string());
+    return text + plan.responseFile.content;
+}
+
+namespace {
+
+// A word for a POSIX shell: in single quotes, a ' as '\''.
+std::string shellWord(std::string_view word) {
+    std::string out = "'";
+    for (const char c : word)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+} // namespace
+
+std::string shellCommand(const LaunchPlan& plan) {
+    if (plan.start == LaunchPlan::Start::Nothing)
+        return {};
+    std::string command = "cd " + shellWord(plan.folder.string());
+    for (const LaunchPlan::Link& link : plan.links)
+        command += " && mkdir -p " + shellWord(link.place.parent_path().string()) + " && ln -sfn " +
+                   shellWord(link.target.string()) + " " + shellWord(link.place.string());
+    std::string program;
+    if (plan.start == LaunchPlan::Start::DosBox) {
+        // A DOS game reads its response file; DOSBox its configuration.
+        command += " && printf '%s' " + shellWord(plan.responseFile.content) + " > " +
+                   shellWord(plan.responseFile.place.string()) +
+                   " && conf=$(mktemp) && printf '%s' " + shellWord(plan.dosBoxConfiguration) +
+                   " > \"$conf\"";
+    }
+    command += " && ";
+    if (!plan.environment.empty()) {
+        command += "env";
+        for (const EnvironmentChange& change : plan.environment)
+            command += change.value ? " " + shellWord(change.name + "=" + *change.value)
+                                    : " -u " + shellWord(change.name);
+        command += " ";
+    }
+    command += shellWord(plan.program.string());
+    for (const std::string& argument : plan.arguments)
+        command += " " + shellWord(argument);
+    if (plan.start == LaunchPlan::Start::DosBox)
+        command += " -conf \"$conf\"";
+    return command;
+}
 
 std::string othersModemConfiguration(const std::string& commandLine, const OtherUsersFile& theirs) {
     return "Cannot start " + inQuotes(commandLine) +

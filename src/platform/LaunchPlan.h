@@ -2,6 +2,7 @@
 
 #include "platform/dos/ProgramKind.h"
 #include "platform/engines/NetworkGame.h"
+#include "platform/engines/WadDirectory.h"
 
 #include <filesystem>
 #include <optional>
@@ -199,7 +200,26 @@ public:
     // for an engine so that none is a folder others may add to; nothing when
     // every one is closed to them.
     virtual std::vector<EnvironmentChange> wadFoldersClosedToOthers() const = 0;
+    // What a WAD tells of its maps (see readWadMaps); nothing for a file
+    // that is no WAD.
+    virtual std::optional<WadMaps> wadMaps(const std::filesystem::path& wad) const = 0;
 };
+
+// The plan as a player reads it, and as "boltrig --print-plan" prints it:
+// the program, each argument on a line of its own, what the environment
+// it starts with changes, the folder it starts in, DOSBox's configuration
+// for a DOS program, the links made, then the response file's place and,
+// to the end, its bytes as they are written (CR LF and all). In the lines
+// before the bytes, control characters are shown as escapes ("\x0a").
+std::string planText(const LaunchPlan& plan);
+
+// A POSIX shell command that starts what the plan starts, as it starts it,
+// for a player to copy: each word in single quotes (a ' written '\''), so
+// that no character of a path changes what runs: cd to the folder, the
+// response file written for a DOS game, DOSBox's configuration written to
+// a new file of mktemp's, then the program with its arguments. Empty for a
+// plan that starts nothing.
+std::string shellCommand(const LaunchPlan& plan);
 
 // Why the serial driver is not started where another user's MODEM.CFG is,
 // for the command line of the launch and the file found.
@@ -246,6 +266,8 @@ struct StartRequest {
     // out of them (a demo played back).
     std::vector<std::string> extraArguments;
     bool leaveOutWarp = false;
+    // Words a native engine is given after everything else (More Switches).
+    std::vector<std::string> moreArguments;
     // The demo file a native engine plays back, where it was found; empty
     // when none is played.
     std::filesystem::path playedDemo;

@@ -44,6 +44,13 @@ struct GameExtras {
     int SavedGame = -1;  // the slot loaded; -1: none
     DemoUse Demo = DemoUse::None;
     std::string DemoName; // 1 to 8 letters or digits, without ".lmp"
+    // A native engine started instead of the located program (a DOS
+    // path); empty: the program located in Setup.
+    std::string Engine;
+    // The engine's compatibility level ("mbf21", "3"); empty: its default.
+    std::string Compatibility;
+    // Words the engine is given after everything else, as typed.
+    std::string MoreSwitches;
 };
 
 // The program-wide record through which the dialogs talk to each other.

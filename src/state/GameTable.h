@@ -36,6 +36,13 @@ struct GameRow {
     WarpRule warpRule;
     // What the first level entry, an empty box and any other text give.
     const char* warpFallback;
+    // Whether -warp takes the number MAPINFO gives a map (Hexen's
+    // "warptrans") rather than the map's own number.
+    bool warpsByMapInfo;
+    // Whether engines play it at compatibility levels of their own (Doom's
+    // versions: -complevel, -gameversion), which Extras' Compatibility row
+    // offers.
+    bool hasCompatLevels;
     std::vector<std::string> skills;
     std::vector<std::string> warps;
 

@@ -47,7 +47,23 @@ std::string_view defaultDirPath(GameId game) {
     return gameRow(game).defaultDirPath;
 }
 
+namespace {
+
+std::string readLocationFile(AppState& state, const platform::Host& host, bool create);
+
+} // namespace
+
 std::string ReadLocationFile(AppState& state, const platform::Host& host) {
+    return readLocationFile(state, host, true);
+}
+
+std::string ReadLocationFileOnly(AppState& state, const platform::Host& host) {
+    return readLocationFile(state, host, false);
+}
+
+namespace {
+
+std::string readLocationFile(AppState& state, const platform::Host& host, bool create) {
     for (auto& game : state.games)
         game = GameState{};
     const std::string name(LocationFilePath);
@@ -59,7 +75,8 @@ std::string ReadLocationFile(AppState& state, const platform::Host& host) {
         std::error_code ec;
         if (std::filesystem::symlink_status(file, ec).type() ==
             std::filesystem::file_type::not_found) {
-            host.createIfMissing(LocationFilePath);
+            if (create)
+                host.createIfMissing(LocationFilePath);
             return {};
         }
 
@@ -108,6 +125,8 @@ std::string ReadLocationFile(AppState& state, const platform::Host& host) {
     }
     return {};
 }
+
+} // namespace
 
 void WriteLocationFile(GameLocations& locations, const platform::Host& host) {
     if (const auto why = unwritable(host.hostPath(LocationFilePath)))

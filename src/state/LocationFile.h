@@ -42,6 +42,8 @@ std::string_view defaultDirPath(GameId game);
 // eight lines, leaves every game without a location. Returns a message for
 // the player when the file could not be used, or an empty text.
 std::string ReadLocationFile(AppState& state, const platform::Host& host);
+// The same, creating nothing: a missing file reads as an empty one.
+std::string ReadLocationFileOnly(AppState& state, const platform::Host& host);
 
 // Writes all eight lines; a game that was not located gets its defaults.
 // The old file is replaced in one step, so a failure leaves it whole.

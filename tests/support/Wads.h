@@ -69,4 +69,18 @@ inline std::vector<Lump> lumpsOf(const std::filesystem::path& file) {
     return lumps;
 }
 
+// A PWAD holding one map of a WAD, renamed: its marker and the ten lumps
+// after it. Empty when the map is not there.
+inline std::string mapAs(const std::filesystem::path& wad, const std::string& map,
+                         const std::string& as) {
+    const std::vector<Lump> lumps = lumpsOf(wad);
+    for (size_t i = 0; i + 10 < lumps.size(); ++i)
+        if (lumps[i].first == map) {
+            std::vector<Lump> level(lumps.begin() + long(i), lumps.begin() + long(i) + 11);
+            level.front().first = as;
+            return pwad(level);
+        }
+    return {};
+}
+
 } // namespace wads

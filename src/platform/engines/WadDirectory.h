@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,22 @@ bool isWad(const std::filesystem::path& file);
 // never trusted further than that.
 std::vector<std::string> wadLumpNames(const std::filesystem::path& file,
                                       std::size_t maxLumps = 65536);
+
+// What a WAD tells of its maps: the maps it holds, by lump name in its
+// directory's order (a lump named ExMy or MAPxx directly followed by a
+// THINGS lump), and the text of its last MAPINFO and UMAPINFO lumps where
+// they are at most maxInfoSize bytes and lie within the file. Read as
+// wadLumpNames reads: nothing for a file that is no WAD or whose directory
+// does not fit in it.
+struct WadMaps {
+    std::vector<std::string> maps;
+    std::string mapinfo;
+    std::string umapinfo;
+};
+inline constexpr std::size_t maxInfoSize = 64 * 1024;
+std::optional<WadMaps> readWadMaps(const std::filesystem::path& file, std::size_t maxLumps = 65536);
+
+// Whether a lump name is a map's: ExMy (one digit each) or MAPxx.
+bool isMapName(const std::string& name);
 
 } // namespace platform

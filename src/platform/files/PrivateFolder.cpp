@@ -29,11 +29,14 @@ std::string joined(const std::vector<std::string>& items, const std::string& las
 // Makes a folder the player alone may use, or says why it cannot be one:
 // it and the folder holding it are the player's alone, and no other user
 // can change any folder on the way to them.
-std::string closedFolder(const fs::path& parent, const fs::path& folder) {
+std::string closedFolder(const fs::path& parent, const fs::path& folder, bool make) {
     if (std::string why = openToOthers(parent); !why.empty())
         return why;
     if (const auto open = openToOtherUsers(parent))
         return folder.string() + " is in a folder that other users can change: " + open->text();
+    struct stat st {};
+    if (!make && ::lstat(folder.c_str(), &st) != 0 && errno == ENOENT)
+        return {}; // made when a file goes in it
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return folder.string() +
                " cannot be created: " + std::error_code(errno, std::generic_category()).message();
@@ -57,11 +60,11 @@ void removeOldCopies(const fs::path& folder) {
 
 } // namespace
 
-fs::path privateFolder(const fs::path& prefix) {
+fs::path privateFolder(const fs::path& prefix, bool make) {
     std::vector<std::string> problems;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
         const fs::path folder = fs::path(runtime) / "boltrig";
-        const std::string why = closedFolder(runtime, folder);
+        const std::string why = closedFolder(runtime, folder, make);
         if (why.empty())
             return folder;
         problems.push_back("$XDG_RUNTIME_DIR: " + why);
@@ -69,7 +72,7 @@ fs::path privateFolder(const fs::path& prefix) {
         problems.push_back("XDG_RUNTIME_DIR is not set");
     }
     const fs::path folder = prefix / "run";
-    const std::string why = closedFolder(prefix, folder);
+    const std::string why = closedFolder(prefix, folder, make);
     if (why.empty())
         return folder;
     problems.push_back("the prefix: " + why);

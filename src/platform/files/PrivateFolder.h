@@ -10,8 +10,10 @@ namespace platform {
 // (a DOSBox configuration) and for its running copy's socket:
 // $XDG_RUNTIME_DIR/boltrig, else the prefix's "run" folder, each used only
 // when it and the folder holding it belong to the player and no one else
-// may write them. A Refusal names both when neither may be used.
-std::filesystem::path privateFolder(const std::filesystem::path& prefix);
+// may write them. A Refusal names both when neither may be used. Unless
+// make, a folder that is not there is not made (it is made when a file
+// goes in it).
+std::filesystem::path privateFolder(const std::filesystem::path& prefix, bool make = true);
 
 // Writes a new file into a private folder, readable by the player alone,
 // named after its kind ("dosbox") and unique to this launch, and clears

@@ -1,0 +1,113 @@
+#include "app/PlanPrinter.h"
+
+#include "launch/ExtraFiles.h"
+#include "launch/ExtrasFile.h"
+#include "launch/LastLaunch.h"
+#include "launch/LaunchPlanner.h"
+#include "launch/ModFiles.h"
+#include "launch/SavedGames.h"
+#include "launch/SavesAndDemos.h"
+#include "platform/Failure.h"
+#include "platform/Host.h"
+#include "platform/dos/DriveMap.h"
+#include "state/GameTable.h"
+#include "state/LocationFile.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+// The choices an empty launch dialog gets from Last Launch, or a normal
+// game's.
+LaunchChoices lastChoices(GameId game, AppState& state, const platform::Host& host) {
+    LaunchChoices choices;
+    choices.gameType = "Normal";
+    const std::optional<LastLaunch> last = readLastLaunch(game, host);
+    if (last) {
+        choices.gameType = last->boxes[0].empty() ? "Normal" : last->boxes[0];
+        choices.skill = last->boxes[1];
+        choices.warp = last->boxes[2];
+        choices.fast = last->boxes[3];
+        choices.turbo = last->boxes[4];
+        choices.monsters = last->boxes[5];
+        if (!last->wad.empty() && fitsInResponseFile(last->wad) && host.isFile(last->wad)) {
+            state.WadArg = " -file " + last->wad;
+            state.WadPath = last->wad;
+        }
+        for (const SavedGameEntry& save : savedGames(game, state, host))
+            if (last->savedGame == std::to_string(save.slot))
+                choices.savedGame = save.slot;
+        for (size_t use = 1; use < DemoUseWords.size(); ++use)
+            if (last->demo == DemoUseWords[use] && demoNameProblem(last->demoName).empty()) {
+                choices.demo = DemoUse(use);
+                choices.demoName = last->demoName;
+            }
+    }
+    const GameExtras& extras = state.extrasOf(game);
+    for (const std::string& file : extras.Files)
+        if (host.listedFile(file).state != platform::Host::ListedFile::State::Gone)
+            choices.files.push_back(file);
+    choices.netGame = extras.NetGame;
+    choices.timeLimit = extras.TimeLimit;
+    choices.players = extras.Players;
+    choices.playerClass = extras.PlayerClass;
+    choices.engine = extras.Engine;
+    choices.compatibility = extras.Compatibility;
+    choices.moreSwitches = extras.MoreSwitches;
+    return choices;
+}
+
+} // namespace
+
+int printPlan(const ProgramOptions& options, std::string& out) {
+    try {
+        // The drive map as it is: nothing is made.
+        const platform::DriveMap drives(platform::DriveMap::defaultPrefix());
+        if (!drives.refusal().empty())
+            throw platform::Failure(drives.refusal());
+        platform::Host host(drives);
+        host.setPlanningOnly();
+        AppState state;
+        if (const std::string problem = ReadLocationFileOnly(state, host); !problem.empty())
+            throw platform::Failure(problem);
+        std::vector<std::filesystem::path> files;
+        for (const QByteArray& file : options.files)
+            files.emplace_back(file.toStdString());
+        std::optional<GameId> game = options.game;
+        if (!game)
+            game = gameOfFiles(files);
+        if (!game) {
+            out = "boltrig: --print-plan needs --game: no game was named, and the files do not "
+                  "tell one.\n";
+            return 2;
+        }
+        if (const std::string why = readExtras(*game, state, host); !why.empty())
+            throw platform::Failure(why);
+        // The files, as the command line adds them, in memory only.
+        std::vector<std::string>& list = state.extrasOf(*game).Files;
+        for (const std::filesystem::path& file : files) {
+            if (std::string why = notAModFile(file, file.string()); !why.empty())
+                throw platform::Failure(why);
+            const auto dos = drives.toDos(file);
+            if (!dos)
+                throw platform::Failure("Cannot add " + file.string() +
+                                        ": no drive of Bolt Rig's reaches it.");
+            if (const std::string why = whyNoDosPath(*dos, file.string()); !why.empty())
+                throw platform::Failure("Cannot add " + file.string() + ": " + why + ".");
+            if (std::find(list.begin(), list.end(), *dos) == list.end())
+                list.push_back(*dos);
+        }
+        const std::string& folder = state[*game].GameDir;
+        if (folder.find_first_not_of(' ') == std::string::npos)
+            throw platform::Failure(std::string(gameRow(*game).name) +
+                                    " is not located: run Setup (under Info).");
+        host.changeDirectory(folder);
+        const LaunchChoices choices = lastChoices(*game, state, host);
+        out = platform::planText(planLaunch(*game, choices, state, host));
+        return 0;
+    } catch (const platform::Failure& failure) {
+        out = std::string("Refused: ") + failure.what() + "\n";
+        return 1;
+    }
+}

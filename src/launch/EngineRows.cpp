@@ -1,0 +1,166 @@
+#include "launch/EngineRows.h"
+
+#include "launch/EngineTable.h"
+#include "launch/LaunchDialog.h"
+#include "launch/LaunchForms.h"
+#include "launch/LaunchPlanner.h"
+#include "platform/Failure.h"
+#include "platform/Host.h"
+#include "platform/LaunchPlan.h"
+#include "platform/widgets/FileLists.h"
+#include "platform/widgets/Look.h"
+#include "state/GameTable.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <filesystem>
+
+const char* const EngineRows::DefaultEngine = "As located in Setup";
+const char* const EngineRows::DefaultLevel = "Engine's default";
+
+EngineRows::EngineRows(GameId game, AppState& state, platform::Host& host, LaunchForms& forms,
+                       QWidget* dialog)
+    : QObject(dialog), game_(game), state_(state), host_(host), forms_(forms) {
+    engine_ = new QComboBox(dialog);
+    engine_->setObjectName(QStringLiteral("cboEngine"));
+    engine_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    level_ = new QComboBox(dialog);
+    level_->setObjectName(QStringLiteral("cboCompat"));
+    level_->setMinimumContentsLength(20);
+    switches_ = new QLineEdit(dialog);
+    switches_->setObjectName(QStringLiteral("txtSwitches"));
+    switches_->setMaxLength(1024);
+    command_ = new QPlainTextEdit(dialog);
+    command_->setObjectName(QStringLiteral("txtCommand"));
+    command_->setReadOnly(true);
+    command_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    command_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    command_->setMinimumWidth(command_->fontMetrics().averageCharWidth() * 56);
+    command_->setMinimumHeight(command_->fontMetrics().height() * 9);
+    // A read-only text goes on with Tab, as a list does.
+    command_->setTabChangesFocus(true);
+    copy_ =
+        platform::captionButton(QStringLiteral("Copy"), QStringLiteral("cmdCopyCommand"), dialog);
+    copy_->setToolTip(QStringLiteral(
+        "Puts the command on the clipboard as a POSIX shell command, each word quoted."));
+
+    connect(engine_, &QComboBox::activated, this, [this](int index) {
+        state_.extrasOf(game_).Engine = engine_->itemData(index).toByteArray().toStdString();
+        // A level of another engine would stop this one: back to its default.
+        showLevels(true);
+        emit changed();
+    });
+    connect(level_, &QComboBox::activated, this, [this](int index) {
+        state_.extrasOf(game_).Compatibility = level_->itemData(index).toByteArray().toStdString();
+        emit changed();
+    });
+    connect(switches_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        state_.extrasOf(game_).MoreSwitches = text.toStdString();
+        showCommand();
+    });
+    connect(switches_, &QLineEdit::editingFinished, this, &EngineRows::changed);
+    connect(copy_, &QPushButton::clicked, this, [this] {
+        if (!copied_.empty())
+            QApplication::clipboard()->setText(QString::fromStdString(copied_));
+    });
+}
+
+std::vector<EngineRows::Row> EngineRows::rows() const {
+    return {{"Engine", engine_},
+            {"Compatibility", level_},
+            {"More Switches", switches_},
+            {"Command", command_}};
+}
+
+std::vector<QWidget*> EngineRows::tabOrder() const {
+    return {engine_, level_, switches_, command_, copy_};
+}
+
+void EngineRows::load() {
+    const GameExtras& extras = state_.extrasOf(game_);
+    const QSignalBlocker quiet(engine_);
+    engine_->clear();
+    engine_->addItem(QString::fromLatin1(DefaultEngine), QByteArray());
+    bool listed = extras.Engine.empty();
+    for (const std::string& program : gameRow(game_).engines)
+        for (const std::string& place : host_.findEngine(program)) {
+            engine_->addItem(
+                QStringLiteral("%1 (%2)").arg(QString::fromLatin1(familyOfProgram(program).name),
+                                              platform::shown(place)),
+                QByteArray::fromStdString(place));
+            listed = listed || place == extras.Engine;
+        }
+    // One that is no longer found stays shown, for the launch to say so.
+    if (!listed)
+        engine_->addItem(platform::shown(extras.Engine) + QStringLiteral(" (not found)"),
+                         QByteArray::fromStdString(extras.Engine));
+    engine_->setCurrentIndex(engine_->findData(QByteArray::fromStdString(extras.Engine)));
+    switches_->setText(QString::fromStdString(extras.MoreSwitches));
+    showLevels(false);
+}
+
+const EngineFamily& EngineRows::familyInForce() const {
+    const std::string& engine = state_.extrasOf(game_).Engine;
+    if (!engine.empty())
+        return familyOfProgram(engine.substr(engine.rfind('\\') + 1));
+    return engineFamily(host_.program(locatedProgram(state_[game_])));
+}
+
+void EngineRows::showLevels(bool enginePicked) {
+    GameExtras& extras = state_.extrasOf(game_);
+    const EngineFamily& family = familyInForce();
+    const QSignalBlocker quiet(level_);
+    level_->clear();
+    level_->addItem(QString::fromLatin1(DefaultLevel), QByteArray());
+    if (gameRow(game_).hasCompatLevels && family.compatSwitch)
+        for (const CompatLevel& level : family.compatLevels)
+            level_->addItem(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(level.words),
+                                                          QString::fromLatin1(level.value)),
+                            QByteArray(level.value));
+    int index = level_->findData(QByteArray::fromStdString(extras.Compatibility));
+    if (index < 0 && enginePicked) {
+        extras.Compatibility.clear(); // another engine picked: its default
+        index = 0;
+    } else if (index < 0) {
+        // Remembered, and not one of this engine's: shown, and refused at launch.
+        level_->addItem(QString::fromStdString(platform::Failure::printable(extras.Compatibility)) +
+                            QStringLiteral(" (not a level of %1)").arg(family.name),
+                        QByteArray::fromStdString(extras.Compatibility));
+        index = level_->count() - 1;
+    }
+    level_->setCurrentIndex(index);
+    level_->setEnabled(level_->count() > 1);
+}
+
+void EngineRows::showCommand() {
+    LaunchDialog* launch = forms_.launch(game_).get();
+    if (!launch)
+        return;
+    LaunchChoices choices = launch->choices();
+    // With Game Type empty, Launch asks to start a normal game: that one.
+    QString note;
+    if (choices.gameType.empty()) {
+        choices.gameType = "Normal";
+        note = QStringLiteral("(Game Type is empty: Launch asks, then starts a normal game.)\n");
+    }
+    try {
+        const platform::LaunchPlan plan = planLaunch(game_, choices, state_, host_);
+        QString text = note + platform::shown(platform::planText(plan).substr(0, 64 * 1024));
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        command_->setPlainText(text);
+        copied_ = platform::shellCommand(plan);
+    } catch (const platform::Failure& failure) {
+        command_->setPlainText(QStringLiteral("Nothing would start: ") +
+                               QString::fromUtf8(failure.what()));
+        copied_.clear();
+    }
+    copy_->setEnabled(!copied_.empty());
+}

@@ -1,0 +1,71 @@
+#include "launch/MoreSwitches.h"
+
+#include "platform/Failure.h"
+#include "platform/dos/LetterCase.h"
+
+#include <algorithm>
+
+namespace {
+
+// The switches the launcher writes, and the row (or rule) that sets each.
+struct OwnSwitch {
+    const char* word;
+    const char* row;
+};
+constexpr OwnSwitch ownSwitches[] = {
+    {"-iwad", "the game's IWAD, which Bolt Rig finds and gives itself"},
+    {"-file", "Wad Browser and the Files of Extras"},
+    {"-merge", "the Files of Extras"},
+    {"-deh", "the Files of Extras"},
+    {"-warp", "Warp to Level"},
+    {"-skill", "Skill Level"},
+    {"-fast", "Fast Monsters"},
+    {"-turbo", "Turbo"},
+    {"-nomonsters", "Monsters"},
+    {"-loadgame", "Saved Game in Extras"},
+    {"-record", "Demo in Extras"},
+    {"-playdemo", "Demo in Extras"},
+    {"-timedemo", "Demo in Extras"},
+    {"-complevel", "Compatibility in Extras"},
+    {"-gameversion", "Compatibility in Extras"},
+    {"-privateserver", "Game Type (Modem, Serial Link)"},
+    {"-server", "Game Type (Modem, Serial Link)"},
+    {"-connect", "Game Type (Modem, Serial Link)"},
+    {"-port", "Game Type (Modem, Serial Link)"},
+    {"-nodes", "Players in Extras"},
+    {"-deathmatch", "Network Game in Extras"},
+    {"-altdeath", "Network Game in Extras"},
+    {"-timer", "Time Limit in Extras"},
+    {"-class", "Class in Extras"},
+};
+
+} // namespace
+
+std::vector<std::string> switchWords(std::string_view text) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t start = text.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos)
+            break;
+        const size_t end = std::min(text.find_first_of(" \t", start), text.size());
+        words.emplace_back(text.substr(start, end - start));
+        at = end;
+    }
+    return words;
+}
+
+std::string whyNotMoreSwitches(const std::vector<std::string>& words) {
+    for (const std::string& word : words) {
+        if (word.front() == '@')
+            return "More Switches holds " + platform::Failure::printable(word) +
+                   ", a response file: Bolt Rig writes the game's own, Bolt_Rig.cfg. Take it out "
+                   "of More Switches in Extras.";
+        for (const OwnSwitch& own : ownSwitches)
+            if (platform::sameIgnoringCase(word, own.word))
+                return "More Switches holds " + word + ", which " + std::string(own.row) +
+                       " sets: the engine would be given two. Take it out of More Switches in "
+                       "Extras and use that row instead.";
+    }
+    return {};
+}

@@ -1,0 +1,210 @@
+#include "launch/WarpList.h"
+
+#include "launch/ExtraFiles.h"
+#include "launch/MapInfo.h"
+#include "launch/OptionTables.h"
+#include "platform/Failure.h"
+#include "platform/LaunchPlan.h"
+#include "state/GameTable.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where a map is in its game's order: episode and map, or the map number.
+struct MapKey {
+    int episode = 0;
+    int map = 0;
+    bool operator<(const MapKey& other) const {
+        return episode != other.episode ? episode < other.episode : map < other.map;
+    }
+};
+
+// A map's place, where its lump's name follows the game's naming.
+std::optional<MapKey> keyOf(const GameRow& row, const std::string& lump) {
+    if (!platform::isMapName(lump))
+        return std::nullopt;
+    if (row.warpRule == WarpRule::EpisodeMap)
+        return lump.size() == 4 ? std::optional<MapKey>({lump[1] - '0', lump[3] - '0'})
+                                : std::nullopt;
+    return lump.size() == 5 ? std::optional<MapKey>({0, (lump[3] - '0') * 10 + (lump[4] - '0')})
+                            : std::nullopt;
+}
+
+std::string lumpOf(const GameRow& row, const MapKey& key) {
+    if (row.warpRule == WarpRule::EpisodeMap)
+        return "E" + std::to_string(key.episode) + "M" + std::to_string(key.map);
+    return std::string("MAP") + char('0' + key.map / 10) + char('0' + key.map % 10);
+}
+
+// The game's own list as maps: each entry's map and its title, where the
+// list gives one ("1   Entryway", "E1M1    The Docks").
+struct SeedMap {
+    std::string text;
+    std::string title;
+};
+std::map<MapKey, SeedMap> seedMaps(const GameRow& row) {
+    std::map<MapKey, SeedMap> maps;
+    for (const std::string& entry : row.warps) {
+        std::optional<MapKey> key;
+        size_t titleAt = std::string::npos;
+        if (row.warpRule == WarpRule::EpisodeMap && entry.size() >= 4) {
+            key = keyOf(row, entry.substr(0, 4));
+            titleAt = entry.find_first_not_of(' ', 4);
+        } else if (row.warpRule == WarpRule::MapNumber) {
+            const size_t digits = entry.find_first_not_of("0123456789");
+            const std::string number = entry.substr(0, digits);
+            if (!number.empty() && number.size() <= 2)
+                key = MapKey{0, std::stoi(number)};
+            titleAt = digits == std::string::npos ? digits : entry.find_first_not_of(' ', digits);
+        }
+        if (!key)
+            continue;
+        // Doom's first entry says what it does without a WAD: no title.
+        const bool plain =
+            row.warpRule == WarpRule::EpisodeMap && entry.size() > 4 && entry.find("    ", 4) != 4;
+        maps[*key] = {entry, titleAt == std::string::npos || plain ? "" : entry.substr(titleAt)};
+    }
+    return maps;
+}
+
+// What a map's entry begins with: "E2M4", or a number in a field of four.
+std::string idText(const GameRow& row, const MapKey& key, int warp) {
+    if (row.warpRule == WarpRule::EpisodeMap)
+        return lumpOf(row, key);
+    std::string id = std::to_string(warp);
+    id.resize(std::max<size_t>(id.size(), 4), ' ');
+    return id;
+}
+
+std::string switchOf(const GameRow& row, const MapKey& key, int warp) {
+    if (row.warpRule == WarpRule::EpisodeMap)
+        return " -warp " + std::to_string(key.episode) + " " + std::to_string(key.map);
+    return " -warp " + std::to_string(warp);
+}
+
+// A map of the launch: whose file has it (empty: the IWAD's), its title.
+struct LoadedMap {
+    std::string file;
+    std::string title;
+    bool fromFiles = false;
+};
+
+std::string nameOf(const std::string& dosPath) {
+    return dosPath.substr(dosPath.rfind('\\') + 1);
+}
+
+} // namespace
+
+WarpList warpList(GameId game, const std::string& browsedWad, const std::vector<std::string>& files,
+                  const std::string& gameDir, const platform::LaunchFacts& facts) {
+    const GameRow& row = gameRow(game);
+    WarpList list;
+    list.fallback = row.warpFallback;
+    const std::vector<std::string> wads = wadsLoaded(browsedWad, files);
+    if (wads.empty())
+        return list;
+
+    // The IWAD's maps, or the game's list's where it cannot be read.
+    const std::map<MapKey, SeedMap> seed = seedMaps(row);
+    std::map<MapKey, LoadedMap> maps;
+    std::string mapinfo; // Hexen reads the last MAPINFO loaded, whole
+    std::optional<platform::WadMaps> iwad;
+    try {
+        const fs::path folder = facts.hostPath(gameDir);
+        if (const auto file = facts.findIwad(row.iwadNames, facts.iwadFolders(folder), nullptr))
+            iwad = facts.wadMaps(*file);
+    } catch (const platform::Failure&) {
+        // a game not located yet: the game's own list
+    }
+    if (iwad && !iwad->maps.empty()) {
+        for (const std::string& lump : iwad->maps)
+            if (const auto key = keyOf(row, lump))
+                maps[*key] = {};
+        mapinfo = iwad->mapinfo;
+    } else {
+        for (const auto& [key, entry] : seed)
+            maps[key] = {};
+    }
+    std::map<std::string, std::string> titles;
+    for (const std::string& wad : wads) {
+        std::optional<platform::WadMaps> contents;
+        try {
+            contents = facts.wadMaps(facts.hostPath(wad));
+        } catch (const platform::Failure&) {
+        }
+        if (!contents)
+            continue;
+        const bool inFiles = std::find(files.begin(), files.end(), wad) != files.end();
+        for (const std::string& lump : contents->maps)
+            if (const auto key = keyOf(row, lump))
+                maps[*key] = {nameOf(wad), {}, inFiles};
+        for (auto& [map, title] : umapinfoTitles(contents->umapinfo))
+            titles[map] = title;
+        if (!contents->mapinfo.empty())
+            mapinfo = contents->mapinfo;
+    }
+
+    // Hexen warps by MAPINFO's number, in that number's order.
+    const bool byMapInfo = row.warpsByMapInfo;
+    std::map<int, HexenMap> hexen;
+    if (byMapInfo)
+        for (const HexenMap& entry : hexenMapInfo(mapinfo))
+            hexen[entry.map] = entry;
+    std::vector<std::pair<int, WarpEntry>> ordered;
+    int position = 0;
+    for (const auto& [key, map] : maps) {
+        int warp = key.map;
+        std::string title = map.file.empty() && seed.count(key) ? seed.at(key).title : "";
+        if (const auto umapinfo = titles.find(lumpOf(row, key)); umapinfo != titles.end())
+            title = umapinfo->second;
+        if (byMapInfo) {
+            const auto info = hexen.find(key.map);
+            if (info == hexen.end() || info->second.warp == 0)
+                continue; // no warp number: -warp cannot reach it
+            warp = info->second.warp;
+            title = info->second.title;
+        }
+        WarpEntry entry;
+        // A map of the IWAD's that nothing replaces reads as in the game's own list.
+        const auto own = seed.find(key);
+        if (map.file.empty() && !byMapInfo && own != seed.end() && title == own->second.title &&
+            !title.empty())
+            entry.text = own->second.text;
+        else {
+            entry.text = idText(row, key, warp);
+            if (!title.empty())
+                entry.text += (row.warpRule == WarpRule::EpisodeMap ? "    " : "") + title;
+            while (!entry.text.empty() && entry.text.back() == ' ')
+                entry.text.pop_back();
+            if (!map.file.empty())
+                entry.text += "  (" + map.file + ")";
+        }
+        entry.warpSwitch = switchOf(row, key, warp);
+        entry.fromFiles = map.fromFiles;
+        ordered.emplace_back(byMapInfo ? warp : position++, std::move(entry));
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [order, entry] : ordered)
+        list.entries.push_back(std::move(entry));
+    for (const WarpEntry& entry : list.entries)
+        if (entry.fromFiles) {
+            list.fallback = entry.warpSwitch;
+            break;
+        }
+    return list;
+}
+
+std::string warpLine(GameId game, const WarpList& list, std::string_view text) {
+    if (list.entries.empty())
+        return WarpArg(game, text);
+    for (const WarpEntry& entry : list.entries)
+        if (entry.text == text)
+            return entry.warpSwitch;
+    return list.fallback;
+}

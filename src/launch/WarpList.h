@@ -1,0 +1,44 @@
+#pragma once
+
+#include "state/AppState.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class LaunchFacts;
+}
+
+// The Warp to Level box while WADs are loaded: the maps the launch will
+// have, the IWAD's and the WADs' in game order, a map of a later file
+// replacing an earlier one's, as the engines load them. While no WAD is
+// loaded the game's own list stands, and the list here is empty.
+
+// One entry: what the box shows ("25  The Black Tower  (BLACKTWR.WAD)"),
+// the switch it gives (" -warp 25"), and whether a WAD of Extras' Files
+// adds or replaces the map.
+struct WarpEntry {
+    std::string text;
+    std::string warpSwitch;
+    bool fromFiles = false;
+};
+
+struct WarpList {
+    std::vector<WarpEntry> entries; // empty: the game's own list
+    // What an empty box, or text that is no entry, gives: the first map a
+    // WAD of Files adds or replaces, else the game's own fallback.
+    std::string fallback;
+};
+
+// The list for a game with the browsed WAD and the Files (DOS paths, in
+// load order), its IWAD looked for from its folder (the IWAD's own maps
+// where it is found and readable, else the game's list's). Each WAD is
+// read through facts (its lump directory, and its MAPINFO or UMAPINFO),
+// never trusted: a file that is no WAD adds nothing.
+WarpList warpList(GameId game, const std::string& browsedWad, const std::vector<std::string>& files,
+                  const std::string& gameDir, const platform::LaunchFacts& facts);
+
+// The warp switch of a box's text: the game's own rule while the list is
+// empty, else the entry's switch, or the list's fallback.
+std::string warpLine(GameId game, const WarpList& list, std::string_view text);

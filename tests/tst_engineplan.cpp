@@ -1,0 +1,252 @@
+// What Extras says of the program a launch starts, planned in memory as
+// tables: an engine picked for the launch in place of the located one, its
+// compatibility level (given where the engine takes it, refused where it
+// would stop), More Switches (last, or refused where the launcher writes
+// the switch itself), and the plan as the player sees and copies it.
+
+#include "launch/EngineTable.h"
+#include "support/FakeFacts.h"
+
+#include <QtTest>
+
+using namespace fake;
+
+namespace {
+
+const QString Z14(14, ' ');
+
+// Doom (or another game) located as a program in C:\GAMES\DOOM, with a
+// native engine at Z:\usr\games\<name> for the Engine row to pick.
+struct Planned {
+    FakeFacts facts;
+    AppState state;
+    GameId game;
+
+    Planned(const std::string& located, GameId id) : state(locatedAt(located)), game(id) {
+        state[id] = state[GameId::Doom];
+        const bool dos = located.size() > 4 && located.substr(located.size() - 4) == ".EXE";
+        facts.put("C:\\GAMES\\DOOM\\" + located, dos ? ProgramKind::Dos : ProgramKind::Native);
+        facts.put("C:\\GAMES\\DOOM\\sersetup.exe", ProgramKind::Dos);
+        for (const char* engine :
+             {"chocolate-doom", "crispy-doom", "woof", "dsda-doom", "chocolate-heretic"})
+            facts.put(std::string("Z:\\usr\\games\\") + engine, ProgramKind::Native);
+    }
+
+    LaunchPlan plan(const LaunchChoices& choices) {
+        return planLaunch(game, choices, state, facts);
+    }
+};
+
+LaunchChoices normal() {
+    return {"Normal", "Hurt me plenty", "", "", "", ""};
+}
+
+} // namespace
+
+class EnginePlanTest : public QObject {
+    Q_OBJECT
+private slots:
+    void anEnginePickedStartsInPlaceOfTheLocatedOne();
+    void compatibilityIsGivenOnlyWhereTheEngineTakesIt_data();
+    void compatibilityIsGivenOnlyWhereTheEngineTakesIt();
+    void moreSwitchesComeLastOrAreRefused_data();
+    void moreSwitchesComeLastOrAreRefused();
+    void thePlanIsShownAndCopiedAsItStarts();
+};
+
+void EnginePlanTest::anEnginePickedStartsInPlaceOfTheLocatedOne() {
+    // Doom located as Crispy Doom; Chocolate Doom picked for this launch.
+    Planned located("crispy-doom", GameId::Doom);
+    LaunchChoices choices = normal();
+    choices.engine = "Z:\\usr\\games\\chocolate-doom";
+    LaunchPlan plan = located.plan(choices);
+    QCOMPARE(plan.program, fs::path("/z/usr/games/chocolate-doom"));
+    QCOMPARE(listOf(plan.arguments).mid(0, 2),
+             QStringList({"-iwad", "/usr/share/games/doom/DOOM.WAD"}));
+    // It starts in the game's folder, whose response file it is given.
+    QCOMPARE(plan.folder, fs::path("/c/GAMES/DOOM"));
+    QCOMPARE(plan.responseFile.place, fs::path("/c/GAMES/DOOM/Bolt_Rig.cfg"));
+    // Its family's rules hold: Chocolate Doom merges WADs with sprites.
+    choices.files = {"C:\\MODS\\SPRITES.WAD"};
+    plan = located.plan(choices);
+    QVERIFY(listOf(plan.arguments).contains("-merge"));
+
+    // A DOS game located, a native engine picked: the engine's launch.
+    Planned dos("DOOM.EXE", GameId::Doom);
+    LaunchChoices picked = normal();
+    picked.engine = "Z:\\usr\\games\\crispy-doom";
+    plan = dos.plan(picked);
+    QCOMPARE(int(plan.start), int(LaunchPlan::Start::Program));
+    QCOMPARE(plan.program, fs::path("/z/usr/games/crispy-doom"));
+
+    // One that is not there any more is said to be the Engine row's.
+    picked.engine = "Z:\\usr\\games\\gone-doom";
+    const QString refused = refusalOf([&] { dos.plan(picked); });
+    QVERIFY2(refused.contains("names no program that exists") && refused.contains("Engine row"),
+             qPrintable(refused));
+}
+
+void EnginePlanTest::compatibilityIsGivenOnlyWhereTheEngineTakesIt_data() {
+    QTest::addColumn<QString>("engine"); // the program located, or "dos"
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<bool>("record");
+    QTest::addColumn<QString>("last");    // the arguments at the end, or empty
+    QTest::addColumn<QString>("refusal"); // the message, or empty
+    const int doom = int(GameId::Doom), doom2 = int(GameId::Doom2), heretic = int(GameId::Heretic);
+    QTest::newRow("Chocolate Doom, Ultimate Doom")
+        << "chocolate-doom" << doom << "ultimate" << false << "-gameversion ultimate"
+        << "";
+    QTest::newRow("Crispy Doom, Final Doom")
+        << "crispy-doom" << doom2 << "final" << false << "-gameversion final"
+        << "";
+    QTest::newRow("Woof!, MBF21") << "woof" << doom2 << "mbf21" << false << "-complevel mbf21"
+                                  << "";
+    QTest::newRow("DSDA-Doom, Boom by its number")
+        << "dsda-doom" << doom2 << "9" << false << "-complevel 9"
+        << "";
+    QTest::newRow("DSDA-Doom stops on a name: never given")
+        << "dsda-doom" << doom << "boom" << false << ""
+        << "Compatibility \"boom\" is no level DSDA-Doom plays Doom at: it takes 2 (Doom II 1.9)";
+    QTest::newRow("Woof! stops on a name it does not know")
+        << "woof" << doom << "ultimate" << false << ""
+        << "it takes vanilla (Vanilla (Doom 1.9)), boom";
+    QTest::newRow("Heretic has no such levels")
+        << "chocolate-heretic" << heretic << "1.9" << false << ""
+        << "it has none";
+    QTest::newRow("a DOS game has none") << "GAME.EXE" << doom << "3" << false << ""
+                                         << "is no level a DOS game plays Doom at: it has none";
+    QTest::newRow("Woof! records at vanilla, picked or not")
+        << "woof" << doom2 << "" << true << "-complevel vanilla"
+        << "";
+    QTest::newRow("Woof! records at vanilla picked, given once")
+        << "woof" << doom2 << "vanilla" << true << "-complevel vanilla"
+        << "";
+    QTest::newRow("a recording that needs another level than the one picked")
+        << "woof" << doom2 << "mbf21" << true << ""
+        << "Woof! records a demo that every engine plays back only at compatibility vanilla";
+    QTest::newRow("DSDA-Doom records Doom at 3")
+        << "dsda-doom" << doom << "3" << true << "-complevel 3"
+        << "";
+}
+
+void EnginePlanTest::compatibilityIsGivenOnlyWhereTheEngineTakesIt() {
+    QFETCH(QString, engine);
+    QFETCH(int, game);
+    QFETCH(QString, level);
+    QFETCH(bool, record);
+    QFETCH(QString, last);
+    QFETCH(QString, refusal);
+    Planned planned(engine.toStdString(), GameId(game));
+    LaunchChoices choices = normal();
+    choices.compatibility = level.toStdString();
+    if (record) {
+        choices.demo = DemoUse::Record;
+        choices.demoName = "DEMO1";
+    }
+    if (!refusal.isEmpty()) {
+        const QString message = refusalOf([&] { planned.plan(choices); });
+        QVERIFY2(message.contains(refusal) && message.contains("Nothing was started"),
+                 qPrintable(message));
+        return;
+    }
+    const LaunchPlan plan = planned.plan(choices);
+    const QString arguments = listOf(plan.arguments).join(' ');
+    QVERIFY2(arguments.endsWith(last), qPrintable(arguments));
+    // The level is given once.
+    const QStringList words = listOf(plan.arguments);
+    QCOMPARE(words.count("-complevel") + words.count("-gameversion"), last.isEmpty() ? 0 : 1);
+    // Never a line of the response file.
+    QVERIFY(plan.responseFile.content.find("complevel") == std::string::npos);
+    QVERIFY(plan.responseFile.content.find("gameversion") == std::string::npos);
+}
+
+void EnginePlanTest::moreSwitchesComeLastOrAreRefused_data() {
+    QTest::addColumn<QString>("program"); // the located program
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("last");    // the arguments' end, or the response file's last line
+    QTest::addColumn<QString>("refusal"); // the message, or empty
+    QTest::newRow("an engine: after everything, network switches too")
+        << "chocolate-doom"
+        << "  -nosound\t-width 640 "
+        << "-port 2342 -nosound -width 640"
+        << "";
+    QTest::newRow("a DOS game: the response file's last line")
+        << "GAME.EXE"
+        << "-nosound -devparm" << Z14 + " -nosound -devparm"
+        << "";
+    QTest::newRow("a switch a row writes: named with its row")
+        << "chocolate-doom"
+        << "-nosound -warp 3"
+        << ""
+        << "More Switches holds -warp, which Warp to Level sets";
+    QTest::newRow("in any letter case") << "chocolate-doom"
+                                        << "-FILE x.wad"
+                                        << ""
+                                        << "More Switches holds -FILE, which Wad Browser";
+    QTest::newRow("a network switch") << "chocolate-doom"
+                                      << "-connect 10.0.0.1"
+                                      << ""
+                                      << "Game Type (Modem, Serial Link)";
+    QTest::newRow("a response file of one's own") << "GAME.EXE"
+                                                  << "@my.cfg"
+                                                  << ""
+                                                  << "More Switches holds @my.cfg";
+}
+
+void EnginePlanTest::moreSwitchesComeLastOrAreRefused() {
+    QFETCH(QString, program);
+    QFETCH(QString, words);
+    QFETCH(QString, last);
+    QFETCH(QString, refusal);
+    Planned planned(program.toStdString(), GameId::Doom);
+    connectBy(planned.state, "wait");
+    LaunchChoices choices{"Serial Link", "", "E1M3", "", "", ""};
+    choices.moreSwitches = words.toStdString();
+    if (!refusal.isEmpty()) {
+        const QString message = refusalOf([&] { planned.plan(choices); });
+        QVERIFY2(message.contains(refusal), qPrintable(message));
+        return;
+    }
+    const LaunchPlan plan = planned.plan(choices);
+    if (program.endsWith(".EXE")) {
+        QVERIFY2(QString::fromStdString(plan.responseFile.content).endsWith(last + "\r\n"),
+                 plan.responseFile.content.c_str());
+        return;
+    }
+    QVERIFY2(listOf(plan.arguments).join(' ').endsWith(last),
+             qPrintable(listOf(plan.arguments).join(' ')));
+    QVERIFY(plan.responseFile.content.find("nosound") == std::string::npos);
+}
+
+void EnginePlanTest::thePlanIsShownAndCopiedAsItStarts() {
+    // A folder and a WAD whose names hold what a shell would make something of.
+    Planned planned("chocolate-doom", GameId::Doom);
+    const std::string awkward = "it's \"$HOME\" `id` a\\b\nc";
+    planned.state[GameId::Doom].GameDir = "C:\\" + awkward;
+    planned.state[GameId::Doom].ExePath = "C:\\" + awkward + "\\chocolate-doom @Bolt_Rig.cfg";
+    planned.facts.put("C:\\" + awkward + "\\chocolate-doom", ProgramKind::Native);
+    LaunchChoices choices = normal();
+    choices.moreSwitches = "-nosound";
+    const LaunchPlan plan = planned.plan(choices);
+
+    const QString text = QString::fromStdString(platform::planText(plan));
+    QVERIFY2(text.startsWith("Program: /c/it's \"$HOME\" `id` a/b\\x0ac/chocolate-doom\n"
+                             "Argument: -iwad\n"),
+             qPrintable(text));
+    QVERIFY2(text.contains("Argument: -nosound\nFolder: /c/it's") &&
+                 text.contains("Response file: /c/it's"),
+             qPrintable(text));
+    // The response file's bytes close the text, as they are written.
+    QVERIFY(text.endsWith(QString::fromStdString(plan.responseFile.content)));
+
+    const std::string command = platform::shellCommand(plan);
+    QVERIFY2(command.find("cd '/c/it'\\''s \"$HOME\" `id` a/b\nc' && '") == 0, command.c_str());
+    QVERIFY2(command.find("' '-iwad' '/usr/share/games/doom/DOOM.WAD'") != std::string::npos,
+             command.c_str());
+    QVERIFY(command.ends_with("'-nosound'"));
+    QCOMPARE(platform::shellCommand(LaunchPlan{}), std::string());
+}
+
+QTEST_MAIN(EnginePlanTest)
+#include "tst_engineplan.moc"

@@ -1,0 +1,207 @@
+// Warp to Level with WADs loaded: the maps the launch will have, the IWAD's
+// and the WADs' in game order, a later file's map replacing an earlier's,
+// titled from UMAPINFO, Hexen's MAPINFO and the game's own list; the switch
+// each entry writes and what an empty box falls back to. Real WAD files made
+// here, read as the launcher reads them; some broken on purpose.
+
+#include "launch/WarpList.h"
+#include "platform/Host.h"
+#include "platform/engines/WadDirectory.h"
+#include "support/TestDrives.h"
+#include "support/Wads.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A WAD of maps: each lump name that is a map gets a THINGS lump after it;
+// other names are lumps with the text after '=' ("UMAPINFO=...").
+std::string mapWad(const QStringList& lumps, const char* magic = "PWAD") {
+    std::vector<wads::Lump> out;
+    for (const QString& lump : lumps) {
+        const qsizetype equals = lump.indexOf('=');
+        if (equals >= 0) {
+            out.emplace_back(lump.left(equals).toStdString(), lump.mid(equals + 1).toStdString());
+            continue;
+        }
+        out.emplace_back(lump.toStdString(), "");
+        out.emplace_back("THINGS", std::string(10, '\0'));
+    }
+    std::string wad = wads::pwad(out);
+    wad.replace(0, 4, magic);
+    return wad;
+}
+
+// One "|"-separated row of expected entries: "text=switch".
+QStringList entriesOf(const WarpList& list) {
+    QStringList texts;
+    for (const WarpEntry& entry : list.entries)
+        texts << QString::fromStdString(entry.text + "=" + entry.warpSwitch);
+    return texts;
+}
+
+} // namespace
+
+class WarpListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theWarpBoxListsTheLoadedMaps_data();
+    void theWarpBoxListsTheLoadedMaps();
+    void aMapNeedsItsThings();
+};
+
+void WarpListTest::theWarpBoxListsTheLoadedMaps_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QStringList>("iwad");  // the IWAD's lumps; empty: an IWAD that cannot be read
+    QTest::addColumn<QStringList>("files"); // "NAME.WAD:LUMP,LUMP", or "NAME.WAD!bytes"
+    QTest::addColumn<QString>("browsed");   // a WAD of the files picked with Browse... instead
+    QTest::addColumn<QStringList>("some");  // entries expected, in order, among the list
+    QTest::addColumn<int>("count");         // how many entries; -1: the game's own list
+    QTest::addColumn<QString>("fallback");
+    const int doom = int(GameId::Doom), doom2 = int(GameId::Doom2), hexen = int(GameId::Hexen);
+    QTest::newRow("no WAD: the game's own list")
+        << doom2 << QStringList() << QStringList() << "" << QStringList() << -1 << " -warp 1";
+    QTest::newRow("a PWAD that replaces MAP01")
+        << doom2 << QStringList() << QStringList{"A.WAD:MAP01"} << ""
+        << QStringList{"1  (A.WAD)= -warp 1", "2   Underhalls= -warp 2", "32  Grosse= -warp 32"}
+        << 32 << " -warp 1";
+    QTest::newRow("a Master Levels WAD adds MAP25: an empty Warp starts there")
+        << doom2 << QStringList() << QStringList{"BLACKTWR.WAD:MAP25"} << ""
+        << QStringList{"1   Entryway= -warp 1", "24  The Chasm= -warp 24",
+                       "25  (BLACKTWR.WAD)= -warp 25", "26  The Abandoned Mines= -warp 26"}
+        << 32 << " -warp 25";
+    QTest::newRow("the later of two PWADs replaces the earlier's map")
+        << doom2 << QStringList() << QStringList{"A.WAD:MAP01,MAP02", "B.WAD:MAP02,MAP33"} << ""
+        << QStringList{"1  (A.WAD)= -warp 1", "2  (B.WAD)= -warp 2", "33  (B.WAD)= -warp 33"} << 33
+        << " -warp 1";
+    QTest::newRow("a UMAPINFO title")
+        << doom2 << QStringList()
+        << QStringList{"BLACKTWR.WAD:MAP25,UMAPINFO=map MAP25 { levelname = \"The Black Tower\" "
+                       "next = \"MAP26\" }"}
+        << "" << QStringList{"25  The Black Tower  (BLACKTWR.WAD)= -warp 25"} << 32 << " -warp 25";
+    QTest::newRow("the IWAD's own maps, where it can be read")
+        << doom2 << QStringList{"MAP01", "MAP02", "MAP03"} << QStringList{"A.WAD:MAP02"} << ""
+        << QStringList{"1   Entryway= -warp 1", "2  (A.WAD)= -warp 2", "3   The Gauntlet= -warp 3"}
+        << 3 << " -warp 2";
+    QTest::newRow("a Doom PWAD with E2M4: always -warp E M")
+        << doom << QStringList() << QStringList{"D.WAD:E2M4,MAP07"} << ""
+        << QStringList{"E1M1= -warp 1 1", "E2M3= -warp 2 3", "E2M4  (D.WAD)= -warp 2 4"} << 36
+        << " -warp 2 4";
+    QTest::newRow("only the browsed WAD: the game's own fallback")
+        << doom2 << QStringList() << QStringList{"A.WAD:MAP05"} << "A.WAD"
+        << QStringList{"5  (A.WAD)= -warp 5"} << 32 << " -warp 1";
+    QTest::newRow("Hexen warps by MAPINFO's numbers, in their order")
+        << hexen
+        << QStringList{"MAP01", "MAP02", "MAP03",
+                       "MAPINFO=map 1 \"WINNOWING HALL\"\nwarptrans 1\n; a comment\nmap 2 \"SEVEN "
+                       "PORTALS\"\nwarptrans 3\nmap 3 \"GUARDIAN OF ICE\"\nwarptrans 2\n"}
+        << QStringList{"H.WAD:MAP03"} << ""
+        << QStringList{"1   WINNOWING HALL= -warp 1", "2   GUARDIAN OF ICE  (H.WAD)= -warp 2",
+                       "3   SEVEN PORTALS= -warp 3"}
+        << 3 << " -warp 2";
+    QTest::newRow("a later MAPINFO is Hexen's whole MAPINFO")
+        << hexen
+        << QStringList{"MAP01", "MAP02",
+                       "MAPINFO=map 1 \"A\"\nwarptrans 1\nmap 2 \"B\"\nwarptrans 2\n"}
+        << QStringList{"H.WAD:MAP02,MAPINFO=map 2 \"NEW B\" warptrans 7"} << ""
+        << QStringList{"7   NEW B  (H.WAD)= -warp 7"} << 1 << " -warp 7";
+    // Broken files add nothing: the IWAD's maps stand.
+    QTest::newRow("a WAD whose directory is cut short")
+        << doom2 << QStringList() << QStringList{"CUT.WAD!cut"} << ""
+        << QStringList{"1   Entryway= -warp 1"} << 32 << " -warp 1";
+    QTest::newRow("a WAD whose directory lies past its end")
+        << doom2 << QStringList() << QStringList{"LIES.WAD!lies", "A.WAD:MAP09"} << ""
+        << QStringList{"9  (A.WAD)= -warp 9"} << 32 << " -warp 9";
+    QTest::newRow("a file that is no WAD")
+        << doom2 << QStringList() << QStringList{"NOTE.WAD!plain text"} << ""
+        << QStringList{"32  Grosse= -warp 32"} << 32 << " -warp 1";
+}
+
+void WarpListTest::theWarpBoxListsTheLoadedMaps() {
+    QFETCH(int, game);
+    QFETCH(QStringList, iwad);
+    QFETCH(QStringList, files);
+    QFETCH(QString, browsed);
+    QFETCH(QStringList, some);
+    QFETCH(int, count);
+    QFETCH(QString, fallback);
+    const GameId id = GameId(game);
+    TestDrives drives;
+    fs::create_directories(drives.driveC() / "GAME");
+    for (const char* name : {"DOOM.WAD", "DOOM2.WAD", "HEXEN.WAD"})
+        std::ofstream(drives.iwads() / name, std::ios::binary)
+            << (iwad.isEmpty() ? std::string("IWAD") : mapWad(iwad, "IWAD"));
+    platform::Host host(drives.map());
+    std::vector<std::string> loaded;
+    std::string browsedWad;
+    for (const QString& file : files) {
+        const qsizetype bang = file.indexOf('!');
+        const QString name = file.section(QRegularExpression("[:!]"), 0, 0);
+        std::string bytes;
+        if (bang >= 0) {
+            const QString kind = file.mid(bang + 1);
+            bytes = mapWad({"MAP01", "MAP02"});
+            if (kind == "cut")
+                bytes.resize(bytes.size() - 10); // the directory's end is gone
+            else if (kind == "lies")
+                bytes.replace(8, 4, std::string("\xff\xff\0\0", 4)); // past the file's end
+            else
+                bytes = kind.toStdString();
+        } else {
+            bytes = mapWad(file.section(':', 1).split(','));
+        }
+        drives.put("MODS/" + name.toStdString(), bytes);
+        const std::string dos = "C:\\MODS\\" + name.toStdString();
+        if (name == browsed)
+            browsedWad = dos;
+        else
+            loaded.push_back(dos);
+    }
+
+    const WarpList list = warpList(id, browsedWad, loaded, "C:\\GAME", host);
+    if (count < 0) {
+        QVERIFY(list.entries.empty());
+    } else {
+        QCOMPARE(int(list.entries.size()), count);
+        const QStringList all = entriesOf(list);
+        qsizetype at = 0;
+        for (const QString& entry : some) {
+            const qsizetype found = all.indexOf(entry, at);
+            QVERIFY2(found >= 0, qPrintable(entry + " not in order in:\n" + all.join('\n')));
+            at = found + 1;
+        }
+    }
+    QCOMPARE(QString::fromStdString(list.fallback), fallback);
+    // The switch each text writes, and the fallback for an empty box and
+    // a text that is no entry.
+    for (const WarpEntry& entry : list.entries)
+        QCOMPARE(warpLine(id, list, entry.text), entry.warpSwitch);
+    QCOMPARE(QString::fromStdString(warpLine(id, list, "")), fallback);
+    QCOMPARE(QString::fromStdString(warpLine(id, list, "not a map")), fallback);
+}
+
+void WarpListTest::aMapNeedsItsThings() {
+    // MAPxx named as a map but with no THINGS after it is no map (a
+    // texture named MAP01, a MAPINFO-only WAD), and a map's name is ExMy
+    // with one digit each or MAPxx.
+    QTemporaryDir dir;
+    const fs::path file = fs::path(dir.path().toStdString()) / "x.wad";
+    std::ofstream(file, std::ios::binary) << wads::pwad({{"MAP01", ""},
+                                                         {"TEXTURE1", ""},
+                                                         {"E1M1", ""},
+                                                         {"THINGS", ""},
+                                                         {"MAP1", ""},
+                                                         {"THINGS", ""},
+                                                         {"E10M1", ""},
+                                                         {"THINGS", ""}});
+    const auto maps = platform::readWadMaps(file);
+    QVERIFY(maps);
+    QCOMPARE(maps->maps, std::vector<std::string>{"E1M1"});
+    QVERIFY(!platform::readWadMaps(file, 3)); // more lumps than asked to read
+}
+
+QTEST_MAIN(WarpListTest)
+#include "tst_warplist.moc"
