@@ -351,12 +351,13 @@ xcb_window_t transientFor(QWidget* window) {
     return owner;
 }
 
-// Whether a window is centred on another, as the window manager placed
-// them: give or take a title bar, whose height Qt learns only once a
-// window manager has framed a window.
+// Whether a window is centred on another, frames and all, as the window
+// manager placed them: the dialog is placed from its owner's frame, which is
+// known, and not from a guess at its own (it was 40 pixels off when the
+// window manager had not yet told Qt how tall its title bar is).
 bool centredOn(QWidget* window, QWidget* owner) {
     const QPoint off = window->frameGeometry().center() - owner->frameGeometry().center();
-    return std::abs(off.x()) <= 4 && std::abs(off.y()) <= 30;
+    return std::abs(off.x()) <= 4 && std::abs(off.y()) <= 4;
 }
 
 QString placesOf(QWidget* window, QWidget* owner) {
@@ -420,6 +421,14 @@ void DesktopTest::dialogsBelongToTheWindowsTheyAreOpenedFrom() {
     QTRY_VERIFY_WITH_TIMEOUT(framed(extras), 20000);
     QCOMPARE(extras->windowHandle()->transientParent(), doom->windowHandle());
     QCOMPARE(transientFor(extras), xcb_window_t(doom->winId()));
+    QTRY_VERIFY2(centredOn(extras, doom), qPrintable(placesOf(extras, doom)));
+    closeAsAPlayer(extras);
+    // Opened again once its owner has moved, it is over the owner again.
+    const QRect before = doom->frameGeometry();
+    doom->move(doom->pos() + QPoint(60, 90));
+    QTRY_VERIFY(doom->frameGeometry().topLeft() == before.topLeft() + QPoint(60, 90));
+    click(doom->findChild<QPushButton*>("cmdExtras"));
+    QVERIFY(QTest::qWaitForWindowExposed(extras));
     QTRY_VERIFY2(centredOn(extras, doom), qPrintable(placesOf(extras, doom)));
     closeAsAPlayer(extras);
     click(doom->findChild<QPushButton*>("Command3"));

@@ -295,13 +295,14 @@ void MainWindowTest::aLaterStartsMissingFileIsToldAtOnce() {
     const QByteArray missing =
         QByteArray::fromStdString((program.drives.driveC() / "notes.txt").string());
     QString prompt;
-    answerNextPrompt("Doom", false, &prompt);
+    const QPointer<QTimer> answering = answerNextPrompt("Doom", false, &prompt);
     program.window->answer(std::nullopt, QByteArray(), {missing});
     QCOMPARE(visibleFailureMessages(), 1);
     QVERIFY2(failureMessage()->text().contains("notes.txt"), qPrintable(failureMessage()->text()));
     QCOMPARE(failureMessage()->parentWidget(), heretic);
     QTest::qWait(200);
     QCOMPARE(prompt, QString()); // never asked
+    delete answering.data();
     closeFailureMessages();
     click(heretic->findChild<QPushButton*>("Command1"));
     QTest::qWait(200);

@@ -12,9 +12,12 @@ start_xvfb() {
 }
 
 # Runs the command and exits with its status. Under the sanitizers, what
-# the desktop's own libraries leak is not the program's.
+# the desktop's own libraries leak is not the program's. Stacks are walked
+# in full, so that a leak of a library that was unloaded before the check
+# (Mesa's renderer, which EGL loads for Qt's Wayland client) still shows the
+# library that called it.
 run_command() {
-    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/leaks.supp"
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/leaks.supp:fast_unwind_on_malloc=0"
     export LSAN_OPTIONS
     status=0
     "$@" || status=$?

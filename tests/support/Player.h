@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -62,18 +63,20 @@ inline void singleClick(QListWidget* list, const QString& text) {
 }
 
 // Arranges for the next modal prompt to be answered with text, or
-// cancelled, as soon as it appears (within ten seconds).
-inline void answerNextPrompt(const QString& text, bool cancel = false, QString* prompt = nullptr) {
-    auto* timer = new QTimer;
-    auto* waited = new QElapsedTimer;
-    waited->start();
-    QObject::connect(timer, &QTimer::timeout, [=] {
+// cancelled, as soon as it appears (within ten seconds). The watch is the
+// application's, so that a prompt that never comes leaks nothing; a test
+// that expects none deletes the returned watch before prompt goes.
+inline QPointer<QTimer> answerNextPrompt(const QString& text, bool cancel = false,
+                                         QString* prompt = nullptr) {
+    auto* timer = new QTimer(qApp);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
         auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        if (!dialog && waited->elapsed() < 10000)
+        if (!dialog && waited.elapsed() < 10000)
             return;
         timer->stop();
         timer->deleteLater();
-        delete waited;
         if (!dialog)
             return;
         if (prompt)
@@ -86,6 +89,7 @@ inline void answerNextPrompt(const QString& text, bool cancel = false, QString* 
         }
     });
     timer->start(5);
+    return timer;
 }
 
 // The message of that object name on screen, or null.

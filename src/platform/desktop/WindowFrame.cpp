@@ -3,9 +3,12 @@
 #include "platform/widgets/TitleBar.h"
 
 #include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <xcb/xcb.h>
 
@@ -59,9 +62,41 @@ void placeOver(QWidget* window, QWidget* owner) {
     QWindow* handle = window->windowHandle();
     if (!handle || handle->transientParent() == owner->windowHandle())
         return;
-    // A dialog that is shown centres itself on its transient parent where
+    // Form centres a dialog on its transient parent as it is shown, where
     // the program places windows (X11).
     handle->setTransientParent(owner->windowHandle());
+}
+
+} // namespace platform
+
+namespace platform {
+
+void centreOnOwner(QWidget* window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    QWindow* handle = window->windowHandle();
+    QWindow* owner = handle ? handle->transientParent() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    // Qt would centre it too, but with a guess at the frame's size while
+    // the window manager has not told it yet; the owner's frame is known.
+    if (window->layout())
+        window->layout()->activate();
+    const QMargins frame = owner->frameMargins();
+    QRect placed(QPoint(), window->size().grownBy(frame));
+    placed.moveCenter(owner->frameGeometry().center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        placed.moveLeft(std::clamp(placed.left(), room.left(),
+                                   std::max(room.left(), room.right() + 1 - placed.width())));
+        placed.moveTop(std::clamp(placed.top(), room.top(),
+                                  std::max(room.top(), room.bottom() + 1 - placed.height())));
+    }
+    // Placed by its client area, framed as the owner is: a window's own
+    // frame is unknown until the window manager has framed it, and a frame
+    // position would be taken as the client's.
+    window->setGeometry(
+        QRect(placed.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 } // namespace platform

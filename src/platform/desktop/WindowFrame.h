@@ -30,4 +30,9 @@ void askForTitleAndCloseOnly(QWidget* window);
 // stays a window of its own, which the owner's end does not destroy.
 void placeOver(QWidget* window, QWidget* owner);
 
+// Where the program places windows (X11): puts a dialog that is about to
+// be shown, frame and all, on the centre of its transient parent's frame,
+// within the screen. Elsewhere it does nothing.
+void centreOnOwner(QWidget* window);
+
 } // namespace platform

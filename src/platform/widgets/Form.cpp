@@ -45,6 +45,8 @@ void Form::setVisible(bool visible) {
     }
     // A window that belongs to another gives the keyboard back to it as it
     // goes, as the player expects of a dialog.
+    if (visible && !isVisible())
+        centreOnOwner(this);
     QWindow* owner = !visible && windowHandle() ? windowHandle()->transientParent() : nullptr;
     const bool hadFocus = owner && QGuiApplication::focusWindow() == windowHandle();
     QDialog::setVisible(visible);
