@@ -5,6 +5,7 @@
 // the switch itself), and the plan as the player sees and copies it.
 
 #include "launch/EngineTable.h"
+#include "launch/Presets.h"
 #include "support/FakeFacts.h"
 
 #include <QtTest>
@@ -52,6 +53,8 @@ private slots:
     void moreSwitchesComeLastOrAreRefused_data();
     void moreSwitchesComeLastOrAreRefused();
     void thePlanIsShownAndCopiedAsItStarts();
+    void aPresetKeepsItsSavesAndSettingsApart_data();
+    void aPresetKeepsItsSavesAndSettingsApart();
 };
 
 void EnginePlanTest::anEnginePickedStartsInPlaceOfTheLocatedOne() {
@@ -246,6 +249,95 @@ void EnginePlanTest::thePlanIsShownAndCopiedAsItStarts() {
              command.c_str());
     QVERIFY(command.ends_with("'-nosound'"));
     QCOMPARE(platform::shellCommand(LaunchPlan{}), std::string());
+}
+
+void EnginePlanTest::aPresetKeepsItsSavesAndSettingsApart_data() {
+    QTest::addColumn<QString>("engine"); // the program located
+    QTest::addColumn<int>("game");
+    QTest::addColumn<bool>("ownSettings");
+    // The arguments at the end, with P for the preset's folder; the
+    // folders made, and the copies made where missing ("from > to").
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("copies");
+    const int doom = int(GameId::Doom), doom2 = int(GameId::Doom2), hexen = int(GameId::Hexen);
+    const QString data = "/home/player/.local/share/";
+    QTest::newRow("Chocolate Doom: -savedir")
+        << "chocolate-doom" << doom << false << "-savedir P/saves" << QStringList{"P/saves"}
+        << QStringList{};
+    QTest::newRow("Chocolate Doom with its own settings: -config and -extraconfig")
+        << "chocolate-doom" << doom2 << true
+        << "-savedir P/saves -config P/chocolate-doom/default.cfg -extraconfig "
+           "P/chocolate-doom/chocolate-doom.cfg"
+        << QStringList{"P/saves", "P/chocolate-doom"}
+        << QStringList{data + "chocolate-doom/default.cfg > P/chocolate-doom/default.cfg",
+                       data + "chocolate-doom/chocolate-doom.cfg > "
+                              "P/chocolate-doom/chocolate-doom.cfg"};
+    QTest::newRow("Crispy Hexen's settings are hexen.cfg")
+        << "crispy-hexen" << hexen << true
+        << "-savedir P/saves -config P/crispy-hexen/hexen.cfg -extraconfig "
+           "P/crispy-hexen/crispy-hexen.cfg"
+        << QStringList{"P/saves", "P/crispy-hexen"}
+        << QStringList{data + "crispy-doom/hexen.cfg > P/crispy-hexen/hexen.cfg",
+                       data + "crispy-doom/crispy-hexen.cfg > P/crispy-hexen/crispy-hexen.cfg"};
+    QTest::newRow("Woof!: -save, and -config alone (it stops on -savedir and -extraconfig)")
+        << "woof" << doom2 << true << "-save P/saves -config P/woof/woof.cfg"
+        << QStringList{"P/saves", "P/woof"}
+        << QStringList{data + "woof/woof.cfg > P/woof/woof.cfg"};
+    QTest::newRow("DSDA-Doom keeps saves by its WADs; its settings are in ~/.dsda-doom")
+        << "dsda-doom" << doom2 << true << "-config P/dsda-doom/dsda-doom.cfg"
+        << QStringList{"P/dsda-doom"}
+        << QStringList{"/home/player/.dsda-doom/dsda-doom.cfg > P/dsda-doom/dsda-doom.cfg"};
+    QTest::newRow("another engine: -config, a file of its own from the start")
+        << "my-doom" << doom << true << "-config P/my-doom/default.cfg" << QStringList{"P/my-doom"}
+        << QStringList{};
+    QTest::newRow("a DOS game keeps its saves and settings in its folder")
+        << "GAME.EXE" << doom << true << "" << QStringList{} << QStringList{};
+}
+
+void EnginePlanTest::aPresetKeepsItsSavesAndSettingsApart() {
+    QFETCH(QString, engine);
+    QFETCH(int, game);
+    QFETCH(bool, ownSettings);
+    QFETCH(QString, last);
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, copies);
+    Planned located(engine.toStdString(), GameId(game));
+    LaunchChoices choices = normal();
+    const LaunchPlan without = located.plan(choices);
+    // "Doom II: Eviternity" and the like are a folder of their own each.
+    choices.preset = "Eviternity \"$%\\ é";
+    choices.ownSettings = ownSettings;
+    const LaunchPlan plan = located.plan(choices);
+    const QString folder = QString::fromStdString("/prefix/presets/" + presetSlug(choices.preset));
+    auto withFolder = [&](QString text) { return text.replace("P/", folder + "/"); };
+    const QStringList words = listOf(plan.arguments);
+    const QStringList added = words.mid(int(without.arguments.size()));
+    QCOMPARE(added.join(' '), withFolder(last));
+    // Nothing else changes: the arguments before, the response file.
+    QCOMPARE(words.mid(0, int(without.arguments.size())), listOf(without.arguments));
+    QCOMPARE(plan.responseFile.content, without.responseFile.content);
+    QStringList made;
+    for (const fs::path& each : plan.folders)
+        made << QString::fromStdString(each.string());
+    QStringList expectedFolders;
+    for (const QString& each : folders)
+        expectedFolders << withFolder(each);
+    QCOMPARE(made, expectedFolders);
+    QStringList copied;
+    for (const LaunchPlan::Copy& copy : plan.copies)
+        copied << QString::fromStdString(copy.from.string() + " > " + copy.to.string());
+    QStringList expectedCopies;
+    for (const QString& each : copies)
+        expectedCopies << withFolder(each);
+    QCOMPARE(copied, expectedCopies);
+    QVERIFY(without.folders.empty() && without.copies.empty());
+    // The plan shows them, and the copied command makes them.
+    if (!made.isEmpty()) {
+        const QString text = QString::fromStdString(platform::planText(plan));
+        QVERIFY2(text.contains("Folder made: " + made.first()), qPrintable(text));
+        QVERIFY(QString::fromStdString(platform::shellCommand(plan)).contains("mkdir -p -m 700"));
+    }
 }
 
 QTEST_MAIN(EnginePlanTest)

@@ -6,6 +6,7 @@
 #include "launch/ExtrasDialog.h"
 #include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
+#include "launch/Presets.h"
 #include "launch/WadBrowser.h"
 #include "support/DemoRun.h"
 #include "support/EngineUnderTest.h"
@@ -14,9 +15,12 @@
 #include "support/ReadOnlyPath.h"
 #include "support/Wads.h"
 
+#include <QCheckBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <fstream>
 
 namespace fs = std::filesystem;
 using namespace player;
@@ -50,6 +54,7 @@ private slots:
     void aDemoRecordedThroughExtrasPlaysInChocolateDoom_data();
     void aDemoRecordedThroughExtrasPlaysInChocolateDoom();
     void aDemoIsRecordedInTheLaunchersFolderWhereTheEngineCannotWrite();
+    void aPresetsOwnSettingsAreWrittenApartOnExit();
 
 private:
     QTemporaryDir home_;
@@ -464,6 +469,70 @@ void EnginesTest::aDemoIsRecordedInTheLaunchersFolderWhereTheEngineCannotWrite()
                  .section('\n', 0, 0)
                  .contains("-timedemo " + QString::fromStdString(demo.string())),
              qPrintable(running.output().section('\n', 0, 0)));
+}
+
+void EnginesTest::aPresetsOwnSettingsAreWrittenApartOnExit() {
+    // Chocolate Doom under a preset with Own Settings plays back a demo of
+    // one second, then ends, writing its settings: into the preset's files,
+    // which began as copies of its own; its own stay as they were.
+    const QString path = "/usr/games/chocolate-doom";
+    if (!pathExists(path.toStdString()))
+        QSKIP("chocolate-doom is not installed");
+    Program program;
+    const EngineUnderTest running(program.drives, "O", path, "-nogui -nosound", "chocolate-doom");
+    program.locate(GameId::Doom2, running, "chocolate-doom");
+    // The engine's own settings, in the data folder it keeps them in.
+    const fs::path own = fs::path(qgetenv("XDG_DATA_HOME").toStdString()) / "chocolate-doom";
+    fs::create_directories(own);
+    std::ofstream(own / "default.cfg") << "mouse_sensitivity             7\n";
+    const std::string ownBefore = readAll(own / "default.cfg");
+    const std::string extraBefore =
+        pathExists(own / "chocolate-doom.cfg") ? readAll(own / "chocolate-doom.cfg") : "";
+    // 35 tics of a player standing still on MAP01, Hurt me plenty.
+    std::string demo = {109, 2, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+    demo += std::string(4 * 35, '\0') + char(0x80);
+    program.drives.put("ENGINES/O/SHORT.lmp", demo);
+    Preset preset;
+    preset.name = "Tuned";
+    preset.game = GameId::Doom2;
+    preset.boxes = {"Normal", "Hurt me plenty", "", "", "", ""};
+    preset.extras.OwnSettings = true;
+    savePreset(preset, program.host);
+
+    program.start();
+    QVERIFY(program.window->openPreset("Tuned", false));
+    LaunchDialog* d = program.dialog(GameId::Doom2);
+    QVERIFY(d);
+    click(d->findChild<QPushButton*>("cmdExtras"));
+    ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom2).get();
+    QVERIFY(extras);
+    QVERIFY(extras->findChild<QCheckBox*>("chkOwnSettings")->isChecked());
+    pick(extras->findChild<QComboBox*>("cboDemo"), "Play Back");
+    type(extras->findChild<QComboBox*>("cboDemoName"), "SHORT");
+    click(extras->findChild<QPushButton*>("cmdExtrasBack"));
+    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+
+    const fs::path folder =
+        program.drives.prefix() / "presets" / presetSlug("Tuned") / "chocolate-doom";
+    QTRY_VERIFY_WITH_TIMEOUT(running.output().startsWith("Arguments:"), 15000);
+    const QString arguments = running.output().section('\n', 0, 0);
+    QVERIFY2(
+        arguments.contains("-config " +
+                           QString::fromStdString((folder / "default.cfg").string())) &&
+            arguments.contains("-extraconfig " +
+                               QString::fromStdString((folder / "chocolate-doom.cfg").string())),
+        qPrintable(arguments));
+    // Written on exit: the engine's whole settings, the copied key kept.
+    QTRY_VERIFY2_WITH_TIMEOUT(pathExists(folder / "chocolate-doom.cfg") &&
+                                  readAll(folder / "default.cfg").find("key_right") !=
+                                      std::string::npos,
+                              qPrintable(running.output()), 60000);
+    QVERIFY(readAll(folder / "default.cfg").find("mouse_sensitivity             7") !=
+            std::string::npos);
+    QCOMPARE(readAll(own / "default.cfg"), ownBefore);
+    QCOMPARE(pathExists(own / "chocolate-doom.cfg") ? readAll(own / "chocolate-doom.cfg") : "",
+             extraBefore);
 }
 
 QTEST_MAIN(EnginesTest)

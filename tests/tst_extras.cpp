@@ -135,7 +135,8 @@ void ExtrasTest::opensByKeyboardWithLabelledRows() {
                                                         {"Demo Name", "cboDemoName"},
                                                         {"Network Game", "cboNetGame"},
                                                         {"Time Limit", "cboTimeLimit"},
-                                                        {"Players", "cboPlayers"}};
+                                                        {"Players", "cboPlayers"},
+                                                        {"Preset", "cboPreset"}};
     for (const auto& [caption, name] : rows) {
         bool labelled = false;
         for (QLabel* label : extras->findChildren<QLabel*>())
@@ -153,9 +154,9 @@ void ExtrasTest::opensByKeyboardWithLabelledRows() {
     extras->files()->setFocus();
     // Time Limit waits for a deathmatch, Demo Name for a demo; the vanilla
     // engine has no compatibility levels. What is started comes last.
-    for (const char* name :
-         {"cmdAdd", "cmdUp", "cmdDown", "cmdRemove", "cboDemo", "cboNetGame", "cboPlayers",
-          "cboEngine", "txtSwitches", "txtCommand", "cmdCopyCommand", "cmdExtrasBack"}) {
+    for (const char* name : {"cmdAdd", "cmdUp", "cmdDown", "cmdRemove", "cboDemo", "cboNetGame",
+                             "cboPlayers", "cboPreset", "cboEngine", "txtSwitches", "txtCommand",
+                             "cmdCopyCommand", "cmdExtrasBack"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
     }
@@ -397,7 +398,7 @@ void ExtrasTest::theRulesOfPlayByKeyboard() {
     tabTo("cboPlayers");
     QTest::keyClick(players, Qt::Key_Down);
     QCOMPARE(players->currentText(), "3");
-    tabTo("cboEngine");
+    tabTo("cboPreset");
     QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "deathmatch, 5 minutes, 3 players");
     QTest::keyClick(extras, Qt::Key_Escape);
     const std::string kept = readAll(program.drives.prefix() / ExtrasFileName);
@@ -468,7 +469,7 @@ void ExtrasTest::hexenHasClasses() {
             std::string::npos);
     classes->setFocus();
     QTest::keyClick(classes, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), "cboEngine");
+    QCOMPARE(QApplication::focusWidget()->objectName(), "cboPreset");
 }
 
 void ExtrasTest::aDemoIsRecordedPlayedAndForgotten() {

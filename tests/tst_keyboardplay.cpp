@@ -6,6 +6,7 @@
 
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchForms.h"
+#include "launch/Presets.h"
 #include "platform/engines/SaveHeader.h"
 #include "support/DemoRun.h"
 #include "support/EngineUnderTest.h"
@@ -116,6 +117,8 @@ private slots:
     void aGameSavedByKeyboardLoadsOverTheWarp_data();
     void aGameSavedByKeyboardLoadsOverTheWarp();
     void crispyDoomWritesItsDemoWhenTheGameEndsFromItsMenu();
+    void aPresetKeepsItsSavesApart_data();
+    void aPresetKeepsItsSavesApart();
 
 private:
     QTemporaryDir home_;
@@ -248,6 +251,82 @@ void KeyboardPlayTest::crispyDoomWritesItsDemoWhenTheGameEndsFromItsMenu() {
     QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains("CRISPY1.lmp recorded"),
                               qPrintable(running.output()), 15000);
     checkMap02Demo(demo);
+}
+
+void KeyboardPlayTest::aPresetKeepsItsSavesApart_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("folderSwitch"); // what the engine is told its folder by
+    QTest::addColumn<QString>("save");         // the file name of slot 0
+    QTest::newRow("Crispy Doom") << "crispy-doom"
+                                 << "-savedir"
+                                 << "doomsav0.dsg";
+    QTest::newRow("Woof!") << "woof"
+                           << "-save"
+                           << "woofsav0.dsg";
+}
+
+void KeyboardPlayTest::aPresetKeepsItsSavesApart() {
+    // A game saved by keyboard under the preset "Alpha" lands in Alpha's
+    // folder, which the running engine was told of; the Saved Game row of
+    // the preset "Beta" lists nothing, Alpha's lists it.
+    QFETCH(QString, engine);
+    QFETCH(QString, folderSwitch);
+    QFETCH(QString, save);
+    const QString path = "/usr/games/" + engine;
+    if (!pathExists(path.toStdString()))
+        QSKIP(qPrintable(path + " is not installed"));
+    const std::string script = engine.toStdString();
+    Program program;
+    const EngineUnderTest running(program.drives, "P", path, "-window -nosound -nomusic", script);
+    program.locate(running, script);
+    for (const char* name : {"Alpha", "Beta"}) {
+        Preset preset;
+        preset.name = name;
+        preset.game = GameId::Doom2;
+        preset.boxes = {"Normal", "Hurt me plenty", "3   The Gauntlet", "", "", ""};
+        savePreset(preset, program.host);
+    }
+    const fs::path alpha = program.drives.prefix() / "presets" / presetSlug("Alpha") / "saves";
+    // The engine's own folder, without the saves of the suite's other cases.
+    const fs::path data = fs::path(home_.path().toStdString()) / ".local" / "share" / script;
+    fs::remove_all(data);
+    program.start();
+    QVERIFY(program.window->openPreset("Alpha", true));
+    const EngineWindow window(running);
+    const std::string cmdline = readAll("/proc/" + window.pid.toStdString() + "/cmdline");
+    QVERIFY2(cmdline.find(folderSwitch.toStdString() + '\0' + alpha.string() + '\0') !=
+                 std::string::npos,
+             qPrintable(QString::fromStdString(cmdline).replace('\0', ' ')));
+    window.keys({"F2", "Return"});
+    window.type("alpha");
+    window.keys({"Return"});
+    QTRY_VERIFY2_WITH_TIMEOUT(pathExists(alpha / save.toStdString()), qPrintable(running.output()),
+                              15000);
+    QVERIFY(savesBelow(data, save.toStdString()).empty());
+    running.stop();
+
+    auto listedUnder = [&](const char* name) {
+        QStringList listed;
+        [&] {
+            QVERIFY(program.window->openPreset(name, false));
+            LaunchDialog* d = program.dialog(GameId::Doom2);
+            QVERIFY(d);
+            click(d->findChild<QPushButton*>("cmdExtras"));
+            ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom2).get();
+            QVERIFY(extras);
+            auto* saved = extras->findChild<QComboBox*>("cboSavedGame");
+            for (int i = 1; i < saved->count(); ++i)
+                listed << saved->itemText(i);
+            QTest::keyClick(extras, Qt::Key_Escape);
+        }();
+        return listed;
+    };
+    QCOMPARE(listedUnder("Beta"), QStringList());
+    const QStringList alphas = listedUnder("Alpha");
+    QCOMPARE(alphas.size(), 1);
+    QVERIFY2(alphas.first().startsWith("0: ") &&
+                 alphas.first().contains("MAP03", Qt::CaseInsensitive),
+             qPrintable(alphas.first()));
 }
 
 QTEST_MAIN(KeyboardPlayTest)

@@ -52,6 +52,19 @@ void ProgramOptionsTest::theProgramAnswersAndExits_data() {
                                     << "Unknown option 'fullscreen'";
     QTest::newRow("a file without its option's value") << QStringList{"a.wad", "--game"} << 2 << ""
                                                        << "--game";
+    QTest::newRow("a preset without its name") << QStringList{"--play"} << 2 << ""
+                                               << "--play";
+    QTest::newRow("a preset and a game")
+        << QStringList{"--preset", "Mod", "--game", "doom"} << 2 << ""
+        << "a preset names its game";
+    QTest::newRow("two presets") << QStringList{"--preset", "A", "--play", "B"} << 2 << ""
+                                 << "once";
+    QTest::newRow("--print-plan with --play")
+        << QStringList{"--print-plan", "--play", "A"} << 2 << ""
+        << "--print-plan takes --preset";
+    QTest::newRow("--help lists the presets' options")
+        << QStringList{"--help"} << 0 << "--play <name>"
+        << "";
 }
 
 void ProgramOptionsTest::theProgramAnswersAndExits() {

@@ -4,6 +4,7 @@
 // stop the next start; launchers with prefixes of their own run side by side.
 
 #include "app/ProgramOptions.h"
+#include "launch/Presets.h"
 #include "platform/Host.h"
 #include "platform/desktop/RunningCopy.h"
 #include "support/TestDrives.h"
@@ -74,6 +75,7 @@ private slots:
     void requestsNameTheGame();
     void requestsCarryFilesWhole();
     void filesNamedByLaterStartsJoinTheGamesList();
+    void aSecondStartHandsItsPresetToTheFirst();
 };
 
 void RunningCopyTest::aSecondStartHandsItsGameToTheFirst() {
@@ -99,6 +101,36 @@ void RunningCopyTest::aSecondStartHandsItsGameToTheFirst() {
     const auto plain = prefix.start({});
     QVERIFY(plain->waitForFinished(10000));
     QCOMPARE(plain->exitCode(), 0);
+    QCOMPARE(first->state(), QProcess::Running);
+    stop(*first);
+}
+
+void RunningCopyTest::aSecondStartHandsItsPresetToTheFirst() {
+    // --preset names Doom II's preset: the running copy opens Doom II's
+    // dialog (whose response file tells it), filled from the preset, which
+    // is in force there now (extras.ini says so). The later start ends at once.
+    Prefix prefix;
+    platform::Host host{prefix.drives.map()};
+    Preset preset;
+    preset.name = "Mod \"two\" $HOME";
+    preset.game = GameId::Doom2;
+    preset.boxes = {"Normal", "Nightmare", "", "", "", ""};
+    savePreset(preset, host);
+    const auto first = prefix.start({});
+    QVERIFY(first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(pathExists(prefix.socket()), 10000);
+    const auto second = prefix.start({"--preset", QString::fromStdString(preset.name)});
+    QVERIFY(second->waitForFinished(10000));
+    QCOMPARE(second->exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(prefix.opened("B"), 10000);
+    QVERIFY(!prefix.opened("A"));
+    QTRY_VERIFY(readAll(prefix.drives.prefix() / "extras.ini").find("preset=" + preset.name) !=
+                std::string::npos);
+    // A name it has not: told, status 2, nothing handed over.
+    const auto unknown = prefix.start({"--print-plan", "--preset", "Nothing"});
+    QVERIFY(unknown->waitForFinished(10000));
+    QCOMPARE(unknown->exitCode(), 2);
+    QVERIFY(unknown->readAllStandardError().contains("no preset named \"Nothing\""));
     QCOMPARE(first->state(), QProcess::Running);
     stop(*first);
 }
@@ -247,6 +279,24 @@ void RunningCopyTest::requestsCarryFilesWhole() {
     QCOMPARE(requestedToken(request), QByteArray("kwin-1_TIME2"));
     QCOMPARE(requestedFiles(runningCopyRequest(std::nullopt, {}, files)), files);
     QCOMPARE(requestedGame(runningCopyRequest(std::nullopt, {}, files)), std::nullopt);
+    // A preset's name, whatever it holds, comes back whole, with the files.
+    for (const std::string& name :
+         {std::string("Eviternity"), std::string("file"), std::string("a \"b\" $c token %d é")}) {
+        for (const bool play : {false, true}) {
+            const QByteArray asked =
+                runningCopyRequest(std::nullopt, "kwin-1_TIME2", files, name, play);
+            QVERIFY(!asked.contains('\n'));
+            const auto preset = requestedPreset(asked);
+            QVERIFY(preset);
+            QCOMPARE(preset->name, name);
+            QCOMPARE(preset->play, play);
+            QCOMPARE(requestedGame(asked), std::nullopt);
+            QCOMPARE(requestedFiles(asked), files);
+            QCOMPARE(requestedToken(asked), QByteArray("kwin-1_TIME2"));
+        }
+    }
+    QVERIFY(!requestedPreset(request));
+    QVERIFY(!requestedPreset("open preset"));
     // A request whose words after its files are not files names none.
     QCOMPARE(requestedFiles("open doom file a other b"), QByteArrayList());
     QCOMPARE(requestedFiles("rm file a"), QByteArrayList());

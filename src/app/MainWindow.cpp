@@ -2,8 +2,10 @@
 
 #include "launch/EngineTable.h"
 #include "launch/ExtrasDialog.h"
+#include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
 #include "launch/ModFiles.h"
+#include "launch/Presets.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/desktop/Activation.h"
@@ -23,6 +25,7 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <functional>
 
 MainWindow::MainWindow(AppState& state, platform::Host& host)
     : state_(state), host_(host), notFoundNotice_([this] {
@@ -37,6 +40,7 @@ MainWindow::MainWindow(AppState& state, platform::Host& host)
       instructions_([] { return std::make_unique<InstructionsDialog>(); }) {
     setObjectName(QStringLiteral("Form1"));
     launchForms_.setHome(this);
+    launchForms_.onPresetsChanged = [this] { showPresets(); };
     setWindowTitle(QStringLiteral("Bolt Rig"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -66,12 +70,14 @@ void MainWindow::buildMenu() {
 
     QMenu* game = bar->addMenu(QStringLiteral("&Game"));
     game->setObjectName(QStringLiteral("mnuGame"));
+    gameMenu_ = game;
     for (const GameId id : AllGames) {
         const GameRow& entry = gameRow(id);
         QAction* action = game->addAction(QString::fromLatin1(entry.menuCaption));
         action->setObjectName(QString::fromLatin1(entry.menuName));
         action->setShortcut(QKeySequence(entry.menuKey));
         connect(action, &QAction::triggered, this, [this, id] { openGame(id); });
+        gameEntries_[indexOf(id)] = action;
     }
 
     QMenu* info = bar->addMenu(QStringLiteral("&Info"));
@@ -92,10 +98,90 @@ void MainWindow::buildMenu() {
     connect(quit, &QAction::triggered, this, [] { endProgram(); });
 }
 
+void MainWindow::showPresets() {
+    for (QAction* action : presetEntries_) {
+        gameMenu_->removeAction(action);
+        action->deleteLater();
+    }
+    presetEntries_.clear();
+    std::vector<Preset> presets;
+    try {
+        presets = readPresets(host_);
+    } catch (const platform::Failure&) {
+        return; // said where a preset is opened or kept
+    }
+    for (const GameId id : AllGames) {
+        // After the game's entry, before the next game's.
+        QAction* next = indexOf(id) + 1 < GameCount ? gameEntries_[indexOf(id) + 1] : nullptr;
+        for (const Preset& preset : presets) {
+            if (preset.game != id)
+                continue;
+            const QString text = QString::fromLatin1(gameRow(id).name) + QStringLiteral(": ") +
+                                 QString::fromStdString(preset.name);
+            auto* action = new QAction(QString(text).replace('&', QStringLiteral("&&")), gameMenu_);
+            action->setObjectName(QStringLiteral("mnuPreset"));
+            gameMenu_->insertAction(next, action);
+            connect(action, &QAction::triggered, this,
+                    [this, name = preset.name] { openPreset(name, false); });
+            presetEntries_.push_back(action);
+        }
+    }
+}
+
 void MainWindow::load() {
     locationProblem_ = ReadLocationFile(state_, host_);
     if (!locationProblem_.empty())
         platform::showFailure(this, locationProblem_);
+    showPresets();
+}
+
+bool MainWindow::openPreset(const std::string& name, bool play, const QByteArrayList& files) {
+    std::vector<Preset> presets;
+    try {
+        presets = readPresets(host_);
+    } catch (const platform::Failure& failure) {
+        platform::showFailure(frontWindow(), failure.what());
+        return false;
+    }
+    const Preset* found = findPreset(presets, name);
+    if (!found) {
+        platform::showFailure(frontWindow(), unknownPresetText(name, presets));
+        return false;
+    }
+    const Preset preset = *found;
+    const GameId game = preset.game;
+    // A file of the preset's that has gone is told over its dialog, filled,
+    // and the player launches without it or not.
+    for (const std::string& file : preset.extras.Files)
+        play = play && host_.listedFile(file).state != platform::Host::ListedFile::State::Gone;
+    play = play && (preset.wad.empty() || host_.isFile(preset.wad));
+    platform::FormSlot<LaunchDialog>& slot = launchForms_.launch(game);
+    // A dialog not open yet reads the preset's Extras as it opens, and names
+    // a file that has gone there, once.
+    const bool told = !slot.isLoaded();
+    if (told) {
+        state_.extrasOf(game) = extrasOfPreset(preset);
+        try {
+            writeExtras(game, state_, host_);
+        } catch (const platform::Failure&) {
+            // Said as the dialog is filled.
+        }
+    }
+    LaunchDialog* dialog = nullptr;
+    try {
+        dialog = &slot.load();
+        host_.changeDirectory(state_[game].GameDir);
+    } catch (const platform::Failure& failure) {
+        notOpened(game, failure);
+        return true;
+    }
+    dialog->fillFromPreset(preset, told);
+    addFiles(game, files);
+    if (play)
+        dialog->play();
+    else
+        slot.show();
+    return true;
 }
 
 void MainWindow::start(std::optional<GameId> game, const QByteArrayList& files) {
@@ -158,9 +244,25 @@ void MainWindow::bringForward() {
 }
 
 void MainWindow::answer(std::optional<GameId> game, const QByteArray& token,
-                        const QByteArrayList& files) {
+                        const QByteArrayList& files, const std::string& preset, bool play) {
     bringForward();
-    game = addFiles(game, files);
+    std::function<void()> opening;
+    if (!preset.empty()) {
+        game.reset();
+        try {
+            const std::vector<Preset> presets = readPresets(host_);
+            if (const Preset* found = findPreset(presets, preset))
+                game = found->game;
+            else
+                platform::showFailure(frontWindow(), unknownPresetText(preset, presets));
+        } catch (const platform::Failure& failure) {
+            platform::showFailure(frontWindow(), failure.what());
+        }
+        opening = [this, preset, play, files] { openPreset(preset, play, files); };
+    } else {
+        game = addFiles(game, files);
+        opening = [this, game] { openGame(*game); };
+    }
     LaunchDialog* open = game ? otherLaunchDialog(*game) : nullptr;
     if (open) {
         // Its choices are the player's: the game asked for waits its turn.
@@ -168,27 +270,29 @@ void MainWindow::answer(std::optional<GameId> game, const QByteArray& token,
         // Queued: a dialog closed as the program ends opens nothing.
         connect(
             open, &LaunchDialog::left, this,
-            [this, asked] {
+            [this, opening] {
                 if (isVisible())
-                    openGame(asked);
+                    opening();
             },
             Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
         QMessageBox* told = platform::messageBox(
             QMessageBox::Information,
             std::string(gameRow(open->game()).name) +
                 "'s launch dialog is open, with your choices in it. " + gameRow(asked).name +
+                (preset.empty() ? std::string() : " (the preset " + preset + ")") +
                 " was asked for: its launch dialog opens when you leave this "
                 "one (Go Back, or a launch).",
             QMessageBox::Ok, open);
         told->setObjectName(QStringLiteral("otherGameMessage"));
         told->open();
     } else if (game) {
-        openGame(*game);
+        opening();
     }
     QWidget* front = this;
     if (open)
         front = open;
-    else if (game && launchForms_.launch(*game).isLoaded())
+    else if (game && launchForms_.launch(*game).get() &&
+             launchForms_.launch(*game).get()->isVisible())
         front = launchForms_.launch(*game).get();
     if (notFoundNotice_.isLoaded())
         front = notFoundNotice_.get();
@@ -208,11 +312,17 @@ void MainWindow::openGame(GameId game) {
     try {
         launchForms_.launch(game).show();
         host_.changeDirectory(state_[game].GameDir);
-    } catch (const platform::Refusal& failure) {
+    } catch (const platform::Failure& failure) {
+        notOpened(game, failure);
+    }
+}
+
+void MainWindow::notOpened(GameId game, const platform::Failure& failure) {
+    if (dynamic_cast<const platform::Refusal*>(&failure)) {
         // Setup cannot mend a folder the player may not write, or a place
         // that is not a file: say only that.
         platform::showFailure(this, failure.what());
-    } catch (const platform::Failure& failure) {
+    } else {
         platform::placeOver(&notFoundNotice_.load(), this);
         NotFoundNotice& notice = notFoundNotice_.show();
         // A game that was located but cannot be opened: say what went wrong.

@@ -9,12 +9,18 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
 
 namespace platform {
+class Failure;
 class Host;
-}
+} // namespace platform
 
 // Form1: the startup window. It is its menu bar; every function of the
 // program is reached from the menu.
@@ -33,17 +39,24 @@ public:
     // with the files it named put in that game's Extras (see addFiles).
     void start(std::optional<GameId> game, const QByteArrayList& files = {});
 
+    // Opens a preset as its Game menu entry does: its game's launch dialog,
+    // filled from it; with play, launches it at once instead, and shows the
+    // dialog only to tell or ask what must be. Files are added to its Files.
+    // An unknown name is told. Returns whether the preset was found.
+    bool openPreset(const std::string& name, bool play, const QByteArrayList& files = {});
+
     // Brings the window forward, back from minimized too, as a later start
     // of the program does.
     void bringForward();
 
     // What a later start asked for: the window brought forward, the game's
-    // dialog opened as its menu entry would, and whichever is in front then
+    // dialog (or the preset) opened as its menu entry would, and whichever is in front then
     // activated with the token the desktop gave that start. While another
     // game's launch dialog is open, that one comes forward with its choices
     // and says which game was asked for, which opens when it is left.
     void answer(std::optional<GameId> game, const QByteArray& token,
-                const QByteArrayList& files = {});
+                const QByteArrayList& files = {}, const std::string& preset = {},
+                bool play = false);
 
     // Puts WADs and patches, as host paths (the host's bytes), at the end of a game's Files in
     // Extras: the game given, else the one the first WAD's maps tell, else
@@ -68,6 +81,11 @@ protected:
 
 private:
     void buildMenu();
+    // Lists each game's presets in the Game menu after the game's entry.
+    void showPresets();
+    // Says why a game's launch dialog could not be opened: the not-found
+    // notice for a game not located, else the failure.
+    void notOpened(GameId game, const platform::Failure& failure);
     // Offers on the notice an engine this system has for a game that is
     // not located, where the location file was read as it is.
     void offerEngine(NotFoundNotice& notice, GameId game);
@@ -88,6 +106,10 @@ private:
     platform::FormSlot<InstructionsDialog> instructions_;
     // Why the location file could not be used at start, or empty.
     std::string locationProblem_;
+    // The Game menu, its games' entries, and the presets' entries in it.
+    QMenu* gameMenu_ = nullptr;
+    std::array<QAction*, GameCount> gameEntries_{};
+    std::vector<QAction*> presetEntries_;
     // The engine the notice offers, and the game it was offered for.
     std::string offeredEngine_;
     GameId offeredFor_ = GameId::Doom;

@@ -5,6 +5,7 @@
 #include "launch/LastLaunch.h"
 #include "launch/LaunchPlanner.h"
 #include "launch/ModFiles.h"
+#include "launch/Presets.h"
 #include "launch/SavedGames.h"
 #include "launch/SavesAndDemos.h"
 #include "platform/Failure.h"
@@ -19,12 +20,24 @@
 namespace {
 
 // The choices an empty launch dialog gets from Last Launch, or a normal
-// game's.
-LaunchChoices lastChoices(GameId game, AppState& state, const platform::Host& host) {
+// game's; or those of a preset, which fills every box.
+LaunchChoices lastChoices(GameId game, AppState& state, const platform::Host& host,
+                          const Preset* preset) {
     LaunchChoices choices;
     choices.gameType = "Normal";
-    const std::optional<LastLaunch> last = readLastLaunch(game, host);
-    if (last) {
+    const std::optional<LastLaunch> last = preset ? std::nullopt : readLastLaunch(game, host);
+    if (preset) {
+        choices.gameType = preset->boxes[0].empty() ? "Normal" : preset->boxes[0];
+        choices.skill = preset->boxes[1];
+        choices.warp = preset->boxes[2];
+        choices.fast = preset->boxes[3];
+        choices.turbo = preset->boxes[4];
+        choices.monsters = preset->boxes[5];
+        if (!preset->wad.empty() && fitsInResponseFile(preset->wad) && host.isFile(preset->wad)) {
+            state.WadArg = " -file " + preset->wad;
+            state.WadPath = preset->wad;
+        }
+    } else if (last) {
         choices.gameType = last->boxes[0].empty() ? "Normal" : last->boxes[0];
         choices.skill = last->boxes[1];
         choices.warp = last->boxes[2];
@@ -55,6 +68,8 @@ LaunchChoices lastChoices(GameId game, AppState& state, const platform::Host& ho
     choices.engine = extras.Engine;
     choices.compatibility = extras.Compatibility;
     choices.moreSwitches = extras.MoreSwitches;
+    choices.preset = extras.Preset;
+    choices.ownSettings = extras.OwnSettings;
     return choices;
 }
 
@@ -75,6 +90,17 @@ int printPlan(const ProgramOptions& options, std::string& out) {
         for (const QByteArray& file : options.files)
             files.emplace_back(file.toStdString());
         std::optional<GameId> game = options.game;
+        std::vector<Preset> presets;
+        const Preset* preset = nullptr;
+        if (!options.preset.empty()) {
+            presets = readPresets(host);
+            preset = findPreset(presets, options.preset);
+            if (!preset) {
+                out = "boltrig: " + unknownPresetText(options.preset, presets) + "\n";
+                return 2;
+            }
+            game = preset->game;
+        }
         if (!game)
             game = gameOfFiles(files);
         if (!game) {
@@ -82,7 +108,9 @@ int printPlan(const ProgramOptions& options, std::string& out) {
                   "tell one.\n";
             return 2;
         }
-        if (const std::string why = readExtras(*game, state, host); !why.empty())
+        if (preset)
+            state.extrasOf(*game) = extrasOfPreset(*preset);
+        else if (const std::string why = readExtras(*game, state, host); !why.empty())
             throw platform::Failure(why);
         // The files, as the command line adds them, in memory only.
         std::vector<std::string>& list = state.extrasOf(*game).Files;
@@ -103,7 +131,7 @@ int printPlan(const ProgramOptions& options, std::string& out) {
             throw platform::Failure(std::string(gameRow(*game).name) +
                                     " is not located: run Setup (under Info).");
         host.changeDirectory(folder);
-        const LaunchChoices choices = lastChoices(*game, state, host);
+        const LaunchChoices choices = lastChoices(*game, state, host, preset);
         out = platform::planText(planLaunch(*game, choices, state, host));
         return 0;
     } catch (const platform::Failure& failure) {

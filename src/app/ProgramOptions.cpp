@@ -70,11 +70,16 @@ QByteArray absolute(const QByteArray& file) {
 } // namespace
 
 QByteArray runningCopyRequest(std::optional<GameId> game, const QByteArray& token,
-                              const QByteArrayList& files) {
+                              const QByteArrayList& files, const std::string& preset, bool play) {
     QByteArray request("open");
-    for (const GameName& name : gameNames())
-        if (game == name.game)
-            request += QByteArray(" ") + name.name;
+    if (!preset.empty())
+        // In hexadecimal: no name reads as one of the request's own words.
+        request +=
+            QByteArray(play ? " play " : " preset ") + QByteArray::fromStdString(preset).toHex();
+    else
+        for (const GameName& name : gameNames())
+            if (game == name.game)
+                request += QByteArray(" ") + name.name;
     for (const QByteArray& file : files)
         request += " file " + file.toPercentEncoding();
     if (platform::isActivationToken(token))
@@ -125,6 +130,13 @@ std::optional<GameId> requestedGame(const QByteArray& request) {
     return std::nullopt;
 }
 
+std::optional<PresetRequest> requestedPreset(const QByteArray& request) {
+    const QList<QByteArray> words = openWords(request);
+    if (words.size() != 3 || words[0] != "open" || (words[1] != "preset" && words[1] != "play"))
+        return std::nullopt;
+    return PresetRequest{QByteArray::fromHex(words[2]).toStdString(), words[1] == "play"};
+}
+
 QByteArrayList requestedFiles(const QByteArray& request) {
     const QList<QByteArray> words = partsOf(request).words;
     QByteArrayList files;
@@ -173,6 +185,18 @@ ProgramOptions parseProgramOptions(const QByteArrayList& arguments) {
                        "game's last launch (else a normal game), the Extras its own, with the "
                        "FILEs added."));
     parser.addOption(printPlan);
+    const QCommandLineOption preset(
+        QStringLiteral("preset"),
+        QStringLiteral("Opens the launch dialog of a preset's game filled from the preset, as "
+                       "its Game menu entry does. With --print-plan, prints the preset's plan."),
+        QStringLiteral("name"));
+    parser.addOption(preset);
+    const QCommandLineOption play(
+        QStringLiteral("play"),
+        QStringLiteral("Launches a preset at once, with no dialog unless something must be told "
+                       "or asked first. An unknown name is told, and the exit status is 2."),
+        QStringLiteral("name"));
+    parser.addOption(play);
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("WADs and DeHackEd patches to add to the Files of the game's Extras, "
@@ -200,6 +224,7 @@ ProgramOptions parseProgramOptions(const QByteArrayList& arguments) {
     ProgramOptions options;
     options.qtArguments << (arguments.isEmpty() ? QByteArray("boltrig") : arguments.first());
     QByteArrayList games;
+    QByteArrayList presets; // --preset and --play, in their order
     bool wantsHelp = false;
     bool wantsVersion = false;
     bool filesOnly = false;
@@ -237,6 +262,12 @@ ProgramOptions parseProgramOptions(const QByteArrayList& arguments) {
             if (!takeValue())
                 return refuse(QStringLiteral("Missing value after '%1'.").arg(shownArgument));
             games << *value;
+        } else if (name == "preset" || name == "play") {
+            if (!takeValue())
+                return refuse(QStringLiteral("Missing value after '%1'.").arg(shownArgument));
+            presets << *value;
+            options.preset = value->toStdString();
+            options.play = name == "play";
         } else if (isQtOption(name, qtValue)) {
             if (!options.files.isEmpty())
                 return refuse(QStringLiteral("'%1' is one of Qt's options, which are taken only "
@@ -263,6 +294,14 @@ ProgramOptions parseProgramOptions(const QByteArrayList& arguments) {
         options.output = QStringLiteral("boltrig %1\n").arg(QStringLiteral(BOLTRIG_VERSION));
         return options;
     }
+    if (presets.size() > 1)
+        return refuse(QStringLiteral("--preset or --play may be given once."));
+    if (!presets.isEmpty() && !games.isEmpty())
+        return refuse(QStringLiteral("--game goes with no preset: a preset names its game."));
+    if (options.play && options.printPlan)
+        return refuse(QStringLiteral("--print-plan takes --preset, not --play."));
+    if (!presets.isEmpty() && presets.first().isEmpty())
+        return refuse(QStringLiteral("A preset's name is not empty."));
     if (!games.isEmpty()) {
         if (games.size() > 1)
             return refuse(QStringLiteral("--game may be given once."));

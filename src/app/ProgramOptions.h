@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 // What the command line asks for. With no options the program starts as
 // it always did; --game then opens one game as its menu entry would.
@@ -19,6 +20,9 @@ struct ProgramOptions {
     QByteArrayList files;
     // Prints the plan of the game's launch, starting and writing nothing.
     bool printPlan = false;
+    // A preset to open (--preset) or to launch at once (--play), by name.
+    std::string preset;
+    bool play = false;
     // What Qt is given to start with: the program's name and Qt's own
     // options that came before the first FILE. A FILE never reaches Qt.
     QByteArrayList qtArguments;
@@ -29,11 +33,19 @@ struct ProgramOptions {
 };
 
 // What a later start asks of the copy that runs: "open", or "open doom2"
-// for --game doom2, then " file <path>" for each file (percent-encoded, so
-// that a path is one word), then " token <token>" when the desktop gave the
-// start one for bringing a window forward.
+// for --game doom2, or "open preset <name>" for --preset and "open play
+// <name>" for --play (the name in hexadecimal), then " file <path>" for
+// each file (percent-encoded, so that a path is one word), then " token <token>" when
+// the desktop gave the start one for bringing a window forward.
 QByteArray runningCopyRequest(std::optional<GameId> game, const QByteArray& token = {},
-                              const QByteArrayList& files = {});
+                              const QByteArrayList& files = {}, const std::string& preset = {},
+                              bool play = false);
+// The preset a request asks to open or to play, if any.
+struct PresetRequest {
+    std::string name;
+    bool play = false;
+};
+std::optional<PresetRequest> requestedPreset(const QByteArray& request);
 // The game a request asks to open, if any, its files and the token it carries.
 std::optional<GameId> requestedGame(const QByteArray& request);
 QByteArrayList requestedFiles(const QByteArray& request);

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/PlanPrinter.h"
 #include "app/ProgramOptions.h"
+#include "launch/Presets.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/desktop/Activation.h"
@@ -11,6 +12,7 @@
 #include "platform/widgets/FailureMessage.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <memory>
@@ -68,6 +70,27 @@ int main(int argc, char* argv[]) {
     }
     platform::Host host{platform::DriveMap(prefix)};
 
+    // A preset asked for by a name it does not have is told here, on the
+    // terminal too, and ends this start: nothing blank is launched.
+    if (!options.preset.empty()) {
+        std::string unknown;
+        try {
+            const std::vector<Preset> presets = readPresets(host);
+            if (!findPreset(presets, options.preset))
+                unknown = unknownPresetText(options.preset, presets);
+        } catch (const platform::Failure& failure) {
+            unknown = failure.what();
+        }
+        if (!unknown.empty()) {
+            std::fprintf(stderr, "boltrig: %s\n", unknown.c_str());
+            QMessageBox* box =
+                platform::messageBox(QMessageBox::Warning, unknown, QMessageBox::Ok, nullptr);
+            box->setObjectName(QStringLiteral("unknownPreset"));
+            box->exec();
+            return 2;
+        }
+    }
+
     // One copy runs for a prefix: a later start (a desktop action, --game)
     // hands its request to it. Without a private folder, this copy runs on
     // its own; the first launch then says why.
@@ -75,7 +98,8 @@ int main(int argc, char* argv[]) {
     try {
         copy = std::make_unique<platform::RunningCopy>(
             platform::runningCopySocket(host.privateFolder(), prefix));
-        switch (copy->claim(runningCopyRequest(options.game, token, options.files))) {
+        switch (copy->claim(
+            runningCopyRequest(options.game, token, options.files, options.preset, options.play))) {
         case platform::RunningCopy::Outcome::HandedOver:
             return 0;
         case platform::RunningCopy::Outcome::Unanswered:
@@ -94,12 +118,20 @@ int main(int argc, char* argv[]) {
     if (copy)
         QObject::connect(copy.get(), &platform::RunningCopy::requested, &window,
                          [&window](const QByteArray& request) {
+                             const auto preset = requestedPreset(request);
                              window.answer(requestedGame(request), requestedToken(request),
-                                           requestedFiles(request));
+                                           requestedFiles(request),
+                                           preset ? preset->name : std::string(),
+                                           preset && preset->play);
                          });
     window.show();
     if (!problem.empty())
         platform::showFailure(&window, problem);
-    window.start(options.game, options.files);
+    if (options.preset.empty()) {
+        window.start(options.game, options.files);
+    } else {
+        window.start(std::nullopt);
+        window.openPreset(options.preset, options.play, options.files);
+    }
     return application.exec();
 }

@@ -41,6 +41,12 @@ constexpr EngineFamily dosGame{
     .portTaken = nullptr,
     .compatSwitch = nullptr,
     .compatLevels = {},
+    // A DOS game keeps its saves and settings in its folder.
+    .saveFolderSwitch = nullptr,
+    .configSwitch = nullptr,
+    .configName = nullptr,
+    .extraConfigSwitch = nullptr,
+    .configHome = nullptr,
 };
 
 constexpr std::array<EngineFamily, 5> nativeFamilies = {{
@@ -61,7 +67,12 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      // "NET_SDL_InitServer: Unable to bind to port 2342", then its error window.
      .portTaken = "Unable to bind to port",
      .compatSwitch = "-gameversion",
-     .compatLevels = gameVersions},
+     .compatLevels = gameVersions,
+     .saveFolderSwitch = "-savedir",
+     .configSwitch = "-config",
+     .configName = nullptr,
+     .extraConfigSwitch = "-extraconfig",
+     .configHome = nullptr},
     {.name = "Crispy Doom",
      .namePrefix = "crispy-",
      .wholeName = false,
@@ -80,7 +91,12 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .warpsDuringPlayback = false,
      .portTaken = "Unable to bind to port",
      .compatSwitch = "-gameversion",
-     .compatLevels = gameVersions},
+     .compatLevels = gameVersions,
+     .saveFolderSwitch = "-savedir",
+     .configSwitch = "-config",
+     .configName = nullptr,
+     .extraConfigSwitch = "-extraconfig",
+     .configHome = nullptr},
     {.name = "Woof!",
      .namePrefix = "woof",
      .wholeName = true,
@@ -99,7 +115,12 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .warpsDuringPlayback = false,
      .portTaken = "Unable to bind to port",
      .compatSwitch = "-complevel",
-     .compatLevels = woofLevels},
+     .compatLevels = woofLevels,
+     .saveFolderSwitch = "-save",
+     .configSwitch = "-config",
+     .configName = "woof.cfg",
+     .extraConfigSwitch = nullptr,
+     .configHome = nullptr},
     {.name = "DSDA-Doom",
      // dsda-heretic and dsda-hexen are links to dsda-doom.
      .namePrefix = "dsda-",
@@ -117,7 +138,13 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .warpsDuringPlayback = false,
      .portTaken = nullptr,
      .compatSwitch = "-complevel",
-     .compatLevels = dsdaLevels},
+     .compatLevels = dsdaLevels,
+     // It keeps saves per list of WADs, and passes over -save while it does.
+     .saveFolderSwitch = nullptr,
+     .configSwitch = "-config",
+     .configName = "dsda-doom.cfg",
+     .extraConfigSwitch = nullptr,
+     .configHome = ".dsda-doom"},
     // Anything else: an engine that does what the original games do.
     {.name = "a native engine",
      .namePrefix = "",
@@ -136,7 +163,13 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .warpsDuringPlayback = false,
      .portTaken = nullptr,
      .compatSwitch = nullptr,
-     .compatLevels = {}},
+     .compatLevels = {},
+     .saveFolderSwitch = nullptr,
+     // The original games' -config, whose own file is not known.
+     .configSwitch = "-config",
+     .configName = nullptr,
+     .extraConfigSwitch = nullptr,
+     .configHome = nullptr},
 }};
 static_assert(nativeFamilies.back().namePrefix[0] == '\0', "the last family takes any name");
 

@@ -75,6 +75,21 @@ struct EngineFamily {
     // DSDA-Doom on any name.
     const char* compatSwitch;
     std::span<const CompatLevel> compatLevels;
+    // The switch that gives it a folder for its saved games, which a
+    // preset's launches are given one of their own with (nullptr: none; it
+    // keeps its saves where it always does). Woof! stops on -savedir.
+    const char* saveFolderSwitch;
+    // Its settings, for a preset's Own Settings: the switch that names the
+    // file it reads them from and writes them to on exit (nullptr: none),
+    // that file's name (nullptr: the game's own, "default.cfg"), and the
+    // switch of its second file, named after its program ("crispy-doom.cfg";
+    // nullptr: none, and Woof! stops on -extraconfig). Its own files are in
+    // its data folder (dataName), or in configHome in the player's home
+    // (DSDA-Doom's ".dsda-doom"); nullptr for both: not known.
+    const char* configSwitch;
+    const char* configName;
+    const char* extraConfigSwitch;
+    const char* configHome;
 };
 
 // The family of a program as the host found it.

@@ -9,6 +9,7 @@
 #include "launch/OptionBox.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
+#include "launch/PresetRows.h"
 #include "launch/SavedGames.h"
 #include "launch/SavesAndDemos.h"
 #include "platform/Failure.h"
@@ -19,6 +20,7 @@
 #include "platform/widgets/FileLists.h"
 #include "platform/widgets/Look.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -111,6 +113,11 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
         class_ = choiceBox(QStringLiteral("cboClass"), table.playerClasses, this);
     engineRows_ = new EngineRows(game, state, host, forms, this);
     connect(engineRows_, &EngineRows::changed, this, [this] { remember(); });
+    presetRows_ = new PresetRows(game, state, host, forms, this);
+    connect(presetRows_, &PresetRows::changed, this, [this] {
+        remember();
+        showSavedGames(); // a preset keeps its saves apart
+    });
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {add_, up_, down_, remove_})
@@ -157,6 +164,17 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     started->setVerticalSpacing(10);
     started->setHorizontalSpacing(14);
     int line = 0;
+    // A preset first: it holds all the rest.
+    started->addWidget(platform::rowLabel(QStringLiteral("Preset"), presetRows_->presetBox(), this),
+                       line, 0, Qt::AlignVCenter);
+    started->addWidget(presetRows_->presetBox(), line++, 1);
+    auto* presetButtons = new QHBoxLayout;
+    presetButtons->setSpacing(6);
+    for (QPushButton* button : presetRows_->buttons())
+        presetButtons->addWidget(button);
+    presetButtons->addStretch(1);
+    started->addLayout(presetButtons, line++, 1);
+    started->addWidget(presetRows_->ownSettingsBox(), line++, 1);
     for (const auto& [caption, control] : engineRows_->rows()) {
         const bool tall = control == engineRows_->rows().back().control;
         started->addWidget(platform::rowLabel(QString::fromLatin1(caption), control, this), line, 0,
@@ -179,6 +197,8 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
                                    demo_,  demoName_, netGame_, timeLimit_, players_};
     if (class_)
         order.push_back(class_);
+    for (QWidget* control : presetRows_->tabOrder())
+        order.push_back(control);
     for (QWidget* control : engineRows_->tabOrder())
         order.push_back(control);
     order.push_back(goBack_);
@@ -239,6 +259,7 @@ void ExtrasDialog::load() {
     if (class_)
         class_->setCurrentIndex(classIndex(game_, extras.PlayerClass));
     engineRows_->load();
+    presetRows_->load();
     showNetworkSide();
 }
 

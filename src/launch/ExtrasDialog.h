@@ -8,6 +8,7 @@
 #include <string>
 
 class EngineRows;
+class PresetRows;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -90,6 +91,7 @@ private:
     QComboBox* class_ = nullptr; // games with classes only
     QLabel* networkNote_;
     EngineRows* engineRows_;
+    PresetRows* presetRows_;
 };
 
 // What the Extras dialog says under its network rows, for a side.

@@ -3,6 +3,7 @@
 #include "launch/ExtraFiles.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
+#include "launch/Presets.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/dos/DriveMap.h"
@@ -33,6 +34,8 @@ const std::string classKey = "class=";
 const std::string engineKey = "engine=";
 const std::string compatKey = "compat=";
 const std::string switchesKey = "switches=";
+const std::string presetKey = "preset=";
+const std::string ownSettingsKey = "ownsettings=";
 
 // The most of More Switches that is kept: a line of words, not a file.
 constexpr size_t maxSwitches = 1024;
@@ -53,9 +56,9 @@ int numberIn(const std::string& text) {
     return std::stoi(text);
 }
 
-// Reads a line of a game's section into its Extras; a line with a value the
-// row cannot take leaves the row as it is.
-void readLine(GameId game, const std::string& line, GameExtras& extras) {
+} // namespace
+
+void readExtrasLine(GameId game, const std::string& line, GameExtras& extras) {
     if (const auto file = valueOf(line, fileKey); file && !file->empty())
         extras.Files.push_back(*file);
     else if (const auto word = valueOf(line, netGameKey)) {
@@ -78,10 +81,14 @@ void readLine(GameId game, const std::string& line, GameExtras& extras) {
     else if (const auto words = valueOf(line, switchesKey);
              words && words->size() <= maxSwitches && fitsInResponseFile(*words))
         extras.MoreSwitches = *words;
+    else if (const auto preset = valueOf(line, presetKey);
+             preset && presetNameProblem(*preset).empty())
+        extras.Preset = *preset;
+    else if (const auto own = valueOf(line, ownSettingsKey))
+        extras.OwnSettings = *own == "1";
 }
 
-// A game's section, as written: only what differs from the defaults.
-std::vector<std::string> linesOf(GameId game, const GameExtras& extras) {
+std::vector<std::string> extrasLines(GameId game, const GameExtras& extras) {
     std::vector<std::string> lines;
     for (const std::string& file : extras.Files)
         lines.push_back(fileKey + file);
@@ -100,8 +107,14 @@ std::vector<std::string> linesOf(GameId game, const GameExtras& extras) {
         lines.push_back(compatKey + extras.Compatibility);
     if (!extras.MoreSwitches.empty())
         lines.push_back(switchesKey + extras.MoreSwitches.substr(0, maxSwitches));
+    if (!extras.Preset.empty())
+        lines.push_back(presetKey + extras.Preset);
+    if (extras.OwnSettings)
+        lines.push_back(ownSettingsKey + "1");
     return lines;
 }
+
+namespace {
 
 fs::path placeOf(const platform::Host& host) {
     return host.driveMap().prefix() / ExtrasFileName;
@@ -119,7 +132,7 @@ std::string readExtras(GameId game, AppState& state, const platform::Host& host)
     try {
         platform::Sections sections = platform::readSections(place, maxExtrasSize);
         for (const std::string& line : sections[gameRow(game).word])
-            readLine(game, line, extras);
+            readExtrasLine(game, line, extras);
     } catch (const platform::Failure& failure) {
         return std::string(failure.what()) +
                " Bolt Rig remembers no Extras until it is mended or removed.";
@@ -134,5 +147,5 @@ void writeExtras(GameId game, const AppState& state, const platform::Host& host)
                                 place.string() + "): " + open->text());
     platform::replaceSection(place, maxExtrasSize,
                              "What Bolt Rig's Extras dialogs hold, a section a game.", gameWords(),
-                             gameRow(game).word, linesOf(game, state.extrasOf(game)));
+                             gameRow(game).word, extrasLines(game, state.extrasOf(game)));
 }

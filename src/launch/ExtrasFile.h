@@ -3,6 +3,7 @@
 #include "state/AppState.h"
 
 #include <string>
+#include <vector>
 
 namespace platform {
 class Host;
@@ -21,6 +22,8 @@ class Host;
 //     engine=Z:\usr\games\chocolate-doom
 //     compat=ultimate
 //     switches=-nosound -width 640
+//     preset=Eviternity
+//     ownsettings=1
 //
 // A row at its default is not written; a value a row cannot take is read
 // as its default.
@@ -29,6 +32,13 @@ class Host;
 
 // The file's name as messages give it.
 inline constexpr const char* ExtrasFileName = "extras.ini";
+
+// A game's Extras as the file's lines: only what differs from the defaults
+// (never the saved game and the demo, which are for one launch).
+std::vector<std::string> extrasLines(GameId game, const GameExtras& extras);
+// Reads one such line into a game's Extras; a line with a value the row
+// cannot take leaves the row as it is.
+void readExtrasLine(GameId game, const std::string& line, GameExtras& extras);
 
 // Reads a game's remembered Extras into state; a file that is missing
 // leaves them empty. Returns why the file cannot be used (another user can

@@ -19,31 +19,13 @@ namespace {
 // A few short lines a game: anything larger is no file of this kind.
 constexpr size_t maxLastLaunchSize = 64 * 1024;
 
-// The keys of the six boxes, in their order, then the others'.
-constexpr std::array<const char*, 6> boxKeys = {
-    "gametype=", "skill=", "warp=", "fast=", "turbo=", "monsters="};
 const std::string wadKey = "wad=";
-
-// The most of a box's text that is kept: every entry of every list fits, and
-// four games of such lines stay far below the file's size.
-constexpr size_t maxBoxText = 255;
-
-// A text cut to at most maxBoxText bytes, not inside a UTF-8 character.
-std::string bounded(std::string text) {
-    if (text.size() <= maxBoxText)
-        return text;
-    size_t end = maxBoxText;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    text.resize(end);
-    return text;
-}
 
 // Each kept text with its key.
 std::vector<std::pair<std::string, std::string*>> keyed(LastLaunch& launch) {
     std::vector<std::pair<std::string, std::string*>> texts;
-    for (size_t i = 0; i < boxKeys.size(); ++i)
-        texts.emplace_back(boxKeys[i], &launch.boxes[i]);
+    for (size_t i = 0; i < BoxKeys.size(); ++i)
+        texts.emplace_back(BoxKeys[i], &launch.boxes[i]);
     texts.emplace_back(wadKey, &launch.wad);
     texts.emplace_back("savedgame=", &launch.savedGame);
     texts.emplace_back("demo=", &launch.demo);
@@ -56,6 +38,20 @@ fs::path placeOf(const platform::Host& host) {
 }
 
 } // namespace
+
+std::string keptBoxText(std::string text) {
+    if (text.size() > MaxBoxText) {
+        size_t end = MaxBoxText;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text.resize(end);
+    }
+    // A box's text is one line; a line break typed into it matches no
+    // entry either way.
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
 
 std::optional<LastLaunch> readLastLaunch(GameId game, const platform::Host& host) {
     const fs::path place = placeOf(host);
@@ -81,10 +77,8 @@ void writeLastLaunch(GameId game, const LastLaunch& launch, const platform::Host
     std::vector<std::string> lines;
     LastLaunch kept = launch;
     for (std::string& box : kept.boxes)
-        box = bounded(box);
+        box = keptBoxText(box);
     for (const auto& [key, text] : keyed(kept)) {
-        // A box's text is one line; a line break typed into it matches no
-        // entry either way.
         std::string value = *text;
         std::replace_if(
             value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');

@@ -28,6 +28,16 @@ struct LastLaunch {
     std::string demoName;
 };
 
+// The keys the six boxes' texts are kept by, in the dialog's order, in
+// this file and in presets.
+inline constexpr std::array<const char*, 6> BoxKeys = {
+    "gametype=", "skill=", "warp=", "fast=", "turbo=", "monsters="};
+// The most of a box's text that is kept: every entry of every list fits.
+inline constexpr size_t MaxBoxText = 255;
+// A box's text as it is kept: at most MaxBoxText bytes, not cut inside a
+// UTF-8 character, and one line.
+std::string keptBoxText(std::string text);
+
 // The words the file keeps a demo's use by, in DemoUse's order.
 inline constexpr std::array<const char*, 4> DemoUseWords = {"", "record", "playback", "timeit"};
 

@@ -34,6 +34,10 @@ struct LaunchChoices {
     std::string compatibility = {};
     // The More Switches row, as typed: words the engine is given last.
     std::string moreSwitches = {};
+    // The preset in force, whose launches keep their saved games (and with
+    // ownSettings, the engine's settings) in its own folder; empty: none.
+    std::string preset = {};
+    bool ownSettings = false;
     // The Warp to Level box's entries while WADs are loaded (see WarpList);
     // filled as the launch is planned.
     WarpList warps = {};

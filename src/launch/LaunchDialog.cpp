@@ -11,6 +11,7 @@
 #include "launch/OptionBox.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
+#include "launch/Presets.h"
 #include "launch/SavedGames.h"
 #include "launch/SavesAndDemos.h"
 #include "launch/WadBrowser.h"
@@ -156,23 +157,94 @@ void LaunchDialog::load() {
     // What Extras remembers for the game; a file that has gone is named
     // once, and left out of the launch until it is back.
     const std::string unreadable = readExtras(game_, state_, host_);
-    std::vector<std::string> gone;
-    for (const std::string& file : state_.extrasOf(game_).Files)
-        if (host_.listedFile(file).state == platform::Host::ListedFile::State::Gone)
-            gone.push_back(file);
     showExtrasInForce();
     if (!unreadable.empty())
         platform::showFailure(this, unreadable);
-    else if (!gone.empty()) {
-        std::string names;
-        for (const std::string& file : gone)
+    else
+        nameGoneFiles();
+}
+
+void LaunchDialog::nameGoneFiles() {
+    std::string names;
+    for (const std::string& file : state_.extrasOf(game_).Files)
+        if (host_.listedFile(file).state == platform::Host::ListedFile::State::Gone)
             names += (names.empty() ? "" : ", ") + file;
+    if (!names.empty())
         platform::showFailure(this, std::string("Files of ") + table_.name +
                                         "'s Extras have gone: " + names +
                                         ". Bolt Rig leaves them out of the launch until they are "
                                         "back; remove them from the Files in Extras (Alt+X) if "
                                         "they are not coming back.");
+}
+
+void LaunchDialog::fillFromPreset(const Preset& preset, bool told) {
+    state_.extrasOf(game_) = extrasOfPreset(preset);
+    std::string unkept;
+    try {
+        writeExtras(game_, state_, host_);
+    } catch (const platform::Failure& failure) {
+        unkept = std::string(failure.what()) + " The preset " + preset.name +
+                 " is filled in for this launch.";
     }
+    QComboBox* const boxes[] = {gameType_, skill_, warp_, fast_, turbo_, monsters_};
+    for (size_t i = 0; i < std::size(boxes); ++i)
+        showInOptionBox(boxes[i], QString::fromStdString(preset.boxes[i]));
+    // Filled in, not picked: no connection dialog opens for it.
+    connectionPending_ = false;
+    state_.WadArg.clear();
+    state_.WadPath.clear();
+    const bool wadGone =
+        !preset.wad.empty() && (!fitsInResponseFile(preset.wad) || !host_.isFile(preset.wad));
+    if (!preset.wad.empty() && !wadGone) {
+        state_.WadArg = " -file " + preset.wad;
+        state_.WadPath = preset.wad;
+    }
+    showExtrasInForce();
+    if (ExtrasDialog* open = forms_.extras(game_).get()) {
+        open->load();
+        if (open->isVisible())
+            open->showLaunchRows();
+    }
+    if (!unkept.empty())
+        platform::showFailure(this, unkept);
+    if (wadGone)
+        platform::showFailure(this, "The WAD of the preset " + preset.name + ", " +
+                                        platform::Failure::printable(preset.wad) +
+                                        ", is not there any more: the launch loads none. "
+                                        "Browse for one with \"Browse...\" if you want one.");
+    if (!told)
+        nameGoneFiles();
+}
+
+Preset LaunchDialog::presetNamed(const std::string& name) const {
+    Preset preset;
+    preset.name = name;
+    preset.game = game_;
+    QComboBox* const boxes[] = {gameType_, skill_, warp_, fast_, turbo_, monsters_};
+    for (size_t i = 0; i < std::size(boxes); ++i)
+        preset.boxes[i] = boxes[i]->currentText().toStdString();
+    preset.wad = state_.WadPath;
+    preset.extras = state_.extrasOf(game_);
+    return preset;
+}
+
+void LaunchDialog::play() {
+    // Whatever asks or refuses is said over the dialog, shown for it.
+    auto shownToLaunch = [this] {
+        forms_.launch(game_).show();
+        launch();
+    };
+    if (gameType_->currentText().isEmpty())
+        return shownToLaunch();
+    platform::LaunchPlan plan;
+    try {
+        plan = planLaunch(game_, choices(), state_, host_);
+    } catch (const platform::Failure&) {
+        return shownToLaunch();
+    }
+    if (!plan.waitingMessage.empty() || !unlistedTextNotes(game_, choices()).empty())
+        return shownToLaunch();
+    carryOut(plan);
 }
 
 void LaunchDialog::showWarps(const std::vector<std::string>& files) {
@@ -205,6 +277,8 @@ void LaunchDialog::showExtrasInForce() {
     if (files)
         parts << (files == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(files));
     QStringList words;
+    if (const std::string& preset = state_.extrasOf(game_).Preset; !preset.empty())
+        words << QStringLiteral("preset %1").arg(QString::fromStdString(preset));
     if (!parts.isEmpty())
         words << parts.join(QStringLiteral(" + "));
     const NetworkSide side = networkSide();
@@ -249,6 +323,8 @@ LaunchChoices LaunchDialog::choices() const {
     choices.engine = extras.Engine;
     choices.compatibility = extras.Compatibility;
     choices.moreSwitches = extras.MoreSwitches;
+    choices.preset = extras.Preset;
+    choices.ownSettings = extras.OwnSettings;
     choices.savedGame = extras.SavedGame;
     choices.demo = extras.Demo;
     choices.demoName = extras.DemoName;
@@ -512,6 +588,8 @@ void LaunchDialog::carryOut(const platform::LaunchPlan& plan) {
     try {
         host_.carryOut(plan, stoppedAtOnce);
     } catch (const platform::Failure& failure) {
+        // A launch played straight away shows its dialog to say why not.
+        forms_.launch(game_).show();
         platform::showFailure(this, failure.what());
         return;
     }

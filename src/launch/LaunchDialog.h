@@ -15,6 +15,7 @@ class QLabel;
 class QPushButton;
 class LaunchForms;
 struct GameRow;
+struct Preset;
 
 namespace platform {
 class Host;
@@ -38,6 +39,16 @@ public:
 
     // Whose rules a network game of the Game Type now picked plays by.
     NetworkSide networkSide() const;
+
+    // Fills every box, the WAD and the game's Extras from a preset, which is
+    // then in force; the saved game and the demo go back to None. Files
+    // that have gone are named once, unless told already (told).
+    void fillFromPreset(const Preset& preset, bool told = false);
+    // The preset of that name that this dialog and its Extras now make.
+    Preset presetNamed(const std::string& name) const;
+    // Launches as Launch does, without showing the dialog unless something
+    // must be told or asked first: then the dialog is shown, filled, with it.
+    void play();
 
     // Shows under "Extras..." what the launch does beyond the seven rows:
     // the browsed WAD, the files of Extras and the rules of its play.
@@ -74,6 +85,8 @@ private:
     // Lists the maps of the WADs loaded (the browsed WAD and files) in the
     // Warp box, or the game's own list while none is; the text stays.
     void showWarps(const std::vector<std::string>& files);
+    // Names, in one message, the Files of Extras that have gone.
+    void nameGoneFiles();
     // Refuses a located folder that does not exist, in the player's words.
     void checkFolder() const;
     // Writes the response file and starts the game as planned, then

@@ -4,6 +4,7 @@
 #include "state/AppState.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -40,6 +41,9 @@ public:
     // loads beyond its seven rows, and in its Extras dialog whose rules a
     // network game plays by.
     void showExtrasInForce(GameId game);
+
+    // Called when a preset is kept or deleted (the Game menu lists them).
+    std::function<void()> onPresetsChanged;
 
 private:
     std::array<std::unique_ptr<platform::FormSlot<LaunchDialog>>, GameCount> launch_;

@@ -6,6 +6,7 @@
 #include "launch/NetworkChoices.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
+#include "launch/Presets.h"
 #include "launch/SavedGames.h"
 #include "launch/SavesAndDemos.h"
 #include "platform/Failure.h"
@@ -248,6 +249,41 @@ std::vector<std::string> compatibilityArguments(GameId game, const LaunchChoices
     return {family.compatSwitch, level};
 }
 
+// A preset's launches keep their saved games, and with Own Settings the
+// engine's settings, in the preset's own folder: the engine is told those
+// places, which are made before it starts, and its settings start as a copy
+// of its own, so that what the player set carries over.
+void presetArguments(GameId game, const LaunchChoices& choices, const EngineFamily& family,
+                     const platform::ProgramFacts& started, platform::LaunchPlan& plan,
+                     platform::StartRequest& request, const platform::LaunchFacts& facts) {
+    if (choices.preset.empty() || !started.is(platform::ProgramKind::Native))
+        return;
+    std::vector<std::string>& arguments = request.extraArguments;
+    const std::filesystem::path folder = facts.presetFolder(presetSlug(choices.preset));
+    if (family.saveFolderSwitch) {
+        plan.folders.push_back(folder / "saves");
+        arguments.insert(arguments.end(), {family.saveFolderSwitch, (folder / "saves").string()});
+    }
+    if (!choices.ownSettings || !family.configSwitch)
+        return;
+    const std::string program = started.host.filename().string();
+    const std::filesystem::path settings = folder / program;
+    plan.folders.push_back(settings);
+    std::filesystem::path own;
+    if (family.configHome)
+        own = facts.folderInHome(family.configHome);
+    else if (family.dataName)
+        own = facts.engineDataFolder(family.dataName);
+    auto give = [&](const char* name, const std::string& file) {
+        arguments.insert(arguments.end(), {name, (settings / file).string()});
+        if (!own.empty())
+            plan.copies.push_back({own / file, settings / file});
+    };
+    give(family.configSwitch, family.configName ? family.configName : gameRow(game).configName);
+    if (family.extraConfigSwitch)
+        give(family.extraConfigSwitch, program + ".cfg");
+}
+
 std::string serialDriverMissing(const GameState& game) {
     return "sersetup.exe is the serial driver that comes with the game: Modem and Serial Link "
            "games start it from the game's folder, " +
@@ -391,6 +427,7 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     request.iwadNames = table.iwadNames;
     const EngineFamily& family = engineFamily(started);
     request.extraArguments = compatibilityArguments(game, choices, family);
+    presetArguments(game, choices, family, started, plan, request, facts);
     if (started.is(platform::ProgramKind::Native))
         request.moreArguments = more;
     request.leaveOutWarp = playsDemoBack(choices) && !family.warpsDuringPlayback;

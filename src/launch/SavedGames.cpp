@@ -1,6 +1,7 @@
 #include "launch/SavedGames.h"
 
 #include "launch/EngineTable.h"
+#include "launch/Presets.h"
 #include "launch/ResponseFile.h"
 #include "platform/Failure.h"
 #include "platform/LaunchPlan.h"
@@ -41,12 +42,16 @@ std::string levelOf(const GameRow& row, const platform::SaveHeader& header) {
 
 // Where a native engine keeps this game's saves, and their file name;
 // nothing when that cannot be told (no IWAD found, no data folder).
+// A preset's launches give an engine that takes one a folder of the
+// preset's own (presetSaves), where it keeps them by themselves.
 std::optional<std::pair<fs::path, std::string>>
 nativeSaves(const GameRow& row, const EngineFamily& family, const platform::ProgramFacts& program,
-            const fs::path& gameFolder, const platform::LaunchFacts& host, std::string& iwad) {
-    if (!family.dataName)
+            const fs::path& gameFolder, const fs::path& presetSaves,
+            const platform::LaunchFacts& host, std::string& iwad) {
+    const bool ownFolder = !presetSaves.empty() && family.saveFolderSwitch;
+    if (!family.dataName && !ownFolder)
         return std::nullopt;
-    fs::path folder = host.engineDataFolder(family.dataName);
+    fs::path folder = ownFolder ? presetSaves : host.engineDataFolder(family.dataName);
     if (folder.empty())
         return std::nullopt;
     // The engine plays the IWAD a launch gives it; one that picks its own
@@ -57,7 +62,7 @@ nativeSaves(const GameRow& row, const EngineFamily& family, const platform::Prog
     if (!found)
         return std::nullopt;
     iwad = lowerCase(found->filename().string());
-    if (family.savesIn == SavePlace::DataFolderByIwad)
+    if (family.savesIn == SavePlace::DataFolderByIwad && !ownFolder)
         folder = folder / "savegames" / iwad;
     const std::string dosName = row.dosSaveName;
     const std::string name = family.saveName ? std::string(family.saveName)
@@ -107,7 +112,11 @@ std::optional<SavePlaces> savePlaces(GameId game, const AppState& state,
     } catch (const platform::Failure&) {
         return std::nullopt;
     }
-    const auto saves = nativeSaves(row, family, program, gameFolder, facts, places.iwad);
+    const std::string& preset = state.extrasOf(game).Preset;
+    const fs::path presetSaves =
+        preset.empty() ? fs::path() : facts.presetFolder(presetSlug(preset)) / "saves";
+    const auto saves =
+        nativeSaves(row, family, program, gameFolder, presetSaves, facts, places.iwad);
     if (!saves)
         return std::nullopt;
     places.fileOf = [saves](int slot) { return saves->first / withSlot(saves->second, slot); };

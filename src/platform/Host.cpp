@@ -332,6 +332,15 @@ fs::path Host::engineDataFolder(const std::string& name) const {
     return platform::engineDataFolder(name);
 }
 
+fs::path Host::presetFolder(const std::string& slug) const {
+    return drives_.prefix() / "presets" / slug;
+}
+
+fs::path Host::folderInHome(const std::string& name) const {
+    const fs::path home = platform::homeFolder();
+    return home.empty() ? fs::path() : home / name;
+}
+
 std::vector<EntryFacts> Host::entriesNamed(const fs::path& folder, const std::string& name) const {
     std::vector<EntryFacts> found;
     const uid_t player = ::geteuid();
@@ -474,6 +483,23 @@ void makeOwnFolder(const fs::path& folder, const std::string& what) {
         throw Failure(what + ": " + open->text());
 }
 
+// Copies a file of the player's where nothing is yet; nothing to copy is
+// no copy. What is there already is kept as it is.
+void copyWhereMissing(const LaunchPlan::Copy& copy, const std::string& commandLine) {
+    std::error_code ec;
+    if (fs::symlink_status(copy.to, ec).type() != fs::file_type::not_found ||
+        fs::symlink_status(copy.from, ec).type() == fs::file_type::not_found)
+        return;
+    // An engine's settings: a few dozen kilobytes.
+    constexpr size_t maxCopied = 4 * 1024 * 1024;
+    try {
+        createNewFile(copy.to, copy.to.string(),
+                      readRegularFile(copy.from, copy.from.string(), maxCopied));
+    } catch (const Failure& failure) {
+        throw Failure("Cannot start " + inQuotes(commandLine) + ": " + failure.what());
+    }
+}
+
 // Makes the folder of a file kept in the launcher's own folders.
 void makeKeptFolder(const PlannedFile& file) {
     if (file.kept)
@@ -539,6 +565,10 @@ void Host::carryOut(const LaunchPlan& plan,
     }
     for (const LaunchPlan::Link& link : plan.links)
         makeLink(link);
+    for (const fs::path& folder : plan.folders)
+        makeOwnFolder(folder, "Cannot start " + inQuotes(plan.commandLine));
+    for (const LaunchPlan::Copy& copy : plan.copies)
+        copyWhereMissing(copy, plan.commandLine);
 
     QStringList arguments;
     for (const std::string& argument : plan.arguments)

@@ -79,6 +79,8 @@ public:
     std::vector<EnvironmentChange> wadFoldersClosedToOthers() const override;
     // Read once for a file as it is (the same inode, size and time).
     std::optional<WadMaps> wadMaps(const std::filesystem::path& wad) const override;
+    std::filesystem::path presetFolder(const std::string& slug) const override;
+    std::filesystem::path folderInHome(const std::string& name) const override;
 
     // The player's home as a DOS path, where a drive reaches it.
     std::optional<std::string> homeFolder() const;

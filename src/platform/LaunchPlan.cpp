@@ -297,6 +297,10 @@ std::string planText(const LaunchPlan& plan) {
         text += line("Folder", plan.folder.string());
         for (const LaunchPlan::Link& link : plan.links)
             text += line("Link", link.place.string() + " -> " + link.target.string());
+        for (const fs::path& folder : plan.folders)
+            text += line("Folder made", folder.string());
+        for (const LaunchPlan::Copy& copy : plan.copies)
+            text += line("Copied where missing", copy.from.string() + " -> " + copy.to.string());
         if (plan.start == LaunchPlan::Start::DosBox)
             text += "DOSBox configuration:\n" + plan.dosBoxConfiguration;
         break;
@@ -324,6 +328,12 @@ std::string shellCommand(const LaunchPlan& plan) {
     for (const LaunchPlan::Link& link : plan.links)
         command += " && mkdir -p " + shellWord(link.place.parent_path().string()) + " && ln -sfn " +
                    shellWord(link.target.string()) + " " + shellWord(link.place.string());
+    for (const fs::path& folder : plan.folders)
+        command += " && mkdir -p -m 700 " + shellWord(folder.string());
+    for (const LaunchPlan::Copy& copy : plan.copies)
+        command += " && { [ -e " + shellWord(copy.to.string()) + " ] || [ ! -f " +
+                   shellWord(copy.from.string()) + " ] || cp " + shellWord(copy.from.string()) +
+                   " " + shellWord(copy.to.string()) + "; }";
     std::string program;
     if (plan.start == LaunchPlan::Start::DosBox) {
         // A DOS game reads its response file; DOSBox its configuration.

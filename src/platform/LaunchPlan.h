@@ -48,6 +48,17 @@ struct LaunchPlan {
         std::filesystem::path target;
     };
     std::vector<Link> links;
+    // Folders of the launcher's own made, the player's alone, where missing
+    // before the program starts (a preset's saved games and settings).
+    std::vector<std::filesystem::path> folders;
+    // Files copied into those folders where nothing is there yet, from a
+    // regular file of the player's that is there (an engine's settings, for
+    // a preset's own to start from); a copy with nothing to copy is none.
+    struct Copy {
+        std::filesystem::path from;
+        std::filesystem::path to;
+    };
+    std::vector<Copy> copies;
 
     enum class Start {
         Nothing, // no Game Type was picked
@@ -203,6 +214,12 @@ public:
     // What a WAD tells of its maps (see readWadMaps); nothing for a file
     // that is no WAD.
     virtual std::optional<WadMaps> wadMaps(const std::filesystem::path& wad) const = 0;
+    // The folder of the launcher's own where a preset keeps what is its own
+    // (its saved games, its engines' settings), by the preset's slug.
+    virtual std::filesystem::path presetFolder(const std::string& slug) const = 0;
+    // A folder of that name in the player's home, where an engine keeps its
+    // settings there (DSDA-Doom's ".dsda-doom"); empty when there is no home.
+    virtual std::filesystem::path folderInHome(const std::string& name) const = 0;
 };
 
 // The plan as a player reads it, and as "boltrig --print-plan" prints it:

@@ -51,6 +51,11 @@ struct GameExtras {
     std::string Compatibility;
     // Words the engine is given after everything else, as typed.
     std::string MoreSwitches;
+    // The preset in force (its name), whose launches keep their saves, and
+    // with OwnSettings their engine's settings, in a folder of its own;
+    // empty: none.
+    std::string Preset;
+    bool OwnSettings = false;
 };
 
 // The program-wide record through which the dialogs talk to each other.

@@ -68,6 +68,9 @@ struct GameRow {
 
     // Its DOS saved games in the game's folder, N standing for the slot.
     const char* dosSaveName; // "DOOMSAVN.DSG"
+    // The file its settings are kept in by the original game and by the
+    // engines that keep its ways (Chocolate and Crispy Doom).
+    const char* configName; // "default.cfg"
 
     // Its network games: whether it has the second deathmatch rules
     // (-altdeath), and the classes a player picks from (-class N, N the

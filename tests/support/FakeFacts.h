@@ -152,6 +152,12 @@ struct FakeFacts : platform::LaunchFacts {
     fs::path engineDataFolder(const std::string& name) const override {
         return "/home/player/.local/share" / fs::path(name);
     }
+    fs::path presetFolder(const std::string& slug) const override {
+        return "/prefix/presets" / fs::path(slug);
+    }
+    fs::path folderInHome(const std::string& name) const override {
+        return "/home/player" / fs::path(name);
+    }
     std::vector<platform::EnvironmentChange> wadFoldersClosedToOthers() const override {
         return {};
     }
