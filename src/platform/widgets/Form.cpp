@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QShowEvent>
 #include <QWindow>
 
 namespace platform {
@@ -45,13 +46,19 @@ void Form::setVisible(bool visible) {
     }
     // A window that belongs to another gives the keyboard back to it as it
     // goes, as the player expects of a dialog.
-    if (visible && !isVisible())
-        centreOnOwner(this);
     QWindow* owner = !visible && windowHandle() ? windowHandle()->transientParent() : nullptr;
     const bool hadFocus = owner && QGuiApplication::focusWindow() == windowHandle();
     QDialog::setVisible(visible);
     if (hadFocus && owner->isVisible())
         owner->requestActivate();
+}
+
+void Form::showEvent(QShowEvent* event) {
+    // Over its owner, at the size it is shown at: after what a dialog fills
+    // in as it is shown, before the window is mapped.
+    if (!event->spontaneous())
+        centreOnOwner(this);
+    QDialog::showEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent* event) {

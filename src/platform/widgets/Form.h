@@ -40,6 +40,8 @@ protected:
     // Asks the window manager for a title and a close button only, before
     // the window is first shown.
     void setVisible(bool visible) override;
+    // Placed over the window it belongs to as it is shown (see centreOnOwner).
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     // Return and Enter press the focused button, as Space does, and
