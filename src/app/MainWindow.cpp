@@ -4,12 +4,14 @@
 #include "launch/ExtrasDialog.h"
 #include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
+#include "launch/ModArchives.h"
 #include "launch/ModFiles.h"
 #include "launch/Presets.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/desktop/Activation.h"
 #include "platform/desktop/WindowFrame.h"
+#include "platform/widgets/DroppedFiles.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/TitleBar.h"
 #include "setup/EngineFinder.h"
@@ -20,9 +22,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 
 #include <algorithm>
 #include <functional>
@@ -45,6 +49,7 @@ MainWindow::MainWindow(AppState& state, platform::Host& host)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     buildMenu();
+    setAcceptDrops(true);
 
     const platform::TitleBar* titleBar = platform::frameWindow(this);
 
@@ -204,6 +209,13 @@ std::optional<GameId> MainWindow::addFiles(std::optional<GameId> game,
             platform::showFailure(frontWindow(), why + " Nothing was added.");
             return std::nullopt;
         }
+    // An archive's WADs tell the game as the WADs themselves would.
+    try {
+        paths = withArchivesOpened(paths, host_);
+    } catch (const platform::Failure& failure) {
+        platform::showFailure(frontWindow(), std::string(failure.what()) + " Nothing was added.");
+        return std::nullopt;
+    }
     if (!game)
         game = gameOfFiles(paths);
     if (!game) {
@@ -383,6 +395,32 @@ void MainWindow::setVisible(bool visible) {
     if (visible && !testAttribute(Qt::WA_WState_Created))
         platform::askForTitleAndCloseOnly(this);
     QMainWindow::setVisible(visible);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const auto dropped = platform::draggedFiles(event->mimeData());
+    event->acceptProposedAction();
+    if (!dropped || std::any_of(dropped->begin(), dropped->end(),
+                                [](const auto& file) { return file.empty(); })) {
+        platform::showFailure(frontWindow(), platform::NotFilesDropped);
+        return;
+    }
+    QByteArrayList files;
+    for (const std::filesystem::path& file : *dropped)
+        files << QByteArray::fromStdString(file.string());
+    // After the drop has ended: the game may be asked for.
+    QMetaObject::invokeMethod(
+        this,
+        [this, files] {
+            if (const std::optional<GameId> game = addFiles(std::nullopt, files))
+                openGame(*game);
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -78,6 +78,10 @@ public:
 protected:
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
+    // WADs, patches and archives dropped on the window: as on the command
+    // line, their game is told from them (or asked), and its dialog opens.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenu();

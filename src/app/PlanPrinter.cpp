@@ -4,6 +4,7 @@
 #include "launch/ExtrasFile.h"
 #include "launch/LastLaunch.h"
 #include "launch/LaunchPlanner.h"
+#include "launch/ModArchives.h"
 #include "launch/ModFiles.h"
 #include "launch/Presets.h"
 #include "launch/SavedGames.h"
@@ -89,6 +90,11 @@ int printPlan(const ProgramOptions& options, std::string& out) {
         std::vector<std::filesystem::path> files;
         for (const QByteArray& file : options.files)
             files.emplace_back(file.toStdString());
+        for (const std::filesystem::path& file : files)
+            if (std::string why = notAModFile(file, file.string()); !why.empty())
+                throw platform::Failure(why);
+        // An archive's files, where it was unpacked before: nothing is written.
+        files = withArchivesOpened(files, host, false);
         std::optional<GameId> game = options.game;
         std::vector<Preset> presets;
         const Preset* preset = nullptr;

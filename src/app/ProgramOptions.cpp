@@ -199,9 +199,9 @@ ProgramOptions parseProgramOptions(const QByteArrayList& arguments) {
     parser.addOption(play);
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QStringLiteral("WADs and DeHackEd patches to add to the Files of the game's Extras, "
-                       "whose launch dialog then opens. Without --game the game is told from "
-                       "the first WAD's maps, or asked."),
+        QStringLiteral("WADs and DeHackEd patches, or zip archives of them, to add to the Files "
+                       "of the game's Extras, whose launch dialog then opens. Without --game the "
+                       "game is told from the first WAD's maps, or asked."),
         QStringLiteral("[FILE...]"));
 
     // Read before the application exists, so the usage names the program itself.

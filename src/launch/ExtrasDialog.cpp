@@ -1,11 +1,13 @@
 #include "launch/ExtrasDialog.h"
 
+#include "launch/DemoRecords.h"
 #include "launch/EngineRows.h"
 #include "launch/ExtraFilesBrowser.h"
 #include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
 #include "launch/LaunchForms.h"
 #include "launch/LaunchPlanner.h"
+#include "launch/ModFiles.h"
 #include "launch/OptionBox.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
@@ -16,15 +18,19 @@
 #include "platform/Host.h"
 #include "platform/desktop/WindowFrame.h"
 #include "platform/files/SectionFile.h"
+#include "platform/files/ZipArchive.h"
+#include "platform/widgets/DroppedFiles.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/FileLists.h"
 #include "platform/widgets/Look.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -93,6 +99,9 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     files_->setObjectName(QStringLiteral("lstFiles"));
     files_->setMinimumWidth(files_->fontMetrics().averageCharWidth() * 44);
     files_->setMinimumHeight(files_->fontMetrics().height() * 7);
+    // WADs, patches and archives dropped on the list go where they are dropped.
+    files_->viewport()->setAcceptDrops(true);
+    files_->viewport()->installEventFilter(this);
     add_ = platform::captionButton(QStringLiteral("Add..."), QStringLiteral("cmdAdd"), this);
     up_ = platform::captionButton(QStringLiteral("Up"), QStringLiteral("cmdUp"), this);
     down_ = platform::captionButton(QStringLiteral("Down"), QStringLiteral("cmdDown"), this);
@@ -106,6 +115,9 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     netGame_ = choiceBox(QStringLiteral("cboNetGame"), netGameEntries(game), this);
     timeLimit_ = choiceBox(QStringLiteral("cboTimeLimit"), timeLimitEntries(), this);
     players_ = choiceBox(QStringLiteral("cboPlayers"), playerEntries(), this);
+    demoInfo_ = new QLabel(this);
+    demoInfo_->setObjectName(QStringLiteral("lblDemoInfo"));
+    demoInfo_->setWordWrap(true);
     networkNote_ = new QLabel(this);
     networkNote_->setObjectName(QStringLiteral("lblNetworkNote"));
     networkNote_->setWordWrap(true);
@@ -154,9 +166,12 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
             grid->addWidget(control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
         }
         ++row;
-        // Whose rules apply is said under the rows it concerns.
+        // Whose rules apply is said under the rows it concerns, and what a
+        // demo holds under its own.
         if (control == players_)
             grid->addWidget(networkNote_, row++, 1);
+        if (control == demoName_)
+            grid->addWidget(demoInfo_, row++, 1);
     }
     // Beside them, what is started: Engine, Compatibility, More Switches
     // and Command, with Copy under it.
@@ -231,10 +246,12 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
         state_.extrasOf(game_).Demo = DemoUse(index);
         demoName_->setEnabled(index > 0);
         forms_.showExtrasInForce(game_);
+        showDemoInfo();
     });
     connect(demoName_, &QComboBox::editTextChanged, this, [this](const QString& name) {
         state_.extrasOf(game_).DemoName = name.toStdString();
         forms_.showExtrasInForce(game_);
+        showDemoInfo();
     });
     // In the list, as in a file manager: Delete removes, Ctrl+Up and
     // Ctrl+Down move the current file.
@@ -324,6 +341,44 @@ void ExtrasDialog::showDemo() {
     }
     showInOptionBox(demoName_, QString::fromStdString(extras.DemoName));
     demoName_->setEnabled(extras.Demo != DemoUse::None);
+    showDemoInfo();
+}
+
+void ExtrasDialog::showDemoInfo() {
+    const GameExtras& extras = state_.extrasOf(game_);
+    QString text;
+    if (extras.Demo == DemoUse::Record && demoNameProblem(extras.DemoName).empty()) {
+        text = QStringLiteral("%1.txt beside the demo will say what it is recorded with.")
+                   .arg(QString::fromStdString(extras.DemoName));
+    } else if (extras.Demo != DemoUse::None && demoNameProblem(extras.DemoName).empty()) {
+        try {
+            for (const std::filesystem::path& folder : demoFolders(game_, state_, host_)) {
+                const auto demo = host_.demoFile(folder, extras.DemoName);
+                if (!demo)
+                    continue;
+                const std::string holds = demoHeaderText(game_, demoHeaderOf(*demo));
+                text = QString::fromStdString(holds.empty() ? "A demo Bolt Rig cannot read."
+                                                            : holds + ".");
+                if (const auto record = recordBeside(*demo, host_)) {
+                    std::string files = record->iwad.path;
+                    if (record->wad)
+                        files +=
+                            " + " + record->wad->path.substr(record->wad->path.rfind('\\') + 1);
+                    for (const RecordedFile& file : record->files)
+                        files += " + " + file.path.substr(file.path.rfind('\\') + 1);
+                    text += QString::fromStdString(" Recorded with " + record->engine + ": " +
+                                                   files + ".");
+                } else {
+                    text += QStringLiteral(" No record says what it was recorded with.");
+                }
+                break;
+            }
+        } catch (const platform::Failure&) {
+            // A game not located yet has no demos.
+        }
+    }
+    demoInfo_->setText(text);
+    demoInfo_->setVisible(!text.isEmpty());
 }
 
 void ExtrasDialog::picked() {
@@ -368,16 +423,73 @@ void ExtrasDialog::showFiles(int current) {
 }
 
 void ExtrasDialog::addFile(const std::string& dosPath) {
+    platform::guarded(this, [&] {
+        // An archive adds the WADs and patches it holds, in its order.
+        const std::filesystem::path file = host_.hostPath(dosPath);
+        if (platform::isZipArchive(file))
+            insertFiles(modFilesAsDos({file}, host_), -1);
+        else
+            insertFiles({dosPath}, -1);
+    });
+}
+
+void ExtrasDialog::dropFiles(const std::vector<std::filesystem::path>& dropped, int at) {
+    platform::guarded(this, [&] { insertFiles(modFilesAsDos(dropped, host_), at); });
+}
+
+bool ExtrasDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != files_->viewport())
+        return platform::Form::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (drag->mimeData()->hasUrls())
+            drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const auto dropped = platform::draggedFiles(drop->mimeData());
+        drop->acceptProposedAction();
+        // Before the file it is dropped on; below them all, at the end.
+        const QModelIndex on = files_->indexAt(drop->position().toPoint());
+        const bool files = dropped && std::none_of(dropped->begin(), dropped->end(),
+                                                   [](const auto& file) { return file.empty(); });
+        if (files)
+            dropFiles(*dropped, on.isValid() ? on.row() : -1);
+        else
+            platform::showFailure(this, platform::NotFilesDropped);
+        return true;
+    }
+    default:
+        return platform::Form::eventFilter(watched, event);
+    }
+}
+
+void ExtrasDialog::insertFiles(const std::vector<std::string>& dosPaths, int at) {
     std::vector<std::string>& files = state_.extrasOf(game_).Files;
-    const auto it = std::find(files.begin(), files.end(), dosPath);
-    if (it != files.end()) {
-        showFiles(int(it - files.begin()));
+    const std::vector<std::string> before = files;
+    size_t place = at < 0 || size_t(at) > files.size() ? files.size() : size_t(at);
+    int added = -1, there = -1;
+    for (const std::string& dosPath : dosPaths) {
+        const auto it = std::find(files.begin(), files.end(), dosPath);
+        if (it != files.end()) {
+            // There already: it keeps its place.
+            there = there < 0 ? int(it - files.begin()) : there;
+            continue;
+        }
+        files.insert(files.begin() + std::ptrdiff_t(place), dosPath);
+        added = added < 0 ? int(place) : added;
+        ++place;
+    }
+    if (added < 0) {
+        showFiles(there);
         return;
     }
-    files.push_back(dosPath);
-    // A list that could not be read back is not kept: the file stays out.
-    if (!changed(int(files.size()) - 1)) {
-        files.pop_back();
+    // A list that could not be read back is not kept: the files stay out.
+    if (!changed(added)) {
+        files = before;
         showFiles(int(files.size()) - 1);
         forms_.showExtrasInForce(game_);
     }

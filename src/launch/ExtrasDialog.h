@@ -5,7 +5,9 @@
 #include "platform/widgets/Form.h"
 #include "state/AppState.h"
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 class EngineRows;
 class PresetRows;
@@ -32,8 +34,13 @@ public:
     QListWidget* files() const { return files_; }
 
     // Puts a file at the end of the list, unless it is there already (then
-    // it is picked), and remembers the list.
+    // it is picked), and remembers the list; a zip archive puts the WADs and
+    // patches it holds there, in its order.
     void addFile(const std::string& dosPath);
+    // Puts host files dropped on the list at the row they were dropped on
+    // (at the end: -1), in the order they came; one that is no WAD, patch
+    // or archive of them is told, and none is added.
+    void dropFiles(const std::vector<std::filesystem::path>& dropped, int at);
 
     // Enables the network rows as the launch dialog's Game Type and
     // connection have it, and says under them whose rules apply.
@@ -50,6 +57,8 @@ public:
     }
 
 protected:
+    // Drops on the Files list.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void frameClosed() override { hide(); }
     void showEvent(QShowEvent* event) override;
 
@@ -70,6 +79,12 @@ private:
     // Lists the slots that hold a saved game of a DOS game, with the one
     // picked for the next launch; a native engine's saves are not listed.
     void showSavedGames();
+    // Says under the Demo rows what the demo named holds (its header) and
+    // what it was recorded with (its record).
+    void showDemoInfo();
+    // Puts DOS paths at a row of the list (the end: -1), each unless it is
+    // there, and remembers the list.
+    void insertFiles(const std::vector<std::string>& dosPaths, int at);
 
     const GameId game_;
     AppState& state_;
@@ -85,6 +100,7 @@ private:
     QComboBox* savedGame_;
     QComboBox* demo_;
     QComboBox* demoName_;
+    QLabel* demoInfo_; // what the demo picked holds and needs
     QComboBox* netGame_;
     QComboBox* timeLimit_;
     QComboBox* players_;

@@ -1,6 +1,7 @@
 #include "launch/LaunchDialog.h"
 
 #include "launch/ConnectionDialogs.h"
+#include "launch/DemoRecords.h"
 #include "launch/ExtraFiles.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/ExtrasFile.h"
@@ -8,6 +9,7 @@
 #include "launch/LastLaunch.h"
 #include "launch/LaunchForms.h"
 #include "launch/LaunchPlanner.h"
+#include "launch/ModFiles.h"
 #include "launch/OptionBox.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
@@ -20,21 +22,25 @@
 #include "platform/LaunchPlan.h"
 #include "platform/desktop/WindowFrame.h"
 #include "platform/engines/EngineWatch.h"
+#include "platform/widgets/DroppedFiles.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/Look.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, LaunchForms& forms)
@@ -137,6 +143,7 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     });
     connect(lastLaunch_, &QPushButton::clicked, this,
             [this] { platform::guarded(this, [this] { fillFromLastLaunch(); }); });
+    setAcceptDrops(true);
     fixSize();
 }
 
@@ -335,6 +342,28 @@ LaunchChoices LaunchDialog::choices() const {
     return choices;
 }
 
+void LaunchDialog::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void LaunchDialog::dropEvent(QDropEvent* event) {
+    const auto dropped = platform::draggedFiles(event->mimeData());
+    event->acceptProposedAction();
+    if (!dropped || std::any_of(dropped->begin(), dropped->end(),
+                                [](const auto& file) { return file.empty(); })) {
+        platform::showFailure(this, platform::NotFilesDropped);
+        return;
+    }
+    if (const std::string why = addModFiles(game_, *dropped, state_, host_); !why.empty()) {
+        platform::showFailure(this, why);
+        return;
+    }
+    forms_.showExtrasInForce(game_);
+    if (ExtrasDialog* extras = forms_.extras(game_).get())
+        extras->load();
+}
+
 void LaunchDialog::gameTypePicked(int) {
     forms_.showExtrasInForce(game_);
     connectionPending_ = false;
@@ -419,8 +448,21 @@ void LaunchDialog::launch() {
         platform::showFailure(this, failure.what());
         return;
     }
-    // A recording over a demo that is there asks first.
     const LaunchChoices chosen = choices();
+    // A recording keeps, beside the demo, what it is recorded with.
+    if (chosen.demo == DemoUse::Record && plan.demoRecord)
+        if (const auto record = recordOfLaunch(game_, chosen, plan, state_, host_))
+            plan.demoRecord->content = demoRecordText(*record, chosen.demoName);
+    // A demo played back with other files than it was recorded with (or
+    // another engine) is said first.
+    if (playsDemoBack(chosen) && !demoChecked_)
+        if (const auto recorded = recordBeside(plan.demoPlayed, host_))
+            if (const auto now = recordOfLaunch(game_, chosen, plan, state_, host_))
+                if (const auto differ = demoDifferences(*recorded, *now); !differ.empty()) {
+                    askAboutDemo(*recorded, differ);
+                    return;
+                }
+    // A recording over a demo that is there asks first.
     const auto recordedOver =
         chosen.demo == DemoUse::Record && !recordOverAsked_
             ? host_.demoFile(demoFolder(game_, state_, host_), chosen.demoName)
@@ -450,6 +492,40 @@ void LaunchDialog::launch() {
     ask(QMessageBox::Question, QStringLiteral("unlistedText"),
         text + "\nPress OK to launch with that, or Cancel to change the boxes.", QMessageBox::Ok,
         [this, plan] { proceed(plan); });
+}
+
+void LaunchDialog::askAboutDemo(const DemoRecord& recorded,
+                                const std::vector<std::string>& differences) {
+    std::string text =
+        "The demo " + state_.extrasOf(game_).DemoName + " may not play back as it was recorded:\n";
+    for (const std::string& line : differences)
+        text += "\n" + line;
+    text += "\n\n\"Use the Demo's Files\" loads the files it was recorded with, where they are "
+            "here as they were, and plays it; Cancel leaves the launch as it is.";
+    QMessageBox* box = platform::messageBox(QMessageBox::Question, text, QMessageBox::Cancel, this);
+    box->setObjectName(QStringLiteral("demoDiffers"));
+    QPushButton* use =
+        box->addButton(QStringLiteral("Use the Demo's Files"), QMessageBox::AcceptRole);
+    box->setDefaultButton(use);
+    connect(box, &QMessageBox::buttonClicked, this,
+            [this, use, recorded](QAbstractButton* clicked) {
+                if (clicked != use)
+                    return;
+                platform::guarded(this, [&] {
+                    const auto [wad, files] = recordedFilesThere(recorded, host_);
+                    state_.WadPath = wad;
+                    state_.WadArg = wad.empty() ? std::string() : " -file " + wad;
+                    state_.extrasOf(game_).Files = files;
+                    writeExtras(game_, state_, host_);
+                    showExtrasInForce();
+                    if (ExtrasDialog* extras = forms_.extras(game_).get())
+                        extras->load();
+                    demoChecked_ = true;
+                    launch();
+                    demoChecked_ = false;
+                });
+            });
+    box->open();
 }
 
 void LaunchDialog::askToStartNormal() {

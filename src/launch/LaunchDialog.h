@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -16,6 +17,7 @@ class QPushButton;
 class LaunchForms;
 struct GameRow;
 struct Preset;
+struct DemoRecord;
 
 namespace platform {
 class Host;
@@ -63,6 +65,9 @@ protected:
     void frameClosed() override { goBack(); }
     // Tells how the Game Type box's entry was picked (see gameTypePicked).
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // WADs, patches and archives dropped on the dialog join its Files.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // An entry picked in the Game Type box. Picked from its open list, it
@@ -95,6 +100,9 @@ private:
     // Shows the waiting player what to tell the other one; OK carries the
     // plan out, Cancel leaves the dialog as it was.
     void askToStartFirst(const platform::LaunchPlan& plan);
+    // Says what differs between a demo played back and what it was
+    // recorded with; "Use the Demo's Files" loads those and launches.
+    void askAboutDemo(const DemoRecord& recorded, const std::vector<std::string>& differences);
     // Asks whether to start a normal game when Game Type is empty; "Start
     // Normal Game" picks Normal and launches, Cancel leaves all as it was.
     void askToStartNormal();
@@ -115,6 +123,7 @@ private:
     bool stepping_ = false;          // a step key or the wheel is being handled
     bool connectionPending_ = false; // stepped to Modem or Serial Link
     bool recordOverAsked_ = false;   // the player said to record over a demo
+    bool demoChecked_ = false;       // a demo's files were told and taken
     QComboBox* skill_;
     QComboBox* warp_;
     QComboBox* fast_;

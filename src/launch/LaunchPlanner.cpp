@@ -183,12 +183,14 @@ std::filesystem::path checkSaveAndDemo(GameId game, const LaunchChoices& choices
     if (const std::string why = demoNameProblem(choices.demoName); !why.empty())
         throw platform::Failure(why + " Nothing was started.");
     if (!playsDemoBack(choices)) {
-        if (const std::string why =
-                whyNotWritten(demoFolder(game, state, facts), choices.demoName + ".lmp",
-                              "the demo " + choices.demoName, facts);
-            !why.empty())
-            throw platform::Failure("Cannot record the demo " + choices.demoName + ": " + why +
-                                    " Or type another name in Demo Name. Nothing was started.");
+        // The demo, and beside it the record of what it is recorded with.
+        for (const char* ending : {".lmp", ".txt"})
+            if (const std::string why =
+                    whyNotWritten(demoFolder(game, state, facts), choices.demoName + ending,
+                                  "the demo " + choices.demoName, facts);
+                !why.empty())
+                throw platform::Failure("Cannot record the demo " + choices.demoName + ": " + why +
+                                        " Or type another name in Demo Name. Nothing was started.");
         return {};
     }
     std::vector<std::string> places;
@@ -432,6 +434,13 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
         request.moreArguments = more;
     request.leaveOutWarp = playsDemoBack(choices) && !family.warpsDuringPlayback;
     request.playedDemo = playedDemo;
+    plan.demoPlayed = playedDemo;
+    if (choices.demo == DemoUse::Record)
+        plan.demoRecord =
+            platform::PlannedFile{choices.demoName + ".txt",
+                                  demoFolder(game, state, facts) / (choices.demoName + ".txt"),
+                                  {},
+                                  false};
     if (family.mergesSpritesAndFlats)
         for (const std::string& wad : wadsLoaded(state.WadPath, choices.files))
             if (facts.replacesSpritesOrFlats(facts.hostPath(wad)))

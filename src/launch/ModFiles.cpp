@@ -2,11 +2,13 @@
 
 #include "launch/ExtraFiles.h"
 #include "launch/ExtrasFile.h"
+#include "launch/ModArchives.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/engines/WadDirectory.h"
 #include "platform/files/FilePlace.h"
 #include "platform/files/SectionFile.h"
+#include "platform/files/ZipArchive.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,11 +23,11 @@ std::string notAModFile(const fs::path& file, const std::string& name) {
         return "Cannot add " + name + ": " +
                std::string(failure.what()).substr(std::string("Cannot read " + name + ": ").size());
     }
-    if (isPatch(name) || platform::isWad(file))
+    if (isPatch(name) || platform::isWad(file) || platform::isZipArchive(file))
         return {};
     return "Cannot add " + name +
-           ": it is neither a WAD (whose first four bytes are IWAD or PWAD) nor a DeHackEd "
-           "patch (a .deh, .bex or .hhe file).";
+           ": it is neither a WAD (whose first four bytes are IWAD or PWAD), nor a DeHackEd "
+           "patch (a .deh, .bex or .hhe file), nor a zip archive of them.";
 }
 
 std::optional<GameId> gameOfFiles(const std::vector<fs::path>& files) {
@@ -46,19 +48,40 @@ std::optional<GameId> gameOfFiles(const std::vector<fs::path>& files) {
     return std::nullopt;
 }
 
-std::string addModFiles(GameId game, const std::vector<fs::path>& files, AppState& state,
-                        const platform::Host& host) {
+std::vector<std::string> modFilesAsDos(const std::vector<fs::path>& given,
+                                       const platform::Host& host) {
+    for (const fs::path& file : given)
+        if (std::string why = notAModFile(file, file.string()); !why.empty())
+            throw platform::Failure(why + " Nothing was added.");
+    std::vector<fs::path> files;
+    try {
+        files = withArchivesOpened(given, host);
+    } catch (const platform::Failure& failure) {
+        throw platform::Failure(std::string(failure.what()) + " Nothing was added.");
+    }
     std::vector<std::string> adding;
     for (const fs::path& file : files) {
         if (std::string why = notAModFile(file, file.string()); !why.empty())
-            return why + " Nothing was added.";
+            throw platform::Failure(why + " Nothing was added.");
         const auto dos = host.driveMap().toDos(file);
         if (!dos)
-            return "Cannot add " + file.string() +
-                   ": no drive of Bolt Rig's reaches it. Nothing was added.";
+            throw platform::Failure("Cannot add " + file.string() +
+                                    ": no drive of Bolt Rig's reaches it. Nothing was added.");
         if (const std::string why = whyNoDosPath(*dos, file.string()); !why.empty())
-            return "Cannot add " + file.string() + ": " + why + ". Nothing was added.";
+            throw platform::Failure("Cannot add " + file.string() + ": " + why +
+                                    ". Nothing was added.");
         adding.push_back(*dos);
+    }
+    return adding;
+}
+
+std::string addModFiles(GameId game, const std::vector<fs::path>& given, AppState& state,
+                        const platform::Host& host) {
+    std::vector<std::string> adding;
+    try {
+        adding = modFilesAsDos(given, host);
+    } catch (const platform::Failure& failure) {
+        return failure.what();
     }
     if (std::string why = readExtras(game, state, host); !why.empty())
         return why;

@@ -569,6 +569,11 @@ void Host::carryOut(const LaunchPlan& plan,
         makeOwnFolder(folder, "Cannot start " + inQuotes(plan.commandLine));
     for (const LaunchPlan::Copy& copy : plan.copies)
         copyWhereMissing(copy, plan.commandLine);
+    // Written whole, never through a link.
+    if (plan.demoRecord && !plan.demoRecord->content.empty()) {
+        makeKeptFolder(*plan.demoRecord);
+        replaceFile(plan.demoRecord->place, plan.demoRecord->name, plan.demoRecord->content);
+    }
 
     QStringList arguments;
     for (const std::string& argument : plan.arguments)

@@ -59,6 +59,10 @@ struct LaunchPlan {
         std::filesystem::path to;
     };
     std::vector<Copy> copies;
+    // A demo recorded: what it is recorded with, written beside it
+    // (NAME.txt) as the program starts. A demo played back: its file.
+    std::optional<PlannedFile> demoRecord;
+    std::filesystem::path demoPlayed;
 
     enum class Start {
         Nothing, // no Game Type was picked

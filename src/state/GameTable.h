@@ -68,6 +68,12 @@ struct GameRow {
 
     // Its DOS saved games in the game's folder, N standing for the slot.
     const char* dosSaveName; // "DOOMSAVN.DSG"
+    // How its demos begin: with a version byte before skill, episode and
+    // map (Doom's since 1.4), and how many bytes each of the players who
+    // play takes after them (whether they play, and Hexen's class).
+    bool demoVersioned;
+    int demoPlayerBytes;
+    int demoPlayerSlots;
     // The file its settings are kept in by the original game and by the
     // engines that keep its ways (Chocolate and Crispy Doom).
     const char* configName; // "default.cfg"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Host;
+}
+
+// Mods come as zip archives. An archive's WADs and DeHackEd patches (by
+// their names: .wad, .deh, .bex, .hhe) are unpacked once into the prefix,
+// into unpacked/<the archive's SHA-256>/, and stand in its place, in the
+// archive's order; the same archive added again unpacks nothing. An
+// archive that would unpack outside that folder, holds a link or an
+// encrypted member, unpacks to more than 1 GiB or packs a large member
+// beyond 100:1, or holds no WAD or patch, is refused with a message that
+// names it and says why, and nothing of it is left behind.
+
+// The mod files an archive holds, as host paths in its order; unpacked
+// first where that was not done before, unless unpack is false (then an
+// archive not unpacked yet is a failure that says so). name is the archive
+// as the player knows it. A failure says what was refused and why.
+std::vector<std::filesystem::path> modFilesOfArchive(const std::filesystem::path& archive,
+                                                     const std::string& name,
+                                                     const platform::Host& host,
+                                                     bool unpack = true);
+
+// The files, each zip archive among them in the place of the mod files it
+// holds, in order.
+std::vector<std::filesystem::path>
+withArchivesOpened(const std::vector<std::filesystem::path>& files, const platform::Host& host,
+                   bool unpack = true);
