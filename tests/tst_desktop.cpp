@@ -4,7 +4,8 @@
 // and closes; each wears the Look's frame, a title and a close button, with
 // the whole caption; a second start brings its game's dialog forward with
 // the desktop's token; a compositor without a keyboard opens a dialog
-// without the program crashing.
+// without the program crashing; files dragged from another window on X11
+// join the Files of the game whose dialog they are dropped on.
 
 #include "app/ProgramOptions.h"
 #include "launch/ExtrasDialog.h"
@@ -17,6 +18,10 @@
 #include "support/ProgramUnderTest.h"
 
 #include <QAbstractButton>
+#include <QDrag>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QWindow>
@@ -70,6 +75,30 @@ void closeAsAPlayer(QWidget* window) {
     QCoreApplication::sendEvent(window->windowHandle(), &request);
 }
 
+// A window that drags files as a file manager does, when pressed.
+class FileSource : public QLabel {
+public:
+    explicit FileSource(QList<QUrl> urls)
+        : QLabel(QStringLiteral("Files")), urls_(std::move(urls)) {
+        setWindowTitle(QStringLiteral("Files"));
+        setFixedSize(200, 120);
+    }
+    bool dragged = false;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {
+        auto* drag = new QDrag(this);
+        auto* data = new QMimeData;
+        data->setUrls(urls_);
+        drag->setMimeData(data);
+        dragged = true;
+        drag->exec(Qt::CopyAction);
+    }
+
+private:
+    QList<QUrl> urls_;
+};
+
 } // namespace
 
 class DesktopTest : public QObject {
@@ -82,6 +111,7 @@ private slots:
     void aCompositorWithoutKeyboardOpensADialog();
     void theTitleFollowsTheKeyboardAfterAMessage();
     void dialogsBelongToTheWindowsTheyAreOpenedFrom();
+    void filesDraggedFromAnotherWindowJoinTheGamesFiles();
 };
 
 void DesktopTest::everyWindowOpensAndCloses() {
@@ -442,6 +472,42 @@ void DesktopTest::dialogsBelongToTheWindowsTheyAreOpenedFrom() {
     QTRY_VERIFY(messageNamed("emptyGameType"));
     QCOMPARE(transientFor(messageNamed("emptyGameType")), xcb_window_t(doom->winId()));
     QTest::keyClick(messageNamed("emptyGameType"), Qt::Key_Escape);
+}
+
+void DesktopTest::filesDraggedFromAnotherWindowJoinTheGamesFiles() {
+    // A real drag on the X server, the pointer moved by xdotool: two WADs
+    // from another window onto Doom's dialog join Doom's Files in the order
+    // they were dragged.
+    if (onWayland())
+        QSKIP("xdotool moves X11's pointer; weston's clients have their own");
+    Program program;
+    program.drives.put("MODS/ZZ.WAD", "PWAD\0\0\0\0\x0c\0\0\0");
+    program.drives.put("MODS/AA.WAD", "PWAD\0\0\0\0\x0c\0\0\0");
+    press(program, Qt::Key_F1);
+    LaunchDialog* doom = program.dialog(GameId::Doom);
+    QVERIFY(doom && QTest::qWaitForWindowExposed(doom));
+    const QString mods = QString::fromStdString((program.drives.driveC() / "MODS").string());
+    FileSource source(
+        {QUrl::fromLocalFile(mods + "/ZZ.WAD"), QUrl::fromLocalFile(mods + "/AA.WAD")});
+    source.move(10, 10);
+    source.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&source));
+    QTest::qWait(500);
+    const QPoint from = source.mapToGlobal(source.rect().center());
+    const QPoint to = doom->mapToGlobal(doom->rect().center());
+    const QPoint half = (from + to) / 2;
+    auto at = [](const QPoint& point) {
+        return QString::number(point.x()) + " " + QString::number(point.y());
+    };
+    QVERIFY(QProcess::startDetached(
+        "sh", {"-c", "xdotool mousemove --sync " + at(from) + " mousedown 1 sleep 0.3 mousemove " +
+                         at(half) + " sleep 0.3 mousemove " + at(to) + " sleep 0.3 mousemove " +
+                         at(to + QPoint(3, 3)) + " sleep 0.5 mouseup 1"}));
+    QTRY_VERIFY_WITH_TIMEOUT(program.state.extrasOf(GameId::Doom).Files.size() == 2, 10000);
+    QVERIFY(source.dragged);
+    QCOMPARE(program.state.extrasOf(GameId::Doom).Files,
+             std::vector<std::string>({"C:\\MODS\\ZZ.WAD", "C:\\MODS\\AA.WAD"}));
+    QVERIFY(!failureMessage());
 }
 
 QTEST_MAIN(DesktopTest)
