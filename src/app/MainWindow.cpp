@@ -403,13 +403,9 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const auto dropped = platform::draggedFiles(event->mimeData());
-    event->acceptProposedAction();
-    if (!dropped || std::any_of(dropped->begin(), dropped->end(),
-                                [](const auto& file) { return file.empty(); })) {
-        platform::showFailure(frontWindow(), platform::NotFilesDropped);
+    const auto dropped = platform::takeDroppedFiles(event, frontWindow());
+    if (!dropped)
         return;
-    }
     QByteArrayList files;
     for (const std::filesystem::path& file : *dropped)
         files << QByteArray::fromStdString(file.string());

@@ -27,24 +27,23 @@ LaunchChoices lastChoices(GameId game, AppState& state, const platform::Host& ho
     LaunchChoices choices;
     choices.gameType = "Normal";
     const std::optional<LastLaunch> last = preset ? std::nullopt : readLastLaunch(game, host);
+    // The six boxes' texts; Game Type empty, a normal game, as Launch asks.
+    auto fillBoxes = [&](const std::array<std::string, 6>& boxes) {
+        choices.gameType = boxes[0].empty() ? "Normal" : boxes[0];
+        choices.skill = boxes[1];
+        choices.warp = boxes[2];
+        choices.fast = boxes[3];
+        choices.turbo = boxes[4];
+        choices.monsters = boxes[5];
+    };
     if (preset) {
-        choices.gameType = preset->boxes[0].empty() ? "Normal" : preset->boxes[0];
-        choices.skill = preset->boxes[1];
-        choices.warp = preset->boxes[2];
-        choices.fast = preset->boxes[3];
-        choices.turbo = preset->boxes[4];
-        choices.monsters = preset->boxes[5];
+        fillBoxes(preset->boxes);
         if (!preset->wad.empty() && fitsInResponseFile(preset->wad) && host.isFile(preset->wad)) {
             state.WadArg = " -file " + preset->wad;
             state.WadPath = preset->wad;
         }
     } else if (last) {
-        choices.gameType = last->boxes[0].empty() ? "Normal" : last->boxes[0];
-        choices.skill = last->boxes[1];
-        choices.warp = last->boxes[2];
-        choices.fast = last->boxes[3];
-        choices.turbo = last->boxes[4];
-        choices.monsters = last->boxes[5];
+        fillBoxes(last->boxes);
         if (!last->wad.empty() && fitsInResponseFile(last->wad) && host.isFile(last->wad)) {
             state.WadArg = " -file " + last->wad;
             state.WadPath = last->wad;

@@ -450,16 +450,10 @@ bool ExtrasDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const auto dropped = platform::draggedFiles(drop->mimeData());
-        drop->acceptProposedAction();
         // Before the file it is dropped on; below them all, at the end.
         const QModelIndex on = files_->indexAt(drop->position().toPoint());
-        const bool files = dropped && std::none_of(dropped->begin(), dropped->end(),
-                                                   [](const auto& file) { return file.empty(); });
-        if (files)
+        if (const auto dropped = platform::takeDroppedFiles(drop, this))
             dropFiles(*dropped, on.isValid() ? on.row() : -1);
-        else
-            platform::showFailure(this, platform::NotFilesDropped);
         return true;
     }
     default:

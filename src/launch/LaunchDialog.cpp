@@ -348,13 +348,9 @@ void LaunchDialog::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void LaunchDialog::dropEvent(QDropEvent* event) {
-    const auto dropped = platform::draggedFiles(event->mimeData());
-    event->acceptProposedAction();
-    if (!dropped || std::any_of(dropped->begin(), dropped->end(),
-                                [](const auto& file) { return file.empty(); })) {
-        platform::showFailure(this, platform::NotFilesDropped);
+    const auto dropped = platform::takeDroppedFiles(event, this);
+    if (!dropped)
         return;
-    }
     if (const std::string why = addModFiles(game_, *dropped, state_, host_); !why.empty()) {
         platform::showFailure(this, why);
         return;
