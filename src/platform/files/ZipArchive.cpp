@@ -11,9 +11,11 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -22,25 +24,94 @@ namespace platform {
 
 namespace {
 
+// libzip, loaded the first time an archive is read: it brings OpenSSL's
+// library and three compressors, which a start of the program that reads
+// no archive does not pay for (a fifth of its start, 3 MiB).
+struct ZipLibrary {
+    void* handle = nullptr;
+    decltype(&::zip_discard) discard = nullptr;
+    decltype(&::zip_error_init) errorInit = nullptr;
+    decltype(&::zip_error_init_with_code) errorInitWithCode = nullptr;
+    decltype(&::zip_error_strerror) errorText = nullptr;
+    decltype(&::zip_error_fini) errorFini = nullptr;
+    decltype(&::zip_fdopen) fdopen = nullptr;
+    decltype(&::zip_get_num_entries) entries = nullptr;
+    decltype(&::zip_stat_init) statInit = nullptr;
+    decltype(&::zip_stat_index) statIndex = nullptr;
+    decltype(&::zip_strerror) text = nullptr;
+    decltype(&::zip_file_get_external_attributes) attributes = nullptr;
+    decltype(&::zip_fopen_index) openIndex = nullptr;
+    decltype(&::zip_fread) read = nullptr;
+    decltype(&::zip_fclose) close = nullptr;
+    decltype(&::zip_file_strerror) fileText = nullptr;
+    decltype(&::zip_source_buffer_create) bufferSource = nullptr;
+    decltype(&::zip_open_from_source) openSource = nullptr;
+    decltype(&::zip_source_free) sourceFree = nullptr;
+};
+
+const ZipLibrary& zipLibrary() {
+    static const ZipLibrary library = [] {
+        ZipLibrary loaded;
+        for (const char* name : {"libzip.so.4", "libzip.so"})
+            if ((loaded.handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL)))
+                break;
+        if (!loaded.handle)
+            return loaded;
+        bool all = true;
+        auto find = [&](auto& function, const char* symbol) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                ::dlsym(loaded.handle, symbol));
+            all = all && function;
+        };
+        find(loaded.discard, "zip_discard");
+        find(loaded.errorInit, "zip_error_init");
+        find(loaded.errorInitWithCode, "zip_error_init_with_code");
+        find(loaded.errorText, "zip_error_strerror");
+        find(loaded.errorFini, "zip_error_fini");
+        find(loaded.fdopen, "zip_fdopen");
+        find(loaded.entries, "zip_get_num_entries");
+        find(loaded.statInit, "zip_stat_init");
+        find(loaded.statIndex, "zip_stat_index");
+        find(loaded.text, "zip_strerror");
+        find(loaded.attributes, "zip_file_get_external_attributes");
+        find(loaded.openIndex, "zip_fopen_index");
+        find(loaded.read, "zip_fread");
+        find(loaded.close, "zip_fclose");
+        find(loaded.fileText, "zip_file_strerror");
+        find(loaded.bufferSource, "zip_source_buffer_create");
+        find(loaded.openSource, "zip_open_from_source");
+        find(loaded.sourceFree, "zip_source_free");
+        if (!all)
+            loaded.handle = nullptr;
+        return loaded;
+    }();
+    if (!library.handle)
+        throw Failure("Bolt Rig reads zip archives with libzip, which is not installed: "
+                      "sudo apt-get install libzip4.");
+    return library;
+}
+
 struct ZipCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { zipLibrary().discard(archive); }
 };
 using Zip = std::unique_ptr<zip_t, ZipCloser>;
 
 std::string zipError(int code) {
+    const ZipLibrary& lib = zipLibrary();
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    lib.errorInitWithCode(&error, code);
+    std::string text = lib.errorText(&error);
+    lib.errorFini(&error);
     return text;
 }
 
 // Opens an archive file as libzip reads it: the file opened once, without
 // blocking, and checked to be a regular file first.
 Zip openZip(const fs::path& archive, const std::string& name) {
+    const ZipLibrary& lib = zipLibrary();
     const int fd = openRegularFile(archive, name);
     int code = 0;
-    zip_t* opened = zip_fdopen(fd, ZIP_CHECKCONS, &code);
+    zip_t* opened = lib.fdopen(fd, ZIP_CHECKCONS, &code);
     if (!opened) {
         ::close(fd);
         throw Failure("Cannot read " + name + ": it is no zip archive Bolt Rig can read (" +
@@ -50,14 +121,14 @@ Zip openZip(const fs::path& archive, const std::string& name) {
 }
 
 std::vector<ArchiveMember> membersOf(zip_t* archive) {
+    const ZipLibrary& lib = zipLibrary();
     std::vector<ArchiveMember> members;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = lib.entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0)
-            throw Failure(std::string("a member of it cannot be read (") + zip_strerror(archive) +
-                          ")");
+        lib.statInit(&st);
+        if (lib.statIndex(archive, zip_uint64_t(i), 0, &st) != 0)
+            throw Failure(std::string("a member of it cannot be read (") + lib.text(archive) + ")");
         ArchiveMember member;
         member.index = std::size_t(i);
         member.name = (st.valid & ZIP_STAT_NAME) && st.name ? st.name : "";
@@ -68,8 +139,7 @@ std::vector<ArchiveMember> membersOf(zip_t* archive) {
             (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes) ==
-                0 &&
+        if (lib.attributes(archive, zip_uint64_t(i), 0, &system, &attributes) == 0 &&
             system == ZIP_OPSYS_UNIX)
             member.link = S_ISLNK(mode_t(attributes >> 16));
         members.push_back(std::move(member));
@@ -117,6 +187,7 @@ void writeAll(int fd, const char* data, size_t size, const std::string& what) {
 
 void unpackMember(zip_t* archive, const ArchiveMember& member, const fs::path& into,
                   const std::string& name) {
+    const ZipLibrary& lib = zipLibrary();
     fs::path place = into;
     const std::vector<std::string> parts = partsOf(member.name);
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
@@ -131,18 +202,18 @@ void unpackMember(zip_t* archive, const ArchiveMember& member, const fs::path& i
         ::open(place.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         throw Failure("Cannot unpack " + what + ": " + std::strerror(errno) + ".");
-    zip_file_t* file = zip_fopen_index(archive, member.index, 0);
+    zip_file_t* file = lib.openIndex(archive, member.index, 0);
     if (!file) {
         ::close(fd);
-        throw Failure("Cannot unpack " + what + ": " + zip_strerror(archive) + ".");
+        throw Failure("Cannot unpack " + what + ": " + lib.text(archive) + ".");
     }
     std::array<char, 64 * 1024> buffer;
     std::uint64_t total = 0;
     try {
         for (;;) {
-            const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+            const zip_int64_t got = lib.read(file, buffer.data(), buffer.size());
             if (got < 0)
-                throw Failure("Cannot unpack " + what + ": " + zip_file_strerror(file) + ".");
+                throw Failure("Cannot unpack " + what + ": " + lib.fileText(file) + ".");
             if (got == 0)
                 break;
             total += std::uint64_t(got);
@@ -156,11 +227,11 @@ void unpackMember(zip_t* archive, const ArchiveMember& member, const fs::path& i
         if (::fsync(fd) != 0)
             throw Failure("Cannot unpack " + what + ": " + std::strerror(errno) + ".");
     } catch (...) {
-        zip_fclose(file);
+        lib.close(file);
         ::close(fd);
         throw;
     }
-    zip_fclose(file);
+    lib.close(file);
     // Read by engines: the player's, readable as files the launcher makes are.
     ::fchmod(fd, 0644);
     if (::close(fd) != 0)
@@ -194,20 +265,21 @@ std::vector<ArchiveMember> listArchive(const fs::path& archive, const std::strin
 }
 
 std::vector<ArchiveMember> listArchiveBytes(std::string_view bytes) {
+    const ZipLibrary& lib = zipLibrary();
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    lib.errorInit(&error);
+    zip_source_t* source = lib.bufferSource(bytes.data(), bytes.size(), 0, &error);
     if (!source) {
-        zip_error_fini(&error);
+        lib.errorFini(&error);
         throw Failure("no archive");
     }
-    zip_t* opened = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* opened = lib.openSource(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!opened) {
-        zip_source_free(source);
-        zip_error_fini(&error);
+        lib.sourceFree(source);
+        lib.errorFini(&error);
         throw Failure("no archive");
     }
-    zip_error_fini(&error);
+    lib.errorFini(&error);
     const Zip zip(opened);
     return membersOf(zip.get());
 }
