@@ -193,6 +193,10 @@ void ExtrasTest::filesAreAddedAndPutInOrder() {
     QCOMPARE(listed(extras),
              QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\FIX.DEH", "C:\\MODS\\SPRITES.WAD"}));
     QCOMPARE(list->currentRow(), 1);
+    // The list's shortcuts need its keyboard focus, which a move gives it
+    // back once its window is the active one (the click may come first).
+    QTRY_VERIFY(extras->isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), list);
     QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
     QCOMPARE(listed(extras),
              QStringList({"C:\\MODS\\FIX.DEH", "C:\\MODS\\MAPS.WAD", "C:\\MODS\\SPRITES.WAD"}));
