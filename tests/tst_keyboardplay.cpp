@@ -356,8 +356,19 @@ void KeyboardPlayTest::aDemoSaysWhichFilesItNeeds() {
     program.start();
     recordMap02(program, "REC1");
     {
+        // Once the level plays; a key lost on a busy machine (the game's
+        // menu not up yet) is pressed again: Escape first closes what is open.
+        QTRY_VERIFY2_WITH_TIMEOUT(crispy.output().contains("P_SetupLevel: MAP02"),
+                                  qPrintable(crispy.output()), 30000);
         const EngineWindow window(crispy);
-        window.keys({"Escape", "Up", "Return", "y"});
+        for (int attempt = 0;
+             attempt < 3 && !crispy.output().contains("REC1.lmp recorded") && window.running();
+             ++attempt) {
+            window.keys({"Escape", "Up", "Return", "y"});
+            (void)QTest::qWaitFor(
+                [&] { return crispy.output().contains("REC1.lmp recorded") || !window.running(); },
+                8000);
+        }
     }
     const fs::path demo = crispy.folder / "REC1.lmp";
     QTRY_VERIFY2_WITH_TIMEOUT(crispy.output().contains("REC1.lmp recorded"),

@@ -487,8 +487,10 @@ void makeOwnFolder(const fs::path& folder, const std::string& what) {
 // no copy. What is there already is kept as it is.
 void copyWhereMissing(const LaunchPlan::Copy& copy, const std::string& commandLine) {
     std::error_code ec;
+    // The engine's own file through any link of the player's to it; one
+    // that leads nowhere is none.
     if (fs::symlink_status(copy.to, ec).type() != fs::file_type::not_found ||
-        fs::symlink_status(copy.from, ec).type() == fs::file_type::not_found)
+        fs::status(copy.from, ec).type() == fs::file_type::not_found)
         return;
     // An engine's settings: a few dozen kilobytes.
     constexpr size_t maxCopied = 4 * 1024 * 1024;
