@@ -3,11 +3,13 @@
 // IWAD, WAD, level, skill and options it applied.
 
 #include "app/MainWindow.h"
+#include "launch/DemoRecords.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
 #include "launch/Presets.h"
 #include "launch/WadBrowser.h"
+#include "platform/files/ZipArchive.h"
 #include "support/DemoRun.h"
 #include "support/EngineUnderTest.h"
 #include "support/Player.h"
@@ -55,6 +57,7 @@ private slots:
     void aDemoRecordedThroughExtrasPlaysInChocolateDoom();
     void aDemoIsRecordedInTheLaunchersFolderWhereTheEngineCannotWrite();
     void aPresetsOwnSettingsAreWrittenApartOnExit();
+    void aDemoSaysWhichFilesItNeeds();
 
 private:
     QTemporaryDir home_;
@@ -533,6 +536,80 @@ void EnginesTest::aPresetsOwnSettingsAreWrittenApartOnExit() {
     QCOMPARE(readAll(own / "default.cfg"), ownBefore);
     QCOMPARE(pathExists(own / "chocolate-doom.cfg") ? readAll(own / "chocolate-doom.cfg") : "",
              extraBefore);
+}
+
+void EnginesTest::aDemoSaysWhichFilesItNeeds() {
+    // Chocolate Doom records with a WAD and a patch (ending the demo at its
+    // size limit, as a headless run can); the record beside the demo names
+    // them with their hashes. Timed with the patch gone from Files, the
+    // launch says what differs before anything starts; "Use the Demo's
+    // Files" puts it back, and the demo is timed.
+    if (!pathExists("/usr/games/chocolate-doom"))
+        QSKIP("chocolate-doom is not installed");
+    Program program;
+    const EngineUnderTest running(program.drives, "R", "/usr/games/chocolate-doom",
+                                  "-nogui -nosound -maxdemo 1 -strictdemos", "chocolate-doom");
+    program.locate(GameId::Doom2, running, "chocolate-doom");
+    program.drives.put("MODS/A.WAD", tinyPwad());
+    program.drives.put("MODS/B.DEH", "Patch File for DeHackEd v3.0\n");
+    GameExtras& extras = program.state.extrasOf(GameId::Doom2);
+    extras.Files = {"C:\\MODS\\A.WAD", "C:\\MODS\\B.DEH"};
+    writeExtras(GameId::Doom2, program.state, program.host);
+    program.start();
+    recordMap02(program, "REC1");
+    const fs::path demo = running.folder / "REC1.lmp";
+    QTRY_VERIFY2_WITH_TIMEOUT(pathExists(demo) && fs::file_size(demo) >= 13 &&
+                                  running.output().contains("REC1.lmp recorded"),
+                              qPrintable(running.output().right(1500)), 60000);
+    const auto record = recordBeside(demo, program.host);
+    QVERIFY2(record, readAll(running.folder / "REC1.txt").c_str());
+    QCOMPARE(record->game, "doom2");
+    QCOMPARE(record->iwad.path, "freedoom2.wad");
+    QCOMPARE(record->iwad.sha256,
+             platform::fileSha256(freedoomFolder / "freedoom2.wad", "freedoom2.wad"));
+    QCOMPARE(record->engine, "Chocolate Doom");
+    QCOMPARE(record->files.size(), size_t(2));
+    QCOMPARE(record->files[0].path, "C:\\MODS\\A.WAD");
+    QCOMPARE(record->files[0].sha256,
+             platform::fileSha256(program.drives.driveC() / "MODS/A.WAD", "A.WAD"));
+    QCOMPARE(record->files[1].path, "C:\\MODS\\B.DEH");
+    QCOMPARE(record->files[1].size, std::uint64_t(29));
+
+    // Timed with the patch gone from Files.
+    fs::remove(running.log);
+    program.state.extrasOf(GameId::Doom2).Files = {"C:\\MODS\\A.WAD"};
+    writeExtras(GameId::Doom2, program.state, program.host);
+    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    click(d->findChild<QPushButton*>("cmdExtras"));
+    ExtrasDialog* e = program.window->launchForms().extras(GameId::Doom2).get();
+    QVERIFY(e);
+    pick(e->findChild<QComboBox*>("cboDemo"), "Time It");
+    type(e->findChild<QComboBox*>("cboDemoName"), "REC1");
+    // Under the Demo rows: what it holds, and what it needs.
+    const QString info = e->findChild<QLabel*>("lblDemoInfo")->text();
+    QVERIFY2(info.contains("MAP02, Ultra-Violence, 1 player") &&
+                 info.contains("Recorded with Chocolate Doom: freedoom2.wad + A.WAD + B.DEH"),
+             qPrintable(info));
+    click(e->findChild<QPushButton*>("cmdExtrasBack"));
+    click(d->findChild<QPushButton*>("Command2"));
+    QTRY_VERIFY(messageNamed("demoDiffers"));
+    const QString said = messageNamed("demoDiffers")->text();
+    QVERIFY2(said.contains("recorded with A.WAD, B.DEH; this launch loads A.WAD"),
+             qPrintable(said));
+    QTest::qWait(300);
+    QVERIFY(!pathExists(running.log)); // nothing started
+    QPushButton* use = nullptr;
+    for (QAbstractButton* button : messageNamed("demoDiffers")->buttons())
+        if (button->text() == "Use the Demo's Files")
+            use = qobject_cast<QPushButton*>(button);
+    QVERIFY(use);
+    QTest::mouseClick(use, Qt::LeftButton);
+    QCOMPARE(program.state.extrasOf(GameId::Doom2).Files,
+             std::vector<std::string>({"C:\\MODS\\A.WAD", "C:\\MODS\\B.DEH"}));
+    QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains(QRegularExpression("timed \\d+ gametics")),
+                              qPrintable(running.output().right(1500)), 60000);
 }
 
 QTEST_MAIN(EnginesTest)

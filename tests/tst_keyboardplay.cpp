@@ -10,7 +10,6 @@
 #include "launch/LaunchForms.h"
 #include "launch/Presets.h"
 #include "platform/engines/SaveHeader.h"
-#include "platform/files/ZipArchive.h"
 #include "support/DemoRun.h"
 #include "support/EngineUnderTest.h"
 #include "support/ProgramUnderTest.h"
@@ -122,7 +121,6 @@ private slots:
     void crispyDoomWritesItsDemoWhenTheGameEndsFromItsMenu();
     void aPresetKeepsItsSavesApart_data();
     void aPresetKeepsItsSavesApart();
-    void aDemoSaysWhichFilesItNeeds();
 
 private:
     QTemporaryDir home_;
@@ -331,103 +329,6 @@ void KeyboardPlayTest::aPresetKeepsItsSavesApart() {
     QVERIFY2(alphas.first().startsWith("0: ") &&
                  alphas.first().contains("MAP03", Qt::CaseInsensitive),
              qPrintable(alphas.first()));
-}
-
-void KeyboardPlayTest::aDemoSaysWhichFilesItNeeds() {
-    // Crispy Doom records with a WAD and a patch, and writes the demo as
-    // the game ends from its menu; the record beside the demo names them
-    // with their hashes. Timed with one of them gone from
-    // Files and in Chocolate Doom, the launch says what differs before
-    // anything starts; "Use the Demo's Files" puts it back, and Chocolate
-    // Doom times the demo.
-    if (!pathExists("/usr/games/crispy-doom") || !pathExists("/usr/games/chocolate-doom"))
-        QSKIP("crispy-doom or chocolate-doom is not installed");
-#ifdef BOLTRIG_SANITIZED
-    // Twice in the sanitizers' run, beside the other suites, Crispy Doom
-    // took none of the keys that end its game, so it wrote no demo; the run
-    // without them proves this case.
-    QSKIP("the keys that end Crispy Doom's game are not delivered reliably in the sanitizers' run");
-#endif
-    Program program;
-    const EngineUnderTest crispy(program.drives, "R", "/usr/games/crispy-doom",
-                                 "-window -nosound -nomusic", "crispy-doom");
-    const EngineUnderTest chocolate(program.drives, "T", "/usr/games/chocolate-doom",
-                                    "-nogui -nosound", "chocolate-doom");
-    program.locate(crispy, "crispy-doom");
-    program.drives.put("MODS/A.WAD", tinyPwad());
-    program.drives.put("MODS/B.DEH", "Patch File for DeHackEd v3.0\n");
-    GameExtras& extras = program.state.extrasOf(GameId::Doom2);
-    extras.Files = {"C:\\MODS\\A.WAD", "C:\\MODS\\B.DEH"};
-    writeExtras(GameId::Doom2, program.state, program.host);
-    program.start();
-    recordMap02(program, "REC1");
-    {
-        // Once the level plays. A key lost on a busy machine is pressed
-        // again, Escape first closing what is open.
-        QTRY_VERIFY2_WITH_TIMEOUT(crispy.output().contains("P_SetupLevel: MAP02"),
-                                  qPrintable(crispy.output()), 30000);
-        const EngineWindow window(crispy);
-        for (int attempt = 0;
-             attempt < 3 && !crispy.output().contains("REC1.lmp recorded") && window.running();
-             ++attempt) {
-            window.keys({"Escape", "Up", "Return", "y"});
-            (void)QTest::qWaitFor(
-                [&] { return crispy.output().contains("REC1.lmp recorded") || !window.running(); },
-                10000);
-        }
-    }
-    const fs::path demo = crispy.folder / "REC1.lmp";
-    const auto record = recordBeside(demo, program.host);
-    QVERIFY2(record, readAll(crispy.folder / "REC1.txt").c_str());
-    QCOMPARE(record->game, "doom2");
-    QCOMPARE(record->iwad.path, "freedoom2.wad");
-    QCOMPARE(record->iwad.sha256,
-             platform::fileSha256(freedoomFolder / "freedoom2.wad", "freedoom2.wad"));
-    QCOMPARE(record->engine, "Crispy Doom");
-    QCOMPARE(record->files.size(), size_t(2));
-    QCOMPARE(record->files[0].path, "C:\\MODS\\A.WAD");
-    QCOMPARE(record->files[0].sha256,
-             platform::fileSha256(program.drives.driveC() / "MODS/A.WAD", "A.WAD"));
-    QCOMPARE(record->files[1].path, "C:\\MODS\\B.DEH");
-    QCOMPARE(record->files[1].size, std::uint64_t(29));
-
-    // Timed in Chocolate Doom with the patch gone from Files.
-    program.state.extrasOf(GameId::Doom2).Files = {"C:\\MODS\\A.WAD"};
-    program.state.extrasOf(GameId::Doom2).Engine = "C:\\ENGINES\\T\\chocolate-doom";
-    writeExtras(GameId::Doom2, program.state, program.host);
-    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
-    QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("cmdExtras"));
-    ExtrasDialog* e = program.window->launchForms().extras(GameId::Doom2).get();
-    QVERIFY(e);
-    pick(e->findChild<QComboBox*>("cboDemo"), "Time It");
-    type(e->findChild<QComboBox*>("cboDemoName"), "REC1");
-    // Under the Demo rows: what it holds, and what it needs.
-    const QString info = e->findChild<QLabel*>("lblDemoInfo")->text();
-    QVERIFY2(info.contains("MAP02, Ultra-Violence, 1 player") &&
-                 info.contains("Recorded with Crispy Doom: freedoom2.wad + A.WAD + B.DEH"),
-             qPrintable(info));
-    click(e->findChild<QPushButton*>("cmdExtrasBack"));
-    click(d->findChild<QPushButton*>("Command2"));
-    QTRY_VERIFY(messageNamed("demoDiffers"));
-    const QString said = messageNamed("demoDiffers")->text();
-    QVERIFY2(said.contains("recorded with A.WAD, B.DEH; this launch loads A.WAD") &&
-                 said.contains("recorded with Crispy Doom; this launch starts Chocolate Doom"),
-             qPrintable(said));
-    QTest::qWait(300);
-    QVERIFY(!pathExists(chocolate.pid)); // nothing started
-    QPushButton* use = nullptr;
-    for (QAbstractButton* button : messageNamed("demoDiffers")->buttons())
-        if (button->text() == "Use the Demo's Files")
-            use = qobject_cast<QPushButton*>(button);
-    QVERIFY(use);
-    QTest::mouseClick(use, Qt::LeftButton);
-    QCOMPARE(program.state.extrasOf(GameId::Doom2).Files,
-             std::vector<std::string>({"C:\\MODS\\A.WAD", "C:\\MODS\\B.DEH"}));
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        chocolate.output().contains(QRegularExpression("timed \\d+ gametics")),
-        qPrintable(chocolate.output()), 60000);
 }
 
 QTEST_MAIN(KeyboardPlayTest)
