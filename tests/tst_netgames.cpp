@@ -117,8 +117,14 @@ void NetGamesTest::threePlayersMeet() {
     if (QTest::currentTestFailed())
         return;
     waitForLine(host, "player 1 of 3");
-    waitForLine(second, "player 2 of 3");
-    waitForLine(third, "player 3 of 3");
+    // The server numbers the joiners in the order they reach it, and which
+    // engine gets there first is up to the machine: between them, 2 and 3.
+    waitForLine(second, " of 3 (3 nodes)");
+    waitForLine(third, " of 3 (3 nodes)");
+    const bool secondIsTwo = second.engine->output().contains("player 2 of 3");
+    QVERIFY2(second.engine->output().contains(secondIsTwo ? "player 2 of 3" : "player 3 of 3") &&
+                 third.engine->output().contains(secondIsTwo ? "player 3 of 3" : "player 2 of 3"),
+             qPrintable(second.engine->output() + "\n" + third.engine->output()));
     for (const EngineLauncher* side : {&host, &second, &third})
         waitForLine(*side, "deathmatch: 1");
 }
