@@ -45,8 +45,11 @@ struct Program : RecordingProgram {
         auto& slot = window->launchForms().extras(GameId::Doom);
         [&] { QTRY_VERIFY(slot.get() && slot.get()->isVisible()); }();
         ExtrasDialog* extras = slot.get();
-        if (extras)
+        if (extras) {
             [&] { QVERIFY(QTest::qWaitForWindowActive(extras)); }();
+            // The keyboard moves to the dialog a moment after its window.
+            [&] { QTRY_VERIFY(extras->isAncestorOf(QApplication::focusWidget())); }();
+        }
         return extras;
     }
 
