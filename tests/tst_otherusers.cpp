@@ -1,7 +1,8 @@
 // What another user can change decides nothing: the rule as a table of
 // places (the player's own folder, root's, a group folder with and without
 // the sticky bit, links into them, folders on the way), with the other
-// user's files made for real with chown; then through the program: a drive
+// user's files made for real with chown as root, and as a normal user the
+// rows of its own files and their ACL entries; then through the program: a drive
 // C in a group folder with another user's location file, a native program
 // of another user's and a prefix in a folder others may write are refused
 // with one message each and start nothing, while the same places kept by
@@ -78,14 +79,62 @@ struct TrustCase {
     const char* path;  // below the table's folder, or absolute
     const char* named; // the place the refusal names, below the table's folder; null: used
     bool acl = false;  // made with an ACL: skipped where the file system has none
+    bool root = true;  // made with chown: as root only
 };
 
-// The places: own/ is the player's, group/ a 2775 folder of root's shared
+// Who plays the table and who else may write. As root, a made-up player and
+// nobody, with files given to each with chown. As a normal user, the test's
+// own user, who can make only files of its own and give other users write
+// to them in ACL entries: a user and a group that are neither its own.
+struct TablePeople {
+    uid_t player, other;
+    gid_t otherGroup;
+};
+
+TablePeople tablePeople() {
+    if (asRoot())
+        return {tablePlayer, otherUser, otherGroup};
+    const uid_t me = ::geteuid();
+    return {me, me == otherUser ? tablePlayer + 1 : otherUser,
+            ::getegid() == otherGroup ? gid_t(tablePlayer + 1) : otherGroup};
+}
+
+// The places a normal user can make: own/ is the player's, with files and
+// folders whose ACLs give write to another user, a shared group, the
+// player, or to another user beyond what the mask allows.
+void arrangeOwn(const fs::path& root, const TablePeople& people) {
+    const uid_t player = people.player;
+    const gid_t group = asRoot() ? gid_t(player) : ::getegid();
+    const std::string other = std::to_string(people.other);
+    const std::string otherGroup = std::to_string(people.otherGroup);
+    auto made = [&](const fs::path& path, bool isFolder) {
+        if (isFolder)
+            fs::create_directories(path);
+        else
+            std::ofstream(path) << "#!/bin/sh\n";
+        own(path, player, group, 0755);
+    };
+    made(root / "own", true);
+    made(root / "own/game", false);
+    made(root / "own/acl-other", false);
+    setAcl(root / "own/acl-other", ("u::rwx,u:" + other + ":rw-,g::r-x,m::rwx,o::r-x").c_str());
+    made(root / "acl-folder", true);
+    setAcl(root / "acl-folder", ("u::rwx,u:" + other + ":rwx,g::r-x,m::rwx,o::r-x").c_str());
+    made(root / "acl-folder/game", false);
+    made(root / "acl-group", true);
+    setAcl(root / "acl-group", ("u::rwx,g::r-x,g:" + otherGroup + ":rwx,m::rwx,o::r-x").c_str());
+    made(root / "acl-group/game", false);
+    made(root / "own/acl-player", false);
+    setAcl(root / "own/acl-player",
+           ("u::rwx,u:" + std::to_string(player) + ":rwx,g::r-x,m::rwx,o::r-x").c_str());
+    made(root / "own/acl-masked", false);
+    setAcl(root / "own/acl-masked", ("u::rwx,u:" + other + ":rwx,g::r-x,m::r-x,o::r-x").c_str());
+}
+
+// The places only root can make: group/ a 2775 folder of root's shared
 // with nogroup, sticky/ the same with the sticky bit, open/ a 0777 folder
 // of root's, theirs/ another user's folder.
-void arrange(const fs::path& root) {
-    folder(root / "own", tablePlayer, tablePlayer, 0755);
-    file(root / "own/game", tablePlayer);
+void arrangeShared(const fs::path& root) {
     folder(root / "group", 0, otherGroup, 02775);
     file(root / "group/players", tablePlayer);
     file(root / "group/roots", 0);
@@ -106,20 +155,6 @@ void arrange(const fs::path& root) {
     // The player's engine, which the group may rewrite in place.
     file(root / "sticky/group-writable", tablePlayer);
     own(root / "sticky/group-writable", tablePlayer, otherGroup, 0775);
-    // ACLs that give write to another user, a shared group, the player, or
-    // to another user beyond what the mask allows.
-    file(root / "own/acl-other", tablePlayer);
-    setAcl(root / "own/acl-other", "u::rwx,u:65534:rw-,g::r-x,m::rwx,o::r-x");
-    folder(root / "acl-folder", tablePlayer, tablePlayer, 0755);
-    setAcl(root / "acl-folder", "u::rwx,u:65534:rwx,g::r-x,m::rwx,o::r-x");
-    file(root / "acl-folder/game", tablePlayer);
-    folder(root / "acl-group", tablePlayer, tablePlayer, 0755);
-    setAcl(root / "acl-group", "u::rwx,g::r-x,g:65534:rwx,m::rwx,o::r-x");
-    file(root / "acl-group/game", tablePlayer);
-    file(root / "own/acl-player", tablePlayer);
-    setAcl(root / "own/acl-player", "u::rwx,u:4242:rwx,g::r-x,m::rwx,o::r-x");
-    file(root / "own/acl-masked", tablePlayer);
-    setAcl(root / "own/acl-masked", "u::rwx,u:65534:rwx,g::r-x,m::r-x,o::r-x");
 }
 
 } // namespace
@@ -148,10 +183,11 @@ void OtherUsersTest::whatOthersCanChangeIsNotUsed_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("named");
     QTest::addColumn<bool>("acl");
+    QTest::addColumn<bool>("root");
     const std::vector<TrustCase> cases = {
-        {"the player's own folder", "own/game", nullptr},
-        {"nothing there yet, in the player's own folder", "own/missing", nullptr},
-        {"root's /usr/bin", "/usr/bin/env", nullptr},
+        {"the player's own folder", "own/game", nullptr, false, false},
+        {"nothing there yet, in the player's own folder", "own/missing", nullptr, false, false},
+        {"root's /usr/bin", "/usr/bin/env", nullptr, false, false},
         {"a group folder, the player's file", "group/players", "group"},
         {"a group folder, root's file", "group/roots", "group"},
         {"a group folder, another user's file", "group/theirs", "group"},
@@ -165,48 +201,49 @@ void OtherUsersTest::whatOthersCanChangeIsNotUsed_data() {
         {"a folder on the way of another user's", "theirs/game", "theirs"},
         {"a sticky group folder, the player's file the group may write", "sticky/group-writable",
          "sticky/group-writable"},
-        {"an ACL lets another user write the file", "own/acl-other", "own/acl-other", true},
+        {"an ACL lets another user write the file", "own/acl-other", "own/acl-other", true, false},
         {"an ACL lets another user write a folder on the way", "acl-folder/game", "acl-folder",
-         true},
+         true, false},
         {"an ACL lets a shared group write a folder on the way", "acl-group/game", "acl-group",
-         true},
-        {"an ACL lets the player write", "own/acl-player", nullptr, true},
-        {"an ACL's mask keeps another user from writing", "own/acl-masked", nullptr, true},
+         true, false},
+        {"an ACL lets the player write", "own/acl-player", nullptr, true, false},
+        {"an ACL's mask keeps another user from writing", "own/acl-masked", nullptr, true, false},
     };
     for (const TrustCase& c : cases)
-        QTest::newRow(c.name) << c.path << (c.named ? c.named : "") << c.acl;
-    if (fs::exists("/usr/games"))
-        QTest::newRow("root's /usr/games") << "/usr/games"
-                                           << "" << false;
-    if (fs::exists("/opt"))
-        QTest::newRow("root's /opt") << "/opt"
-                                     << "" << false;
+        QTest::newRow(c.name) << c.path << (c.named ? c.named : "") << c.acl << c.root;
+    for (const char* place : {"/usr/games", "/opt"})
+        if (fs::exists(place))
+            QTest::newRow(qPrintable(QString("root's ") + place)) << place << "" << false << false;
 }
 
 void OtherUsersTest::whatOthersCanChangeIsNotUsed() {
     QFETCH(QString, path);
     QFETCH(QString, named);
     QFETCH(bool, acl);
-    if (!asRoot())
+    QFETCH(bool, root);
+    if (root && !asRoot())
         QSKIP("another user's files are made with chown, as root");
     QTemporaryDir dir;
-    const fs::path root = fs::canonical(dir.path().toStdString());
-    arrange(root);
+    const fs::path top = fs::canonical(dir.path().toStdString());
+    const TablePeople people = tablePeople();
+    arrangeOwn(top, people);
+    if (asRoot())
+        arrangeShared(top);
     if (QTest::currentTestFailed())
         return;
-    if (acl && !hasAclEntries(root / "own/acl-other"))
+    if (acl && !hasAclEntries(top / "own/acl-other"))
         QSKIP("this file system keeps no ACLs");
     const fs::path place =
-        path.startsWith('/') ? fs::path(path.toStdString()) : root / path.toStdString();
-    const auto open = platform::openToOtherUsers(place, tablePlayer);
+        path.startsWith('/') ? fs::path(path.toStdString()) : top / path.toStdString();
+    const auto open = platform::openToOtherUsers(place, people.player);
     if (named.isEmpty()) {
         QVERIFY2(!open, open ? open->text().c_str() : "");
         return;
     }
     QVERIFY(open);
-    QCOMPARE(open->place, root / named.toStdString());
+    QCOMPARE(open->place, top / named.toStdString());
     const QString text = QString::fromStdString(open->text());
-    QVERIFY2(text.startsWith(QString::fromStdString((root / named.toStdString()).string()) +
+    QVERIFY2(text.startsWith(QString::fromStdString((top / named.toStdString()).string()) +
                              " can be changed by another user: "),
              qPrintable(text));
     // It says what to do.
@@ -214,7 +251,7 @@ void OtherUsersTest::whatOthersCanChangeIsNotUsed() {
     if (acl)
         QVERIFY2(text.contains("(an ACL entry)"), qPrintable(text));
     if (named == "group")
-        QVERIFY2(text.contains("chmod +t " + QString::fromStdString((root / "group").string())),
+        QVERIFY2(text.contains("chmod +t " + QString::fromStdString((top / "group").string())),
                  qPrintable(text));
 }
 
