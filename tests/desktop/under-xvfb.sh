@@ -18,7 +18,7 @@ start_xvfb
 openbox --sm-disable >"$dir/openbox.log" 2>&1 &
 wm=$!
 # The window manager is up once it names itself on the root window.
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done

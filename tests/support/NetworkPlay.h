@@ -17,34 +17,75 @@
 #include <arpa/inet.h>
 #include <memory>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace network_play {
 
 using namespace player;
 
-// A port free for both TCP and UDP on this machine, for one test's games.
+// Whether a port is free for both TCP and UDP on every address, as the
+// engines (UDP) and DOSBox (TCP) take it; 0 asks the system for one, and
+// the port it gave is returned. 0 when it is taken.
+inline int bindsBoth(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(quint16(port));
+    socklen_t length = sizeof address;
+    const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
+    const bool bound = ::bind(tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::getsockname(tcp, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    ::close(tcp);
+    if (!bound)
+        return 0;
+    const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const bool free = ::bind(udp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(udp);
+    return free ? ntohs(address.sin_port) : 0;
+}
+
+// The ports the suites may take: BOLTRIG_TEST_PORTS ("40000-40099", or one
+// port) keeps them to a range on a machine shared with other work; unset,
+// any the system gives. Empty when unset; {0, 0} when it cannot be read.
+inline std::optional<std::pair<int, int>> testPorts() {
+    const QByteArray text = qgetenv("BOLTRIG_TEST_PORTS").trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const QList<QByteArray> ends = text.split('-');
+    bool firstRead = false, lastRead = false;
+    const int first = ends.value(0).trimmed().toInt(&firstRead);
+    const int last = ends.size() == 1 ? first : ends.value(1).trimmed().toInt(&lastRead);
+    if (!firstRead || (ends.size() == 2 && !lastRead) || ends.size() > 2 || first < 1 ||
+        last > 65535 || last < first)
+        return std::pair{0, 0};
+    return std::pair{first, last};
+}
+
+// A port free for both TCP and UDP on this machine, for one test's games:
+// within BOLTRIG_TEST_PORTS when it is set, starting at a place of this
+// process's, so that suites side by side seldom try the same one first.
 inline int freePort() {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        const bool bound =
-            ::bind(tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::getsockname(tcp, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-        ::close(tcp);
-        if (!bound)
-            continue;
-        const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
-        address.sin_addr.s_addr = htonl(INADDR_ANY);
-        const bool free = ::bind(udp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        ::close(udp);
-        if (free)
-            return ntohs(address.sin_port);
+    if (const auto range = testPorts()) {
+        const auto [first, last] = *range;
+        if (first == 0) {
+            qWarning("BOLTRIG_TEST_PORTS is \"%s\", not a range such as 40000-40099",
+                     qgetenv("BOLTRIG_TEST_PORTS").constData());
+            return 0;
+        }
+        const int count = last - first + 1;
+        const int start = int(::getpid() % count);
+        for (int i = 0; i < count; ++i)
+            if (const int port = first + (start + i) % count; bindsBoth(port))
+                return port;
+        qWarning("no port of BOLTRIG_TEST_PORTS (%d-%d) is free", first, last);
+        return 0;
     }
+    for (int attempt = 0; attempt < 50; ++attempt)
+        if (const int port = bindsBoth(0))
+            return port;
     return 0;
 }
 
