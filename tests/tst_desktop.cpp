@@ -112,6 +112,7 @@ private slots:
     void theTitleFollowsTheKeyboardAfterAMessage();
     void dialogsBelongToTheWindowsTheyAreOpenedFrom();
     void filesDraggedFromAnotherWindowJoinTheGamesFiles();
+    void theWaylandLibraryIsLoadedOnlyOnWayland();
 };
 
 void DesktopTest::everyWindowOpensAndCloses() {
@@ -508,6 +509,24 @@ void DesktopTest::filesDraggedFromAnotherWindowJoinTheGamesFiles() {
     QCOMPARE(program.state.extrasOf(GameId::Doom).Files,
              std::vector<std::string>({"C:\\MODS\\ZZ.WAD", "C:\\MODS\\AA.WAD"}));
     QVERIFY(!failureMessage());
+}
+
+void DesktopTest::theWaylandLibraryIsLoadedOnlyOnWayland() {
+    // The program asks a Wayland compositor for its seats before Qt starts;
+    // on X11 it never loads the library it asks with.
+    RealProgram program;
+    const auto run = program.start({}, program.environment());
+    QVERIFY(run->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        pathExists(platform::runningCopySocket(program.drives.root() / "runtime/boltrig",
+                                               program.drives.prefix())),
+        30000);
+    if (!onWayland())
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), QString("Bolt Rig"), 30000);
+    const std::string maps = readAll("/proc/" + std::to_string(run->processId()) + "/maps");
+    QVERIFY(!maps.empty());
+    QCOMPARE(maps.find("libwayland-client.so") != std::string::npos, onWayland());
+    stop(*run);
 }
 
 QTEST_MAIN(DesktopTest)

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <string>
+#include <type_traits>
 #include <wayland-client.h>
 
 namespace platform {
@@ -27,14 +29,81 @@ std::string chosenPlatform(int argc, char* argv[]) {
     return {};
 }
 
+// The Wayland client library, loaded only when the program is about to run
+// on Wayland: on X11 no start pays for it. Qt's Wayland plugin needs the
+// same library, so where it is missing Qt cannot run on Wayland either.
+struct WaylandLibrary {
+    void* handle = nullptr;
+    decltype(&::wl_display_connect) connect = nullptr;
+    decltype(&::wl_display_roundtrip) roundtrip = nullptr;
+    decltype(&::wl_display_disconnect) disconnect = nullptr;
+    decltype(&::wl_proxy_marshal_flags) marshal = nullptr;
+    decltype(&::wl_proxy_get_version) version = nullptr;
+    decltype(&::wl_proxy_add_listener) addListener = nullptr;
+    decltype(&::wl_proxy_destroy) destroy = nullptr;
+    const wl_interface* registryInterface = nullptr;
+};
+
+// Loaded and complete, or nothing (handle null).
+WaylandLibrary loadWayland() {
+    WaylandLibrary lib;
+    lib.handle = ::dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib.handle)
+        return lib;
+    bool all = true;
+    auto find = [&](auto& symbol, const char* name) {
+        symbol =
+            reinterpret_cast<std::remove_reference_t<decltype(symbol)>>(::dlsym(lib.handle, name));
+        all = all && symbol;
+    };
+    find(lib.connect, "wl_display_connect");
+    find(lib.roundtrip, "wl_display_roundtrip");
+    find(lib.disconnect, "wl_display_disconnect");
+    find(lib.marshal, "wl_proxy_marshal_flags");
+    find(lib.version, "wl_proxy_get_version");
+    find(lib.addListener, "wl_proxy_add_listener");
+    find(lib.destroy, "wl_proxy_destroy");
+    find(lib.registryInterface, "wl_registry_interface");
+    if (!all) {
+        ::dlclose(lib.handle);
+        lib.handle = nullptr;
+    }
+    return lib;
+}
+
 void countSeat(void* seats, wl_registry*, uint32_t, const char* interface, uint32_t) {
-    if (std::strcmp(interface, wl_seat_interface.name) == 0)
+    if (std::strcmp(interface, "wl_seat") == 0)
         ++*static_cast<int*>(seats);
 }
 
 void seatGone(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener seatCounter = {countSeat, seatGone};
+
+// How many seats the compositor offers, asked of its registry; -1 when
+// there is no compositor to ask or it does not answer.
+int countSeats(const WaylandLibrary& lib) {
+    wl_display* display = lib.connect(nullptr);
+    if (!display)
+        return -1; // Qt will say so itself
+    int seats = 0;
+    // wl_display_get_registry and wl_registry_add_listener, spelt out: the
+    // header's inline forms would name the library's symbols at link time.
+    wl_proxy* displayProxy = reinterpret_cast<wl_proxy*>(display);
+    wl_proxy* registry = lib.marshal(displayProxy, WL_DISPLAY_GET_REGISTRY, lib.registryInterface,
+                                     lib.version(displayProxy), 0, nullptr);
+    if (!registry) {
+        lib.disconnect(display);
+        return -1;
+    }
+    lib.addListener(
+        registry,
+        reinterpret_cast<void (**)(void)>(const_cast<wl_registry_listener*>(&seatCounter)), &seats);
+    const bool answered = lib.roundtrip(display) >= 0;
+    lib.destroy(registry);
+    lib.disconnect(display);
+    return answered ? seats : -1;
+}
 
 } // namespace
 
@@ -43,17 +112,13 @@ void chooseNoInputMethodWithoutSeat(int argc, char* argv[]) {
         return; // the player's choice, even an empty one
     if (chosenPlatform(argc, argv).rfind("wayland", 0) != 0)
         return;
-    wl_display* display = wl_display_connect(nullptr);
-    if (!display)
-        return; // Qt will say so itself
-    int seats = 0;
-    wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &seatCounter, &seats);
-    const bool answered = wl_display_roundtrip(display) >= 0;
-    wl_registry_destroy(registry);
-    wl_display_disconnect(display);
+    const WaylandLibrary lib = loadWayland();
+    if (!lib.handle)
+        return; // Qt cannot start on Wayland without it, and will say so
+    // Left loaded: Qt's Wayland plugin uses the same library next.
+    const int seats = countSeats(lib);
     // A name no input method plugin has: Qt then uses none.
-    if (answered && seats == 0)
+    if (seats == 0)
         ::setenv("QT_IM_MODULE", "none", 1);
 }
 
