@@ -7,6 +7,7 @@
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/dos/DosBox.h"
+#include "support/EngineUnderTest.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 
@@ -126,10 +127,7 @@ private:
 };
 
 void DosBoxTest::initTestCase() {
-    // DOSBox runs headless here, with a configuration of its own under a test home.
-    qputenv("HOME", home_.path().toUtf8());
-    qputenv("SDL_VIDEODRIVER", "dummy");
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    runEnginesUnder(home_.path());
     QVERIFY2(!QStandardPaths::findExecutable("dosbox").isEmpty(), "dosbox is not installed");
 }
 

@@ -64,10 +64,7 @@ private:
 };
 
 void EnginesTest::initTestCase() {
-    // The engines write their settings under a home of the test's, and run headless.
-    qputenv("HOME", home_.path().toUtf8());
-    qputenv("SDL_VIDEODRIVER", "dummy");
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    runEnginesUnder(home_.path());
     for (const char* iwad : {"freedoom1.wad", "freedoom2.wad"})
         QVERIFY2(pathExists(freedoomFolder / iwad), "the Debian package freedoom is not installed");
 }

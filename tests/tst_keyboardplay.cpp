@@ -127,10 +127,8 @@ private:
 };
 
 void KeyboardPlayTest::initTestCase() {
-    // The engines keep their settings and saves under a home of the test's.
-    qputenv("HOME", home_.path().toUtf8());
+    runEnginesUnder(home_.path(), EngineScreen::OnDisplay);
     qunsetenv("XDG_DATA_HOME");
-    qputenv("SDL_AUDIODRIVER", "dummy");
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("no X11 display: this suite runs under tests/desktop/under-xvfb.sh");
     if (!pathExists(freedoomFolder / "freedoom2.wad"))

@@ -34,9 +34,7 @@ private:
 };
 
 void MeetingsTest::initTestCase() {
-    qputenv("HOME", home_.path().toUtf8());
-    qputenv("SDL_VIDEODRIVER", "dummy");
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    runEnginesUnder(home_.path());
     qunsetenv("BOLTRIG_MEETING_PORT");
 }
 

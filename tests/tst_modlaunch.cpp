@@ -110,9 +110,7 @@ private:
 };
 
 void ModLaunchTest::initTestCase() {
-    qputenv("HOME", home_.path().toUtf8());
-    qputenv("SDL_VIDEODRIVER", "dummy");
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    runEnginesUnder(home_.path());
 }
 
 void ModLaunchTest::anEmptyWarpStartsTheFirstMapTheModAdds() {

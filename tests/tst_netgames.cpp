@@ -45,9 +45,7 @@ void waitForLine(const EngineLauncher& side, const QString& text) {
 } // namespace
 
 void NetGamesTest::initTestCase() {
-    qputenv("HOME", home_.path().toUtf8());
-    qputenv("SDL_VIDEODRIVER", "dummy");
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    runEnginesUnder(home_.path());
 }
 
 void NetGamesTest::theHostsRulesHoldOnBothSides_data() {

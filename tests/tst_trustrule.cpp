@@ -647,12 +647,7 @@ const std::vector<Row>& rows() {
 class TrustRuleTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        // Engines write their settings under a home of the test's, and run headless.
-        qputenv("HOME", home_.path().toUtf8());
-        qputenv("SDL_VIDEODRIVER", "dummy");
-        qputenv("SDL_AUDIODRIVER", "dummy");
-    }
+    void initTestCase() { runEnginesUnder(home_.path()); }
     void cleanup() { closeFailureMessages(); }
     void nothingOfTheirsIsUsedAndNothingOfThePlayersLost_data();
     void nothingOfTheirsIsUsedAndNothingOfThePlayersLost();

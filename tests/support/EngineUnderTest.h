@@ -18,6 +18,17 @@
 // Where Debian's freedoom package keeps its IWADs.
 inline const std::filesystem::path freedoomFolder = "/usr/share/games/doom";
 
+// Where the engines, and DOSBox, keep their settings and saves: a home of
+// the test's own. Headless they draw nothing and play no sound; on a
+// display of the test's own (played by keyboard) only the sound is left out.
+enum class EngineScreen { Headless, OnDisplay };
+inline void runEnginesUnder(const QString& home, EngineScreen screen = EngineScreen::Headless) {
+    qputenv("HOME", home.toUtf8());
+    if (screen == EngineScreen::Headless)
+        qputenv("SDL_VIDEODRIVER", "dummy");
+    qputenv("SDL_AUDIODRIVER", "dummy");
+}
+
 // A tiny PWAD of one lump, which every engine loads.
 inline std::string tinyPwad() {
     return wads::pwad({{"BOLTRIG", "abcd"}});
