@@ -58,7 +58,13 @@ struct EngineWindow {
     explicit EngineWindow(const EngineUnderTest& engine) {
         QTRY_VERIFY_WITH_TIMEOUT(pathExists(engine.pid) && readAll(engine.pid).size() > 1, 30000);
         pid = QString::fromStdString(readAll(engine.pid)).trimmed();
-        QVERIFY2(!window(true).isEmpty(), "the engine opened no window");
+        // A loaded machine may take a while to map it: wait while it runs.
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown && running(); ++attempt)
+            shown = !window(true).isEmpty();
+        QVERIFY2(shown, qPrintable(QString("the engine opened no window (%1); its log:\n")
+                                       .arg(running() ? "still running" : "ended") +
+                                   engine.output().right(3000)));
         // The level's first seconds: the engine takes keys once it plays.
         QTest::qWait(4000);
     }
