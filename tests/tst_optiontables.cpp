@@ -1,8 +1,11 @@
 #include "launch/ConnectionDialogs.h"
+#include "launch/OptionRows.h"
 #include "launch/OptionTables.h"
 #include "launch/ResponseFile.h"
 
 #include <QtTest>
+
+#include <set>
 
 namespace {
 
@@ -42,6 +45,8 @@ private slots:
     void responseSwitchesInOrder();
     void unlistedTextIsTold_data();
     void unlistedTextIsTold();
+    void everyOptionRowReachesTheLaunch_data();
+    void everyOptionRowReachesTheLaunch();
 };
 
 void OptionTablesTest::listsHoldTheirEntries_data() {
@@ -393,6 +398,60 @@ void OptionTablesTest::unlistedTextIsTold() {
                           texts[3].toStdString(),
                           texts[4].toStdString()};
     QCOMPARE(qt(unlistedTextNotes(GameId(game), choices)), notes);
+}
+
+void OptionTablesTest::everyOptionRowReachesTheLaunch_data() {
+    // Every row of every game, so that a row added to the list is checked
+    // with no test of its own: its box named apart, its text kept under a
+    // key of its own, its entries written as switches, and a typed text
+    // that is no entry told.
+    QTest::addColumn<int>("game");
+    QTest::addColumn<int>("row");
+    for (GameId game : {GameId::Doom, GameId::Doom2, GameId::Heretic, GameId::Hexen})
+        for (size_t row = 0; row < OptionRowCount; ++row)
+            QTest::addRow("%s: %s", gameRow(game).word, optionRows()[row].caption)
+                << int(game) << int(row);
+}
+
+void OptionTablesTest::everyOptionRowReachesTheLaunch() {
+    QFETCH(int, game);
+    QFETCH(int, row);
+    const GameId id = GameId(game);
+    const OptionRow& option = optionRows()[size_t(row)];
+    for (size_t other = 0; other < OptionRowCount; ++other) {
+        if (other == size_t(row))
+            continue;
+        QVERIFY(std::string(boxNameOf(option, id)) != boxNameOf(optionRows()[other], id));
+        QVERIFY(std::string(option.key) != optionRows()[other].key);
+    }
+    QVERIFY(std::string(option.key).ends_with('='));
+
+    // Its entries do not all write the same switches.
+    AppState state;
+    state.DialArg = " -dial 5551234";
+    state.SerialPortArg = " -com2";
+    const std::vector<std::string> entries = option.entries(id, LaunchChoices{});
+    QVERIFY(entries.size() >= 2);
+    std::set<QStringList> written;
+    for (const std::string& entry : entries) {
+        LaunchChoices choices{"Normal"};
+        choices.*option.text = entry;
+        written.insert(qt(responseSwitches(id, choices, state)));
+    }
+    QVERIFY2(written.size() >= 2, "every entry writes the same switches");
+
+    // A typed text that is no entry is told, by the row's name, where
+    // Launch tells such text at all.
+    LaunchChoices typed{"Normal"};
+    typed.*option.text = "no such entry";
+    const std::vector<std::string> notes = unlistedTextNotes(id, typed);
+    if (option.usedInstead) {
+        QCOMPARE(notes.size(), size_t(1));
+        QVERIFY2(notes[0].starts_with(std::string(option.toldAs) + " 'no such entry'"),
+                 notes[0].c_str());
+    } else {
+        QVERIFY(notes.empty());
+    }
 }
 
 QTEST_GUILESS_MAIN(OptionTablesTest)

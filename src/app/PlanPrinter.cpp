@@ -27,14 +27,11 @@ LaunchChoices lastChoices(GameId game, AppState& state, const platform::Host& ho
     LaunchChoices choices;
     choices.gameType = "Normal";
     const std::optional<LastLaunch> last = preset ? std::nullopt : readLastLaunch(game, host);
-    // The six boxes' texts; Game Type empty, a normal game, as Launch asks.
-    auto fillBoxes = [&](const std::array<std::string, 6>& boxes) {
-        choices.gameType = boxes[0].empty() ? "Normal" : boxes[0];
-        choices.skill = boxes[1];
-        choices.warp = boxes[2];
-        choices.fast = boxes[3];
-        choices.turbo = boxes[4];
-        choices.monsters = boxes[5];
+    // The option rows' texts; Game Type empty, a normal game, as Launch asks.
+    auto fillBoxes = [&](const std::array<std::string, OptionRowCount>& boxes) {
+        setBoxTexts(choices, boxes);
+        if (choices.gameType.empty())
+            choices.gameType = "Normal";
     };
     if (preset) {
         fillBoxes(preset->boxes);

@@ -24,8 +24,8 @@ const std::string wadKey = "wad=";
 // Each kept text with its key.
 std::vector<std::pair<std::string, std::string*>> keyed(LastLaunch& launch) {
     std::vector<std::pair<std::string, std::string*>> texts;
-    for (size_t i = 0; i < BoxKeys.size(); ++i)
-        texts.emplace_back(BoxKeys[i], &launch.boxes[i]);
+    for (size_t i = 0; i < OptionRowCount; ++i)
+        texts.emplace_back(optionRows()[i].key, &launch.boxes[i]);
     texts.emplace_back(wadKey, &launch.wad);
     texts.emplace_back("savedgame=", &launch.savedGame);
     texts.emplace_back("demo=", &launch.demo);

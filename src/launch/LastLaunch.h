@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launch/OptionRows.h"
 #include "state/AppState.h"
 
 #include <array>
@@ -11,14 +12,13 @@ class Host;
 }
 
 // What a game's previous launch used, so that "Last Launch" can fill its
-// dialog again: the six boxes' texts as they stood (typed text too), the
+// dialog again: the option rows' texts as they stood (typed text too), the
 // browsed WAD, and the saved game and demo of Extras. Kept in "last-launch.ini" in the prefix, a
 // section a game, never in a game's folder; read and written only where no other user can change
 // it, as it decides what a game loads.
 struct LastLaunch {
-    // Game Type, Skill Level, Warp to Level, Fast Monsters, Turbo and
-    // Monsters, in the dialog's order.
-    std::array<std::string, 6> boxes;
+    // The option rows' texts, in the dialog's order (see optionRows).
+    std::array<std::string, OptionRowCount> boxes;
     std::string wad; // a DOS path, or empty
     // The Extras rows that go back to None after a launch: the slot loaded
     // ("" or "0" to "5"), the demo ("", "record", "playback", "timeit") and
@@ -28,10 +28,6 @@ struct LastLaunch {
     std::string demoName;
 };
 
-// The keys the six boxes' texts are kept by, in the dialog's order, in
-// this file and in presets.
-inline constexpr std::array<const char*, 6> BoxKeys = {
-    "gametype=", "skill=", "warp=", "fast=", "turbo=", "monsters="};
 // The most of a box's text that is kept: every entry of every list fits.
 inline constexpr size_t MaxBoxText = 255;
 // A box's text as it is kept: at most MaxBoxText bytes, not cut inside a

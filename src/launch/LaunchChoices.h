@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
-// What one launch is asked for: the texts of a launch dialog's six boxes,
-// and what its Extras add.
+// What one launch is asked for: the texts of a launch dialog's option
+// rows, and what its Extras add.
 struct LaunchChoices {
-    std::string gameType;
-    std::string skill;
-    std::string warp;
-    std::string fast;
-    std::string turbo;
-    std::string monsters;
+    // The option rows' texts (see optionRows). Each has "= {}", as every
+    // field here does: a launch may be made from the first few, and GCC's
+    // -Wmissing-field-initializers stops on a field left out that has none.
+    std::string gameType = {};
+    std::string skill = {};
+    std::string warp = {};
+    std::string fast = {};
+    std::string turbo = {};
+    std::string monsters = {};
     // The Files row's WADs and patches that are there, in load order.
     std::vector<std::string> files = {};
     // The Network Game, Time Limit, Players and Class rows.

@@ -48,12 +48,10 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     setObjectName(QString::fromLatin1(table_.dialogName));
     setWindowTitle(QString::fromLatin1(table_.caption));
 
-    gameType_ = optionBox(QStringLiteral("Combo1"), 24, this);
-    skill_ = optionBox(QStringLiteral("Combo2"), 24, this);
-    warp_ = optionBox(QStringLiteral("Combo3"), 24, this);
-    fast_ = optionBox(QStringLiteral("Combo4"), 24, this);
-    turbo_ = optionBox(QString::fromLatin1(table_.turboBoxName), 24, this);
-    monsters_ = optionBox(QStringLiteral("Combo6"), 24, this);
+    for (size_t i = 0; i < OptionRowCount; ++i)
+        boxes_[i] = optionBox(QString::fromLatin1(boxNameOf(optionRows()[i], game)), 24, this);
+    gameType_ = boxes_.at(optionRowOf(&LaunchChoices::gameType));
+    warp_ = boxes_.at(optionRowOf(&LaunchChoices::warp));
     browse_ =
         platform::captionButton(QStringLiteral("Browse..."), QStringLiteral("Command3"), this);
     launch_ = platform::captionButton(QString::fromLatin1(table_.launchCaption),
@@ -84,10 +82,10 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(10);
     grid->setHorizontalSpacing(14);
-    const std::pair<const char*, QWidget*> rows[] = {
-        {"Game Type", gameType_}, {"Skill Level", skill_}, {"Warp to Level", warp_},
-        {"Fast Monsters", fast_}, {"Turbo", turbo_},       {"Monsters", monsters_},
-        {"Wad Browser", browse_}};
+    std::vector<std::pair<const char*, QWidget*>> rows;
+    for (size_t i = 0; i < OptionRowCount; ++i)
+        rows.emplace_back(optionRows()[i].caption, boxes_[i]);
+    rows.emplace_back("Wad Browser", browse_);
     int row = 0;
     for (const auto& [caption, control] : rows) {
         auto* label = platform::rowLabel(QString::fromLatin1(caption), control, this);
@@ -110,19 +108,20 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     layout->addLayout(grid);
     layout->addLayout(right);
 
-    QWidget* order[] = {gameType_, skill_,  warp_,   fast_,   turbo_,     monsters_,
-                        browse_,   launch_, goBack_, extras_, lastLaunch_};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
+    std::vector<QWidget*> order(boxes_.begin(), boxes_.end());
+    order.insert(order.end(), {browse_, launch_, goBack_, extras_, lastLaunch_});
+    for (size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     gameType_->setFocus();
 
     connect(gameType_, &QComboBox::activated, this, &LaunchDialog::gameTypePicked);
     // What the launch starts follows every box, in Extras' Command.
-    for (QComboBox* box : {skill_, warp_, fast_, turbo_, monsters_})
-        connect(box, &QComboBox::currentTextChanged, this, [this] {
-            if (ExtrasDialog* extras = forms_.extras(game_).get())
-                extras->showCommand();
-        });
+    for (QComboBox* box : boxes_)
+        if (box != gameType_)
+            connect(box, &QComboBox::currentTextChanged, this, [this] {
+                if (ExtrasDialog* extras = forms_.extras(game_).get())
+                    extras->showCommand();
+            });
     for (QObject* watched :
          {static_cast<QObject*>(gameType_), static_cast<QObject*>(gameType_->lineEdit()),
           static_cast<QObject*>(gameType_->view())})
@@ -154,12 +153,8 @@ void LaunchDialog::load() {
     state_.WadPath.clear();
     checkFolder();
     host_.createResponseFile(responseFileOf(game_, state_, host_));
-    fillOptionBox(gameType_, gameTypeEntries());
-    fillOptionBox(skill_, table_.skills);
-    fillOptionBox(warp_, table_.warps);
-    fillOptionBox(fast_, onOffEntries());
-    fillOptionBox(turbo_, turboEntries());
-    fillOptionBox(monsters_, onOffEntries());
+    for (size_t i = 0; i < OptionRowCount; ++i)
+        fillOptionBox(boxes_[i], optionRows()[i].entries(game_, LaunchChoices{}));
 
     // What Extras remembers for the game; a file that has gone is named
     // once, and left out of the launch until it is back.
@@ -193,9 +188,8 @@ void LaunchDialog::fillFromPreset(const Preset& preset, bool told) {
         unkept = std::string(failure.what()) + " The preset " + preset.name +
                  " is filled in for this launch.";
     }
-    QComboBox* const boxes[] = {gameType_, skill_, warp_, fast_, turbo_, monsters_};
-    for (size_t i = 0; i < std::size(boxes); ++i)
-        showInOptionBox(boxes[i], QString::fromStdString(preset.boxes[i]));
+    for (size_t i = 0; i < OptionRowCount; ++i)
+        showInOptionBox(boxes_[i], QString::fromStdString(preset.boxes[i]));
     // Filled in, not picked: no connection dialog opens for it.
     connectionPending_ = false;
     state_.WadArg.clear();
@@ -227,9 +221,8 @@ Preset LaunchDialog::presetNamed(const std::string& name) const {
     Preset preset;
     preset.name = name;
     preset.game = game_;
-    QComboBox* const boxes[] = {gameType_, skill_, warp_, fast_, turbo_, monsters_};
-    for (size_t i = 0; i < std::size(boxes); ++i)
-        preset.boxes[i] = boxes[i]->currentText().toStdString();
+    for (size_t i = 0; i < OptionRowCount; ++i)
+        preset.boxes[i] = boxes_[i]->currentText().toStdString();
     preset.wad = state_.WadPath;
     preset.extras = state_.extrasOf(game_);
     return preset;
@@ -316,10 +309,9 @@ NetworkSide LaunchDialog::networkSide() const {
 }
 
 LaunchChoices LaunchDialog::choices() const {
-    LaunchChoices choices{
-        gameType_->currentText().toStdString(), skill_->currentText().toStdString(),
-        warp_->currentText().toStdString(),     fast_->currentText().toStdString(),
-        turbo_->currentText().toStdString(),    monsters_->currentText().toStdString()};
+    LaunchChoices choices;
+    for (size_t i = 0; i < OptionRowCount; ++i)
+        choices.*optionRows()[i].text = boxes_[i]->currentText().toStdString();
     // A file that has gone is left out until it is back; one another user
     // could change is in, for the launch to refuse.
     const GameExtras& extras = state_.extrasOf(game_);
@@ -578,10 +570,9 @@ void LaunchDialog::fillFromLastLaunch() {
     }
     // Only what is not picked yet: a box the player filled, a browsed WAD,
     // a saved game or a demo picked in Extras stays as it is.
-    QComboBox* const boxes[] = {gameType_, skill_, warp_, fast_, turbo_, monsters_};
-    for (size_t i = 0; i < std::size(boxes); ++i)
-        if (boxes[i]->currentText().isEmpty())
-            showInOptionBox(boxes[i], QString::fromStdString(last->boxes[i]));
+    for (size_t i = 0; i < OptionRowCount; ++i)
+        if (boxes_[i]->currentText().isEmpty())
+            showInOptionBox(boxes_[i], QString::fromStdString(last->boxes[i]));
     // Filled in, not picked: no connection dialog opens for it.
     connectionPending_ = false;
     // The saved game and the demo, where the file holds ones they can be.
@@ -614,8 +605,7 @@ void LaunchDialog::fillFromLastLaunch() {
 
 void LaunchDialog::keepLaunch() {
     const LaunchChoices now = choices();
-    const LastLaunch launch{{now.gameType, now.skill, now.warp, now.fast, now.turbo, now.monsters},
-                            state_.WadPath,
+    const LastLaunch launch{boxTexts(now), state_.WadPath,
                             now.savedGame >= 0 ? std::to_string(now.savedGame) : std::string(),
                             DemoUseWords[size_t(now.demo)],
                             now.demo == DemoUse::None ? std::string() : now.demoName};

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "launch/NetworkChoices.h"
+#include "launch/OptionRows.h"
 #include "launch/ResponseFile.h"
 #include "platform/widgets/Form.h"
 #include "state/AppState.h"
 
 #include <QMessageBox>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -119,16 +121,15 @@ private:
     platform::Host& host_;
     LaunchForms& forms_;
 
+    // The option rows' boxes, in optionRows()'s order; Game Type's and
+    // Warp's, which do more than hold a text, by name too.
+    std::array<QComboBox*, OptionRowCount> boxes_{};
     QComboBox* gameType_;
+    QComboBox* warp_;
     bool stepping_ = false;          // a step key or the wheel is being handled
     bool connectionPending_ = false; // stepped to Modem or Serial Link
     bool recordOverAsked_ = false;   // the player said to record over a demo
     bool demoChecked_ = false;       // a demo's files were told and taken
-    QComboBox* skill_;
-    QComboBox* warp_;
-    QComboBox* fast_;
-    QComboBox* turbo_;
-    QComboBox* monsters_;
     QPushButton* browse_;
     QPushButton* launch_;
     QPushButton* goBack_;

@@ -1,6 +1,7 @@
 #include "launch/OptionTables.h"
 
-#include "launch/ResponseFile.h"
+#include "launch/LaunchChoices.h"
+#include "launch/OptionRows.h"
 
 #include <algorithm>
 #include <array>
@@ -76,40 +77,13 @@ std::optional<std::string> MonstersArg(std::string_view text) {
 }
 
 std::vector<std::string> unlistedTextNotes(GameId game, const LaunchChoices& choices) {
-    const GameRow& table = gameRow(game);
-    auto trimmed = [](std::string text) { return text.empty() ? text : text.substr(1); };
-    struct Box {
-        const char* caption;
-        const std::string& text;
-        const std::vector<std::string>& entries;
-        std::string used; // the entry used instead, and its switch
-    };
-    // With WADs loaded, the Warp box lists their maps, and falls back to
-    // the first map Files add.
-    std::vector<std::string> warps;
-    for (const WarpEntry& entry : choices.warps.entries)
-        warps.push_back(entry.text);
-    const bool mods = !warps.empty();
-    const std::string warpSwitch = trimmed(mods ? choices.warps.fallback : table.warpFallback);
-    std::string warpUsed = mods ? std::string() : table.warps.at(0) + " (";
-    for (const WarpEntry& entry : choices.warps.entries)
-        if (mods && warpUsed.empty() && entry.warpSwitch == choices.warps.fallback)
-            warpUsed = entry.text + " (";
-    if (warpUsed.empty())
-        warpUsed = "(";
-    const Box boxes[] = {
-        {"Skill", choices.skill, table.skills,
-         table.skills.at(1) + " (" + trimmed(SkillArg(game, "")) + ")"},
-        {"Warp to Level", choices.warp, mods ? warps : table.warps,
-         warpUsed + (warpSwitch.empty() ? "no -warp switch" : warpSwitch) + ")"},
-        {"Fast Monsters", choices.fast, onOffEntries(), "OFF (no switch)"},
-        {"Turbo", choices.turbo, turboEntries(), "100 (no switch)"},
-        {"Monsters", choices.monsters, onOffEntries(), "ON (no switch)"},
-    };
     std::vector<std::string> notes;
-    for (const Box& box : boxes)
-        if (!box.text.empty() && indexIn(box.entries, box.text) < 0)
-            notes.push_back(std::string(box.caption) + " '" + box.text +
-                            "' is no entry of the list: " + box.used + " is used.");
+    for (const OptionRow& row : optionRows()) {
+        const std::string& text = choices.*row.text;
+        if (!row.usedInstead || text.empty() || indexIn(row.entries(game, choices), text) >= 0)
+            continue;
+        notes.push_back(std::string(row.toldAs) + " '" + text + "' is no entry of the list: " +
+                        row.usedInstead(game, choices) + " is used.");
+    }
     return notes;
 }

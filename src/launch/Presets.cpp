@@ -47,8 +47,8 @@ void refuseUntrusted(const fs::path& place, const std::string& doing) {
 
 std::vector<std::string> linesOf(const Preset& preset) {
     std::vector<std::string> lines{gameKey + gameRow(preset.game).word};
-    for (size_t i = 0; i < BoxKeys.size(); ++i)
-        lines.push_back(BoxKeys[i] + keptBoxText(preset.boxes[i]));
+    for (size_t i = 0; i < OptionRowCount; ++i)
+        lines.push_back(optionRows()[i].key + keptBoxText(preset.boxes[i]));
     if (!preset.wad.empty())
         lines.push_back(wadKey + preset.wad);
     GameExtras kept = preset.extras;
@@ -69,8 +69,8 @@ std::optional<Preset> presetOf(const std::string& name, const std::vector<std::s
     if (game == AllGames.end())
         return std::nullopt;
     preset.game = *game;
-    for (size_t i = 0; i < BoxKeys.size(); ++i)
-        preset.boxes[i] = keptBoxText(platform::valueIn(lines, BoxKeys[i]).value_or(""));
+    for (size_t i = 0; i < OptionRowCount; ++i)
+        preset.boxes[i] = keptBoxText(platform::valueIn(lines, optionRows()[i].key).value_or(""));
     preset.wad = platform::valueIn(lines, wadKey).value_or("");
     for (const std::string& line : lines)
         readExtrasLine(preset.game, line, preset.extras);

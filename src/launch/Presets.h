@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launch/OptionRows.h"
 #include "state/AppState.h"
 
 #include <array>
@@ -10,7 +11,7 @@ namespace platform {
 class Host;
 }
 
-// A named launch of one game, kept whole: the six boxes' texts, the WAD
+// A named launch of one game, kept whole: the option rows' texts, the WAD
 // picked with Browse..., and what Extras keeps for the game (Files, Network
 // Game, Time Limit, Players, Class, Engine, Compatibility, More Switches
 // and Own Settings). A saved game and a demo are for one launch, never part
@@ -34,7 +35,7 @@ class Host;
 struct Preset {
     std::string name;
     GameId game = GameId::Doom;
-    std::array<std::string, 6> boxes;
+    std::array<std::string, OptionRowCount> boxes;
     std::string wad; // a DOS path, or empty
     // Its saved game, demo and preset in force are left at their defaults.
     GameExtras extras;

@@ -1,0 +1,139 @@
+#include "launch/OptionRows.h"
+
+#include "launch/LaunchChoices.h"
+#include "launch/OptionTables.h"
+
+namespace {
+
+std::string trimmed(std::string text) {
+    return text.empty() ? text : text.substr(1);
+}
+
+std::vector<std::string> gameTypes(GameId, const LaunchChoices&) {
+    return gameTypeEntries();
+}
+
+std::vector<std::string> skills(GameId game, const LaunchChoices&) {
+    return gameRow(game).skills;
+}
+
+std::string skillUsed(GameId game, const LaunchChoices&) {
+    return gameRow(game).skills.at(1) + " (" + trimmed(SkillArg(game, "")) + ")";
+}
+
+// With WADs loaded, the Warp box lists their maps, and falls back to the
+// first map Files add.
+std::vector<std::string> warps(GameId game, const LaunchChoices& choices) {
+    if (choices.warps.entries.empty())
+        return gameRow(game).warps;
+    std::vector<std::string> texts;
+    for (const WarpEntry& entry : choices.warps.entries)
+        texts.push_back(entry.text);
+    return texts;
+}
+
+std::string warpUsed(GameId game, const LaunchChoices& choices) {
+    const GameRow& table = gameRow(game);
+    const bool mods = !choices.warps.entries.empty();
+    const std::string warpSwitch = trimmed(mods ? choices.warps.fallback : table.warpFallback);
+    std::string used = mods ? std::string() : table.warps.at(0) + " (";
+    for (const WarpEntry& entry : choices.warps.entries)
+        if (mods && used.empty() && entry.warpSwitch == choices.warps.fallback)
+            used = entry.text + " (";
+    if (used.empty())
+        used = "(";
+    return used + (warpSwitch.empty() ? "no -warp switch" : warpSwitch) + ")";
+}
+
+std::vector<std::string> onOff(GameId, const LaunchChoices&) {
+    return onOffEntries();
+}
+
+std::vector<std::string> turbos(GameId, const LaunchChoices&) {
+    return turboEntries();
+}
+
+std::string offUsed(GameId, const LaunchChoices&) {
+    return "OFF (no switch)";
+}
+
+std::string onUsed(GameId, const LaunchChoices&) {
+    return "ON (no switch)";
+}
+
+std::string turboUsed(GameId, const LaunchChoices&) {
+    return "100 (no switch)";
+}
+
+} // namespace
+
+const std::array<OptionRow, OptionRowCount>& optionRows() {
+    static const std::array<OptionRow, OptionRowCount> rows = {{
+        {.caption = "Game Type",
+         .toldAs = "Game Type",
+         .boxName = "Combo1",
+         .key = "gametype=",
+         .text = &LaunchChoices::gameType,
+         .entries = gameTypes,
+         .usedInstead = nullptr},
+        {.caption = "Skill Level",
+         .toldAs = "Skill",
+         .boxName = "Combo2",
+         .key = "skill=",
+         .text = &LaunchChoices::skill,
+         .entries = skills,
+         .usedInstead = skillUsed},
+        {.caption = "Warp to Level",
+         .toldAs = "Warp to Level",
+         .boxName = "Combo3",
+         .key = "warp=",
+         .text = &LaunchChoices::warp,
+         .entries = warps,
+         .usedInstead = warpUsed},
+        {.caption = "Fast Monsters",
+         .toldAs = "Fast Monsters",
+         .boxName = "Combo4",
+         .key = "fast=",
+         .text = &LaunchChoices::fast,
+         .entries = onOff,
+         .usedInstead = offUsed},
+        {.caption = "Turbo",
+         .toldAs = "Turbo",
+         .boxName = nullptr,
+         .key = "turbo=",
+         .text = &LaunchChoices::turbo,
+         .entries = turbos,
+         .usedInstead = turboUsed},
+        {.caption = "Monsters",
+         .toldAs = "Monsters",
+         .boxName = "Combo6",
+         .key = "monsters=",
+         .text = &LaunchChoices::monsters,
+         .entries = onOff,
+         .usedInstead = onUsed},
+    }};
+    return rows;
+}
+
+std::size_t optionRowOf(std::string LaunchChoices::*text) {
+    for (std::size_t i = 0; i < OptionRowCount; ++i)
+        if (optionRows()[i].text == text)
+            return i;
+    return OptionRowCount;
+}
+
+const char* boxNameOf(const OptionRow& row, GameId game) {
+    return row.boxName ? row.boxName : gameRow(game).turboBoxName;
+}
+
+std::array<std::string, OptionRowCount> boxTexts(const LaunchChoices& choices) {
+    std::array<std::string, OptionRowCount> texts;
+    for (std::size_t i = 0; i < OptionRowCount; ++i)
+        texts[i] = choices.*optionRows()[i].text;
+    return texts;
+}
+
+void setBoxTexts(LaunchChoices& choices, const std::array<std::string, OptionRowCount>& texts) {
+    for (std::size_t i = 0; i < OptionRowCount; ++i)
+        choices.*optionRows()[i].text = texts[i];
+}
