@@ -559,7 +559,10 @@ void LaunchPlanTest::loadsTheFilesOfExtras_data() {
     QTest::newRow("a patch for a DOS game")
         << "dos"
         << "" << QStringList{"C:\\MODS\\A.WAD", "C:\\MODS\\A.DEH"} << "" << QStringList{}
-        << "C:\\MODS\\A.DEH is a DeHackEd patch, and a DOS game takes none";
+        << "C:\\MODS\\A.DEH is a DeHackEd patch, and a DOS game takes none: a patch changes the "
+           "game's program itself, which no switch does for a DOS game. Remove it from the Files "
+           "in Extras, or play the mod with a native engine (Chocolate Doom, Crispy Doom, Woof! "
+           "or DSDA-Doom), which loads it with -deh.";
     QStringList twenty;
     for (int i = 1; i <= 20; ++i)
         twenty << QString("C:\\MODS\\M%1.WAD").arg(i);
@@ -810,7 +813,10 @@ void LaunchPlanTest::writesTheSavedGameAndDemo_data() {
         << "dsda-doom" << doom << "Normal" << 3 << none << ""
         << ""
         << ""
-        << "DSDA-Doom loads no saved game from its command line";
+        << "DSDA-Doom loads no saved game from its command line (it stops at once with \"Unknown "
+           "command line option\" for -loadgame). Pick \"None\" as Saved Game in Extras and load "
+           "the game from its menu, or locate Chocolate Doom, Crispy Doom or Woof! for Doom in "
+           "Setup.";
     QTest::newRow("a slot in a network game: refused")
         << "chocolate-doom" << doom << "Serial Link" << 1 << none << ""
         << ""

@@ -191,9 +191,13 @@ const EngineFamily& familyOfProgram(const std::string& name) {
 }
 
 std::string enginesThatPlayOverNetwork() {
+    return enginesThat(&EngineFamily::playsOverNetwork);
+}
+
+std::string enginesThat(bool EngineFamily::*can) {
     std::vector<std::string> names;
     for (const EngineFamily& family : nativeFamilies)
-        if (family.playsOverNetwork && family.namePrefix[0] != '\0')
+        if (family.*can && family.namePrefix[0] != '\0')
             names.emplace_back(family.name);
     std::string text;
     for (size_t i = 0; i < names.size(); ++i)

@@ -54,12 +54,12 @@ struct EngineFamily {
     SavePlace savesIn;
     const char* dataName;
     const char* saveName;
-    std::array<int, GameCount> saveSlots;
+    ByGame<int> saveSlots;
     // The -complevel it is given, by game, to record a demo that any
     // engine plays (nullptr: none): Woof! records a vanilla demo only with
     // "-complevel vanilla", and DSDA-Doom refuses to record without one (3
     // for Doom, 2 for Doom II). An argument, never a response-file line.
-    std::array<const char*, GameCount> recordComplevel;
+    ByGame<const char*> recordComplevel;
     // Is given the level's -warp when it plays a demo back: a DOS game
     // ignores it, but DSDA-Doom crashes on a -warp the demo never reaches
     // and the other engines fast-forward to it.
@@ -98,6 +98,9 @@ const EngineFamily& engineFamily(const platform::ProgramFacts& program);
 // The family of a native program by its file name alone ("crispy-doom").
 const EngineFamily& familyOfProgram(const std::string& programName);
 
-// The named native engines that play network games, for messages:
-// "Chocolate Doom, Crispy Doom or Woof!".
+// The named native engines that can do something (a flag of their row),
+// for messages: "Chocolate Doom, Crispy Doom or Woof!".
+std::string enginesThat(bool EngineFamily::*can);
+
+// Those that play network games.
 std::string enginesThatPlayOverNetwork();

@@ -44,7 +44,8 @@ void checkFiles(const LaunchChoices& choices, const AppState& state,
                 refuse(file + " is a DeHackEd patch, and " + family.name +
                        " takes none: a patch changes the game's program itself, which no switch "
                        "does for a DOS game. Remove it from the Files in Extras, or play the mod "
-                       "with a native engine such as Chocolate Doom, which loads it with -deh.");
+                       "with a native engine (" +
+                       enginesThat(&EngineFamily::takesPatches) + "), which loads it with -deh.");
     const size_t wads = wadsLoaded(state.WadPath, choices.files).size();
     if (family.maxWads && wads > family.maxWads)
         refuse("it would load " + std::to_string(wads) + " WADs, and " + family.name +
@@ -133,7 +134,7 @@ void checkDosSaves(GameId game, const platform::ProgramFacts& started, const App
     auto refuse = [&](const std::string& why) {
         throw platform::Failure("Cannot start " + name + ": " + why + " Nothing was started.");
     };
-    for (int slot = 0; slot < family.saveSlots[indexOf(game)]; ++slot) {
+    for (int slot = 0; slot < family.saveSlots[game]; ++slot) {
         std::filesystem::path in = folder;
         std::string save = dosSaveName(game, slot);
         // A save in a folder of its own (Hexen's HEXNDATA): the folder first.
@@ -169,8 +170,9 @@ std::filesystem::path checkSaveAndDemo(GameId game, const LaunchChoices& choices
                 std::string(family.name) +
                 " loads no saved game from its command line (it stops at once with \"Unknown "
                 "command line option\" for -loadgame). Pick \"None\" as Saved Game in Extras and "
-                "load the game from its menu, or locate Chocolate Doom, Crispy Doom or Woof! for " +
-                name + " in Setup. Nothing was started.");
+                "load the game from its menu, or locate " +
+                enginesThat(&EngineFamily::loadsSavedGames) + " for " + name +
+                " in Setup. Nothing was started.");
     }
     if (choices.savedGame >= 0)
         if (const auto file = savedGameFile(game, choices.savedGame, state, facts))
@@ -218,7 +220,7 @@ std::vector<std::string> compatibilityArguments(GameId game, const LaunchChoices
                                                 const EngineFamily& family) {
     const GameRow& row = gameRow(game);
     const char* recording =
-        choices.demo == DemoUse::Record ? family.recordComplevel[indexOf(game)] : nullptr;
+        choices.demo == DemoUse::Record ? family.recordComplevel[game] : nullptr;
     const std::string& level = choices.compatibility;
     if (level.empty()) {
         if (recording)

@@ -9,6 +9,7 @@
 #include "platform/files/FilePlace.h"
 #include "platform/files/SectionFile.h"
 #include "platform/files/ZipArchive.h"
+#include "state/GameTable.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,13 +37,18 @@ std::optional<GameId> gameOfFiles(const std::vector<fs::path>& files) {
             continue;
         const std::vector<std::string> lumps = platform::wadLumpNames(file);
         auto has = [&](auto&& test) { return std::any_of(lumps.begin(), lumps.end(), test); };
-        if (has([](const std::string& name) { return name == "BEHAVIOR"; }))
-            return GameId::Hexen;
-        if (has([](const std::string& name) {
-                return name.size() == 5 && name.rfind("MAP", 0) == 0 && std::isdigit(name[3]) &&
-                       std::isdigit(name[4]);
-            }))
-            return GameId::Doom2;
+        // A lump of a game's own tells before numbered maps, which two games have.
+        for (GameId game : AllGames)
+            if (const char* own = gameRow(game).modLump;
+                own && has([own](const std::string& name) { return name == own; }))
+                return game;
+        const bool numberedMaps = has([](const std::string& name) {
+            return name.size() == 5 && name.rfind("MAP", 0) == 0 && std::isdigit(name[3]) &&
+                   std::isdigit(name[4]);
+        });
+        for (GameId game : AllGames)
+            if (numberedMaps && gameRow(game).toldByNumberedMaps)
+                return game;
         return std::nullopt; // the first WAD does not tell
     }
     return std::nullopt;

@@ -91,7 +91,7 @@ std::optional<SavePlaces> savePlaces(GameId game, const AppState& state,
     const platform::ProgramFacts program = facts.program(locatedProgram(where));
     const EngineFamily& family = engineFamily(program);
     SavePlaces places;
-    places.slotCount = family.saveSlots[indexOf(game)];
+    places.slotCount = family.saveSlots[game];
     if (!family.loadsSavedGames || places.slotCount == 0)
         return std::nullopt;
     if (family.savesIn == SavePlace::GameFolder) {

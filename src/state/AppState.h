@@ -17,6 +17,20 @@ inline constexpr size_t indexOf(GameId game) {
     return static_cast<size_t>(game);
 }
 
+// A value for each game, given in AllGames' order: exactly one a game, or
+// the program does not build, so that a game added to the list cannot get
+// a zero in a table that was not brought up to date.
+template <typename T> class ByGame {
+public:
+    template <typename... Values>
+    requires(sizeof...(Values) == GameCount) constexpr ByGame(Values... values)
+        : values_{T(values)...} {}
+    constexpr const T& operator[](GameId game) const { return values_[indexOf(game)]; }
+
+private:
+    std::array<T, GameCount> values_;
+};
+
 // Where one game lives and how it is started, as read from the location file.
 struct GameState {
     std::string ExePath; // the direct launch command: executable + " @Bolt_Rig.cfg"

@@ -77,6 +77,12 @@ struct GameRow {
     // The file its settings are kept in by the original game and by the
     // engines that keep its ways (Chocolate and Crispy Doom).
     const char* configName; // "default.cfg"
+    // How a mod's first WAD tells that it is for this game, where it can:
+    // a lump only the game's maps have (Hexen's "BEHAVIOR"), or, for a game
+    // whose maps are numbered, its MAPnn lumps. Doom's and Heretic's ExMy
+    // maps look alike, so such a WAD tells neither.
+    const char* modLump; // null: none of its own
+    bool toldByNumberedMaps;
 
     // Its network games: whether it has the second deathmatch rules
     // (-altdeath), and the classes a player picks from (-class N, N the
