@@ -296,6 +296,91 @@ std::string serialDriverMissing(const GameState& game) {
            "them), or pick \"Normal\" as Game Type.";
 }
 
+// Refuses a network game the located program cannot play, and a modem
+// game that neither answers nor dials.
+void refuseNetworkGame(const GameState& where, const platform::ProgramFacts& located,
+                       const NetworkGame& network) {
+    // A native engine has no serial driver: it plays over the network
+    // itself, so its serial command starts the engine.
+    if (located.is(platform::ProgramKind::Native) && network.type != NetworkGame::Type::None &&
+        !engineFamily(located).playsOverNetwork)
+        throw platform::Failure(
+            "Cannot start \"" + locatedProgram(where) + "\": " + engineFamily(located).name +
+            " plays no network game (it stops at once with \"Unknown command line option\"). "
+            "Pick \"Normal\" as Game Type to play alone, or locate an engine that plays over the "
+            "network in Setup, such as " +
+            enginesThatPlayOverNetwork() + ". Nothing was started.");
+    // A modem either waits for a call or makes one; nothing says which.
+    if (network.type == NetworkGame::Type::Modem && network.role == NetworkGame::Role::Neither)
+        throw platform::Failure(
+            "A Modem game needs Answer or Dial: pick \"Modem\" as Game Type again and choose "
+            "Answer in Modem Settings to wait for the other player, or Dial to call them. Nothing "
+            "was started.");
+}
+
+// The program state whose switches the response file holds: as it is,
+// except that a DOS serial driver that calls dials the address with its
+// port.
+AppState dialledState(const AppState& state, const NetworkGame& network, bool native, int port) {
+    AppState written = state;
+    if (network.role != NetworkGame::Role::Call)
+        return written;
+    std::string why;
+    const auto address = platform::parseAddress(network.address, port, &why);
+    if (!address)
+        throw platform::Failure(refusedAddress(network, why, port));
+    if (!native && network.type == NetworkGame::Type::Modem)
+        written.DialArg = " -dial " + platform::addressText(*address);
+    return written;
+}
+
+// The response file's bytes: the launch's switches, and for a DOS game
+// More Switches last, which it reads from there.
+std::string responseContent(GameId game, const LaunchChoices& played, const AppState& written,
+                            const std::vector<std::string>& more,
+                            const platform::ProgramFacts& started) {
+    std::vector<std::string> lines = responseSwitches(game, played, written);
+    if (!more.empty() && started.is(platform::ProgramKind::Dos)) {
+        std::string line;
+        for (const std::string& word : more)
+            line += " " + word;
+        lines.push_back(line);
+    }
+    return responseBytes(lines);
+}
+
+// What the response file says is played: the Warp list of the WADs the
+// launch loads, and for an engine that joins, none of the network rules of
+// its own: it plays by the host's.
+LaunchChoices playedChoices(GameId game, const LaunchChoices& choices, const AppState& state,
+                            const GameState& where, NetworkSide side,
+                            const platform::LaunchFacts& facts) {
+    LaunchChoices played = choices;
+    played.warps = warpList(game, state.WadPath, choices.files, where.GameDir, facts);
+    if (side == NetworkSide::Joins) {
+        played.netGame = NetGameRule::Cooperative;
+        played.timeLimit = 0;
+    }
+    return played;
+}
+
+// What a recording writes beside its demo, and the switch a WAD that
+// replaces sprites or flats needs where the engine merges them.
+void planDemoRecordAndMerge(GameId game, const LaunchChoices& choices, const AppState& state,
+                            const EngineFamily& family, const platform::LaunchFacts& facts,
+                            platform::LaunchPlan& plan, platform::StartRequest& request) {
+    if (choices.demo == DemoUse::Record)
+        plan.demoRecord =
+            platform::PlannedFile{choices.demoName + ".txt",
+                                  demoFolder(game, state, facts) / (choices.demoName + ".txt"),
+                                  {},
+                                  false};
+    if (family.mergesSpritesAndFlats)
+        for (const std::string& wad : wadsLoaded(state.WadPath, choices.files))
+            if (facts.replacesSpritesOrFlats(facts.hostPath(wad)))
+                request.wadSwitch = "-merge";
+}
+
 } // namespace
 
 platform::PlannedFile responseFileOf(GameId game, const AppState& state,
@@ -335,24 +420,9 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     const NetworkGame network = networkGame(choices.gameType, state);
     std::optional<std::string> command = launchCommand(where, choices.gameType);
 
-    // A native engine has no serial driver: it plays over the network
-    // itself, so its serial command starts the engine.
     const bool native = locatedFacts.is(platform::ProgramKind::Native);
-    if (command && native && network.type != NetworkGame::Type::None &&
-        !engineFamily(locatedFacts).playsOverNetwork)
-        throw platform::Failure(
-            "Cannot start \"" + locatedProgram(where) + "\": " + engineFamily(locatedFacts).name +
-            " plays no network game (it stops at once with \"Unknown command line option\"). "
-            "Pick \"Normal\" as Game Type to play alone, or locate an engine that plays over the "
-            "network in Setup, such as " +
-            enginesThatPlayOverNetwork() + ". Nothing was started.");
-    // A modem either waits for a call or makes one; nothing says which.
-    if (command && network.type == NetworkGame::Type::Modem &&
-        network.role == NetworkGame::Role::Neither)
-        throw platform::Failure(
-            "A Modem game needs Answer or Dial: pick \"Modem\" as Game Type again and choose "
-            "Answer in Modem Settings to wait for the other player, or Dial to call them. Nothing "
-            "was started.");
+    if (command)
+        refuseNetworkGame(where, locatedFacts, network);
     platform::StartRequest request;
     platform::ProgramFacts started = locatedFacts;
     request.program = locatedProgram(where);
@@ -377,39 +447,15 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
                              started.is(platform::ProgramKind::Dos) &&
                              facts.playersSerialPort(network.comPort);
 
-    // The response file holds the program state's switches, except that a
-    // DOS serial driver dials the address with its port.
-    AppState written = state;
     const int port = facts.meetingPort();
-    if (command && network.role == NetworkGame::Role::Call && !playersPort) {
-        std::string why;
-        const auto address = platform::parseAddress(network.address, port, &why);
-        if (!address)
-            throw platform::Failure(refusedAddress(network, why, port));
-        if (!native && network.type == NetworkGame::Type::Modem)
-            written.DialArg = " -dial " + platform::addressText(*address);
-    }
+    const AppState written =
+        command && !playersPort ? dialledState(state, network, native, port) : state;
 
-    // An engine that joins plays by the host's rules: it is given none of
-    // its own, so its response file says what it plays.
-    LaunchChoices played = choices;
-    played.warps = warpList(game, state.WadPath, choices.files, where.GameDir, facts);
     const NetworkSide side = networkSide(network, native);
-    if (side == NetworkSide::Joins) {
-        played.netGame = NetGameRule::Cooperative;
-        played.timeLimit = 0;
-    }
+    const LaunchChoices played = playedChoices(game, choices, state, where, side, facts);
     platform::LaunchPlan plan;
     plan.responseFile = platform::responseFilePlace(responseName, locatedFacts, facts);
-    std::vector<std::string> lines = responseSwitches(game, played, written);
-    // A DOS game reads More Switches from its response file, last.
-    if (!more.empty() && started.is(platform::ProgramKind::Dos)) {
-        std::string line;
-        for (const std::string& word : more)
-            line += " " + word;
-        lines.push_back(line);
-    }
-    plan.responseFile.content = responseBytes(lines);
+    plan.responseFile.content = responseContent(game, played, written, more, started);
     if (!command)
         return plan;
 
@@ -437,16 +483,7 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     request.leaveOutWarp = playsDemoBack(choices) && !family.warpsDuringPlayback;
     request.playedDemo = playedDemo;
     plan.demoPlayed = playedDemo;
-    if (choices.demo == DemoUse::Record)
-        plan.demoRecord =
-            platform::PlannedFile{choices.demoName + ".txt",
-                                  demoFolder(game, state, facts) / (choices.demoName + ".txt"),
-                                  {},
-                                  false};
-    if (family.mergesSpritesAndFlats)
-        for (const std::string& wad : wadsLoaded(state.WadPath, choices.files))
-            if (facts.replacesSpritesOrFlats(facts.hostPath(wad)))
-                request.wadSwitch = "-merge";
+    planDemoRecordAndMerge(game, choices, state, family, facts, plan, request);
     platform::planStart(plan, request, started, facts);
     // An engine that hosts and finds the port taken says so and waits in a
     // window of its own: its words are watched for.
