@@ -192,35 +192,78 @@ std::string OpenPlace::text() const {
     return place.string() + " can be changed by another user: " + why + ". " + mend;
 }
 
+namespace {
+
+const std::string ownFolder = "Keep it in a folder of your own";
+
+std::optional<OpenPlace> openPlace(const fs::path& place, const std::string& why,
+                                   const std::string& mend) {
+    return OpenPlace{place, why, mend};
+}
+
+// Why a folder on the way is open to others: another user's, or others may
+// write it and it is not sticky. othersWrite gets who else may write it
+// ("" when no one), which a sticky folder allows.
+std::optional<OpenPlace> openFolder(const fs::path& folder, const struct stat& st, uid_t player,
+                                    std::string& othersWrite) {
+    if (!ours(st, player))
+        return openPlace(
+            folder, "it belongs to " + userName(st.st_uid) + ", who can replace anything in it",
+            ownFolder + ".");
+    othersWrite = othersMayWrite(folder, st, player);
+    if (!othersWrite.empty() && (st.st_mode & S_ISVTX) == 0)
+        return openPlace(folder, othersWrite + ", so anything in it can be replaced",
+                         ownFolder + ", or make that folder sticky (chmod +t " + folder.string() +
+                             "), so that only an entry's owner may replace it, and own what Bolt "
+                             "Rig uses in it.");
+    return std::nullopt;
+}
+
+// Why the file at the end of the way is open to others: its own bits.
+std::optional<OpenPlace> openFile(const fs::path& file, const struct stat& st, uid_t player) {
+    if (const std::string why = othersMayWrite(file, st, player); !why.empty())
+        return openPlace(file, why + ", so what it holds can be changed",
+                         "Take the others' write permission away (chmod go-w " + file.string() +
+                             "), or keep a copy of your own in a folder of your own.");
+    return std::nullopt;
+}
+
+// Puts a link's target in front of the names still to walk, from "/" when
+// it is absolute; why not, where it cannot be followed.
+std::optional<OpenPlace> followLink(const fs::path& link, int& links, std::deque<std::string>& rest,
+                                    fs::path& folder, struct stat& folderSt) {
+    if (++links > maxLinks)
+        return openPlace(link, "it is one of too many links in a row", ownFolder + ".");
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(link, ec);
+    if (ec)
+        return openPlace(link, "its link cannot be read: " + ec.message(), ownFolder + ".");
+    const std::vector<std::string> names = namesOf(target);
+    rest.insert(rest.begin(), names.begin(), names.end());
+    if (target.is_absolute()) {
+        folder = "/";
+        ::lstat("/", &folderSt);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player,
                                           struct stat* reached) {
-    auto open = [](const fs::path& place, const std::string& why, const std::string& mend) {
-        return std::optional<OpenPlace>(OpenPlace{place, why, mend});
-    };
-    const std::string ownFolder = "Keep it in a folder of your own";
-
     fs::path folder = "/";
     struct stat folderSt {};
     if (::lstat("/", &folderSt) != 0)
-        return open("/", "it cannot be looked at", ownFolder + ".");
+        return openPlace("/", "it cannot be looked at", ownFolder + ".");
     std::deque<std::string> rest;
     for (std::string& name : namesOf(path.is_absolute() ? path : fs::absolute(path)))
         rest.push_back(std::move(name));
     int links = 0;
 
     while (true) {
-        if (!ours(folderSt, player))
-            return open(folder,
-                        "it belongs to " + userName(folderSt.st_uid) +
-                            ", who can replace anything in it",
-                        ownFolder + ".");
-        const std::string othersWrite = othersMayWrite(folder, folderSt, player);
-        const bool sticky = (folderSt.st_mode & S_ISVTX) != 0;
-        if (!othersWrite.empty() && !sticky)
-            return open(folder, othersWrite + ", so anything in it can be replaced",
-                        ownFolder + ", or make that folder sticky (chmod +t " + folder.string() +
-                            "), so that only an entry's owner may replace it, and own what Bolt "
-                            "Rig uses in it.");
+        std::string othersWrite;
+        if (auto refused = openFolder(folder, folderSt, player, othersWrite))
+            return refused;
         if (rest.empty()) {
             if (reached)
                 *reached = folderSt;
@@ -234,7 +277,7 @@ std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player,
         if (name == "..") {
             folder = folder.parent_path();
             if (::lstat(folder.c_str(), &folderSt) != 0)
-                return open(folder, "it cannot be looked at", ownFolder + ".");
+                return openPlace(folder, "it cannot be looked at", ownFolder + ".");
             continue;
         }
         const fs::path entry = folder / name;
@@ -242,42 +285,28 @@ std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player,
         if (::lstat(entry.c_str(), &st) != 0) {
             if (errno == ENOENT || errno == ENOTDIR)
                 return std::nullopt; // nothing there: made in a folder that passed
-            return open(entry, std::string("it cannot be looked at: ") + std::strerror(errno),
-                        ownFolder + ".");
+            return openPlace(entry, std::string("it cannot be looked at: ") + std::strerror(errno),
+                             ownFolder + ".");
         }
         // In a sticky folder others may write, only the entry's owner can
         // replace it.
         if (!othersWrite.empty() && !ours(st, player))
-            return open(entry,
-                        "it belongs to " + userName(st.st_uid) + ", in the folder " +
-                            folder.string() + " that others may write",
-                        ownFolder + ", or replace it with a copy of your own.");
+            return openPlace(entry,
+                             "it belongs to " + userName(st.st_uid) + ", in the folder " +
+                                 folder.string() + " that others may write",
+                             ownFolder + ", or replace it with a copy of your own.");
         if (S_ISLNK(st.st_mode)) {
-            if (++links > maxLinks)
-                return open(entry, "it is one of too many links in a row", ownFolder + ".");
-            std::error_code ec;
-            const fs::path target = fs::read_symlink(entry, ec);
-            if (ec)
-                return open(entry, "its link cannot be read: " + ec.message(), ownFolder + ".");
-            const std::vector<std::string> names = namesOf(target);
-            rest.insert(rest.begin(), names.begin(), names.end());
-            if (target.is_absolute()) {
-                folder = "/";
-                ::lstat("/", &folderSt);
-            }
+            if (auto refused = followLink(entry, links, rest, folder, folderSt))
+                return refused;
             continue;
         }
         if (!ours(st, player))
-            return open(entry, "it belongs to " + userName(st.st_uid),
-                        "Keep a copy of your own in a folder of your own, or take it over "
-                        "yourself.");
+            return openPlace(entry, "it belongs to " + userName(st.st_uid),
+                             "Keep a copy of your own in a folder of your own, or take it over "
+                             "yourself.");
         if (!S_ISDIR(st.st_mode)) {
-            // The file itself: what it holds is changed through its own bits.
-            if (const std::string why = othersMayWrite(entry, st, player); !why.empty())
-                return open(entry, why + ", so what it holds can be changed",
-                            "Take the others' write permission away (chmod go-w " + entry.string() +
-                                "), or keep a copy of your own in a folder of "
-                                "your own.");
+            if (auto refused = openFile(entry, st, player))
+                return refused;
             if (reached)
                 *reached = st;
             return std::nullopt;
