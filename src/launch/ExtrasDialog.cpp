@@ -131,6 +131,21 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
         showSavedGames(); // a preset keeps its saves apart
     });
 
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(24);
+    columns->addLayout(layOutLaunchRows());
+    columns->addLayout(layOutStartedRows(), 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(14);
+    layout->addLayout(columns);
+    layout->addWidget(goBack_, 0, Qt::AlignRight);
+    orderTabs();
+    connectControls();
+    fixSize();
+}
+
+QGridLayout* ExtrasDialog::layOutLaunchRows() {
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {add_, up_, down_, remove_})
         buttons->addWidget(button);
@@ -173,6 +188,10 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
         if (control == demoName_)
             grid->addWidget(demoInfo_, row++, 1);
     }
+    return grid;
+}
+
+QGridLayout* ExtrasDialog::layOutStartedRows() {
     // Beside them, what is started: Engine, Compatibility, More Switches
     // and Command, with Copy under it.
     auto* started = new QGridLayout;
@@ -198,16 +217,10 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     }
     started->addWidget(engineRows_->copyButton(), line, 1, Qt::AlignRight);
     started->setRowStretch(line + 1, 1);
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(24);
-    columns->addLayout(grid);
-    columns->addLayout(started, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(14);
-    layout->addLayout(columns);
-    layout->addWidget(goBack_, 0, Qt::AlignRight);
+    return started;
+}
 
+void ExtrasDialog::orderTabs() {
     std::vector<QWidget*> order = {files_, add_,      up_,      down_,      remove_, savedGame_,
                                    demo_,  demoName_, netGame_, timeLimit_, players_};
     if (class_)
@@ -220,7 +233,9 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     for (size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     files_->setFocus();
+}
 
+void ExtrasDialog::connectControls() {
     connect(add_, &QPushButton::clicked, this, [this] {
         platform::guarded(this, [this] {
             ExtraFilesBrowser& browser = forms_.extraFiles().load();
@@ -264,7 +279,6 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     auto* later = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), files_, nullptr, nullptr,
                                 Qt::WidgetShortcut);
     connect(later, &QShortcut::activated, this, [this] { move(+1); });
-    fixSize();
 }
 
 void ExtrasDialog::load() {

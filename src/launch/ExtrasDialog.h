@@ -22,6 +22,8 @@ class LaunchForms;
 // network game is played (Network Game, Time Limit, Players) and, in
 // Hexen, the player's class. What it holds is remembered for the game; "Go Back" and
 // Escape keep it and close the dialog.
+class QGridLayout;
+
 class ExtrasDialog : public platform::Form {
     Q_OBJECT
 public:
@@ -63,6 +65,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The constructor's parts: the rows of the launch and, beside them, of
+    // what is started; the tab order; what each control does.
+    QGridLayout* layOutLaunchRows();
+    QGridLayout* layOutStartedRows();
+    void orderTabs();
+    void connectControls();
     void showFiles(int current);
     void move(int by);
     void remove();
