@@ -155,8 +155,10 @@ QByteArray requestedToken(const QByteArray& request) {
     return parts.words.value(0) == "open" ? parts.token : QByteArray();
 }
 
-ProgramOptions parseProgramOptions(const QByteArrayList& arguments) {
-    QCommandLineParser parser;
+namespace {
+
+// The options --help lists.
+void describeOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(QStringLiteral(
         "Starts Doom, Doom II, Heretic and Hexen with options picked from lists.\n\n"
         "Qt's own options are passed to Qt when they come before the first FILE: -platform, "
@@ -203,30 +205,20 @@ ProgramOptions parseProgramOptions(const QByteArrayList& arguments) {
                        "of the game's Extras, whose launch dialog then opens. Without --game the "
                        "game is told from the first WAD's maps, or asked."),
         QStringLiteral("[FILE...]"));
+}
 
-    // Read before the application exists, so the usage names the program itself.
-    const QString program =
-        arguments.isEmpty()
-            ? QStringLiteral("boltrig")
-            : QString::fromStdString(
-                  std::filesystem::path(arguments.first().toStdString()).filename().string());
-    auto usage = [&] {
-        return parser.helpText().replace(QStringLiteral("<executable_name>"), program);
-    };
-    auto refuse = [&](const QString& why) {
-        ProgramOptions options;
-        options.action = ProgramOptions::Action::Refuse;
-        options.exitCode = 2;
-        options.output = program + ": " + why + "\n\n" + usage();
-        return options;
-    };
-
-    ProgramOptions options;
-    options.qtArguments << (arguments.isEmpty() ? QByteArray("boltrig") : arguments.first());
+// What the arguments name besides the files and Qt's options.
+struct ArgumentsRead {
     QByteArrayList games;
     QByteArrayList presets; // --preset and --play, in their order
     bool wantsHelp = false;
     bool wantsVersion = false;
+};
+
+// Reads the arguments one by one into options and read; the reason where
+// one is refused.
+std::optional<QString> readArguments(const QByteArrayList& arguments, ProgramOptions& options,
+                                     ArgumentsRead& read) {
     bool filesOnly = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QByteArray& argument = arguments[i];
@@ -253,68 +245,104 @@ ProgramOptions parseProgramOptions(const QByteArrayList& arguments) {
         const QString shownArgument = QString::fromLocal8Bit(argument);
         bool qtValue = false;
         if (name == "h" || name == "help") {
-            wantsHelp = true;
+            read.wantsHelp = true;
         } else if (name == "v" || name == "version") {
-            wantsVersion = true;
+            read.wantsVersion = true;
         } else if (name == "print-plan" && !value) {
             options.printPlan = true;
         } else if (name == "game") {
             if (!takeValue())
-                return refuse(QStringLiteral("Missing value after '%1'.").arg(shownArgument));
-            games << *value;
+                return QStringLiteral("Missing value after '%1'.").arg(shownArgument);
+            read.games << *value;
         } else if (name == "preset" || name == "play") {
             if (!takeValue())
-                return refuse(QStringLiteral("Missing value after '%1'.").arg(shownArgument));
-            presets << *value;
+                return QStringLiteral("Missing value after '%1'.").arg(shownArgument);
+            read.presets << *value;
             options.preset = value->toStdString();
             options.play = name == "play";
         } else if (isQtOption(name, qtValue)) {
             if (!options.files.isEmpty())
-                return refuse(QStringLiteral("'%1' is one of Qt's options, which are taken only "
-                                             "before the first FILE.")
-                                  .arg(shownArgument));
+                return QStringLiteral("'%1' is one of Qt's options, which are taken only "
+                                      "before the first FILE.")
+                    .arg(shownArgument);
             options.qtArguments << argument;
             if (qtValue && !value) {
                 if (!takeValue())
-                    return refuse(QStringLiteral("Missing value after '%1'.").arg(shownArgument));
+                    return QStringLiteral("Missing value after '%1'.").arg(shownArgument);
                 options.qtArguments << *value;
             }
         } else {
-            return refuse(QStringLiteral("Unknown option '%1'.").arg(QString::fromLocal8Bit(name)));
+            return QStringLiteral("Unknown option '%1'.").arg(QString::fromLocal8Bit(name));
         }
     }
+    return std::nullopt;
+}
 
-    if (wantsHelp) {
+// What the arguments read ask together: the game named, or the reason
+// they are refused.
+std::optional<QString> checkTogether(const ArgumentsRead& read, ProgramOptions& options) {
+    if (read.presets.size() > 1)
+        return QStringLiteral("--preset or --play may be given once.");
+    if (!read.presets.isEmpty() && !read.games.isEmpty())
+        return QStringLiteral("--game goes with no preset: a preset names its game.");
+    if (options.play && options.printPlan)
+        return QStringLiteral("--print-plan takes --preset, not --play.");
+    if (!read.presets.isEmpty() && read.presets.first().isEmpty())
+        return QStringLiteral("A preset's name is not empty.");
+    if (!read.games.isEmpty()) {
+        if (read.games.size() > 1)
+            return QStringLiteral("--game may be given once.");
+        for (const GameName& name : gameNames())
+            if (read.games.first().toLower() == name.name)
+                options.game = name.game;
+        if (!options.game)
+            return QStringLiteral("unknown game \"%1\": use doom, doom2, heretic or hexen.")
+                .arg(QString::fromLocal8Bit(read.games.first()));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ProgramOptions parseProgramOptions(const QByteArrayList& arguments) {
+    QCommandLineParser parser;
+    describeOptions(parser);
+    // Read before the application exists, so the usage names the program itself.
+    const QString program =
+        arguments.isEmpty()
+            ? QStringLiteral("boltrig")
+            : QString::fromStdString(
+                  std::filesystem::path(arguments.first().toStdString()).filename().string());
+    auto usage = [&] {
+        return parser.helpText().replace(QStringLiteral("<executable_name>"), program);
+    };
+    auto refuse = [&](const QString& why) {
+        ProgramOptions options;
+        options.action = ProgramOptions::Action::Refuse;
+        options.exitCode = 2;
+        options.output = program + ": " + why + "\n\n" + usage();
+        return options;
+    };
+
+    ProgramOptions options;
+    options.qtArguments << (arguments.isEmpty() ? QByteArray("boltrig") : arguments.first());
+    ArgumentsRead read;
+    if (const auto why = readArguments(arguments, options, read))
+        return refuse(*why);
+    if (read.wantsHelp) {
         options.action = ProgramOptions::Action::ShowHelp;
         options.output = usage();
         return options;
     }
-    if (wantsVersion) {
+    if (read.wantsVersion) {
         options.action = ProgramOptions::Action::ShowVersion;
         options.output = QStringLiteral("boltrig %1\n").arg(QStringLiteral(BOLTRIG_VERSION));
         return options;
     }
-    if (presets.size() > 1)
-        return refuse(QStringLiteral("--preset or --play may be given once."));
-    if (!presets.isEmpty() && !games.isEmpty())
-        return refuse(QStringLiteral("--game goes with no preset: a preset names its game."));
-    if (options.play && options.printPlan)
-        return refuse(QStringLiteral("--print-plan takes --preset, not --play."));
-    if (!presets.isEmpty() && presets.first().isEmpty())
-        return refuse(QStringLiteral("A preset's name is not empty."));
-    if (!games.isEmpty()) {
-        if (games.size() > 1)
-            return refuse(QStringLiteral("--game may be given once."));
-        for (const GameName& name : gameNames())
-            if (games.first().toLower() == name.name)
-                options.game = name.game;
-        if (!options.game)
-            return refuse(QStringLiteral("unknown game \"%1\": use doom, doom2, heretic or hexen.")
-                              .arg(QString::fromLocal8Bit(games.first())));
-    }
+    if (const auto why = checkTogether(read, options))
+        return refuse(*why);
     return options;
 }
-
 ProgramOptions parseProgramOptions(const QStringList& arguments) {
     QByteArrayList bytes;
     for (const QString& argument : arguments)
