@@ -15,52 +15,38 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
-int main(int argc, char* argv[]) {
-    // The command line is read before anything needs a display, so --help,
-    // --version and mistakes are answered on any terminal.
-    // As the host's bytes: a file's name need not be UTF-8.
-    QByteArrayList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QByteArray(argv[i]);
-    const ProgramOptions options = parseProgramOptions(arguments);
+namespace {
+
+// What is answered on the terminal alone: --help, --version, a mistake,
+// and --print-plan, for which no window opens and nothing is written or
+// started. The exit status, or nothing when the program runs.
+std::optional<int> answeredWithoutWindow(const ProgramOptions& options, char* program) {
     if (options.action != ProgramOptions::Action::Run) {
         std::FILE* out = options.exitCode == 0 ? stdout : stderr;
         std::fputs(options.output.toLocal8Bit().constData(), out);
         return options.exitCode;
     }
-    if (options.printPlan) {
-        // No window: the plan is printed, and nothing written or started.
-        int qtArgc = 1;
-        char* qtArgv[] = {argv[0], nullptr};
-        QCoreApplication planning(qtArgc, qtArgv);
-        std::string plan;
-        const int status = printPlan(options, plan);
-        std::fwrite(plan.data(), 1, plan.size(), status == 2 ? stderr : stdout);
-        return status;
-    }
+    if (!options.printPlan)
+        return std::nullopt;
+    int qtArgc = 1;
+    char* qtArgv[] = {program, nullptr};
+    QCoreApplication planning(qtArgc, qtArgv);
+    std::string plan;
+    const int status = printPlan(options, plan);
+    std::fwrite(plan.data(), 1, plan.size(), status == 2 ? stderr : stdout);
+    return status;
+}
 
-    // The desktop's token for bringing a window forward, read before Qt
-    // takes it: a copy that runs already is handed it with the request.
-    const QByteArray token = platform::startupActivationToken();
-    // Qt is given its own options alone: a file named as one of them (a
-    // "-stylesheet=x.wad" that a shell's *.wad put on the command line)
-    // never reaches it.
-    QByteArrayList qtWords = options.qtArguments;
-    std::vector<char*> qtArgv;
-    for (QByteArray& word : qtWords)
-        qtArgv.push_back(word.data());
-    qtArgv.push_back(nullptr);
-    int qtArgc = int(qtWords.size());
-    platform::chooseNoInputMethodWithoutSeat(qtArgc, qtArgv.data());
-    QApplication application(qtArgc, qtArgv.data());
-    setApplicationIdentity();
-
-    // The drive map is made on first start; without one, every file and
-    // game fails with a message naming the drive, and the program still runs.
-    std::string problem;
+// The prefix, its drive map made on first start. Without one, problem
+// says why: every file and game then fails with a message naming the
+// drive, and the program still runs.
+std::filesystem::path preparedPrefix(std::string& problem) {
     std::filesystem::path prefix = "/nonexistent/boltrig";
     try {
         prefix = platform::DriveMap::defaultPrefix();
@@ -68,33 +54,37 @@ int main(int argc, char* argv[]) {
     } catch (const platform::Failure& failure) {
         problem = failure.what();
     }
-    platform::Host host{platform::DriveMap(prefix)};
+    return prefix;
+}
 
-    // A preset asked for by a name it does not have is told here, on the
-    // terminal too, and ends this start: nothing blank is launched.
-    if (!options.preset.empty()) {
-        std::string unknown;
-        try {
-            const std::vector<Preset> presets = readPresets(host);
-            if (!findPreset(presets, options.preset))
-                unknown = unknownPresetText(options.preset, presets);
-        } catch (const platform::Failure& failure) {
-            unknown = failure.what();
-        }
-        if (!unknown.empty()) {
-            std::fprintf(stderr, "boltrig: %s\n", unknown.c_str());
-            QMessageBox* box =
-                platform::messageBox(QMessageBox::Warning, unknown, QMessageBox::Ok, nullptr);
-            box->setObjectName(QStringLiteral("unknownPreset"));
-            box->exec();
-            return 2;
-        }
+// A preset asked for by a name it does not have is told, on the terminal
+// too: true when it was, and this start ends, with nothing blank launched.
+bool toldUnknownPreset(const std::string& name, const platform::Host& host) {
+    std::string unknown;
+    try {
+        const std::vector<Preset> presets = readPresets(host);
+        if (!findPreset(presets, name))
+            unknown = unknownPresetText(name, presets);
+    } catch (const platform::Failure& failure) {
+        unknown = failure.what();
     }
+    if (unknown.empty())
+        return false;
+    std::fprintf(stderr, "boltrig: %s\n", unknown.c_str());
+    QMessageBox* box =
+        platform::messageBox(QMessageBox::Warning, unknown, QMessageBox::Ok, nullptr);
+    box->setObjectName(QStringLiteral("unknownPreset"));
+    box->exec();
+    return true;
+}
 
-    // One copy runs for a prefix: a later start (a desktop action, --game)
-    // hands its request to it. Without a private folder, this copy runs on
-    // its own; the first launch then says why.
-    std::unique_ptr<platform::RunningCopy> copy;
+// One copy runs for a prefix: a later start (a desktop action, --game)
+// hands its request to it, and ends with the status returned. Without a
+// private folder, this copy runs on its own (copy stays empty); the first
+// launch then says why.
+std::optional<int> claimRunningCopy(std::unique_ptr<platform::RunningCopy>& copy,
+                                    const platform::Host& host, const std::filesystem::path& prefix,
+                                    const ProgramOptions& options, const QByteArray& token) {
     try {
         copy = std::make_unique<platform::RunningCopy>(
             platform::runningCopySocket(host.privateFolder(), prefix));
@@ -112,6 +102,47 @@ int main(int argc, char* argv[]) {
     } catch (const platform::Failure&) {
         copy.reset();
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // The command line is read before anything needs a display, so --help,
+    // --version and mistakes are answered on any terminal.
+    // As the host's bytes: a file's name need not be UTF-8.
+    QByteArrayList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    const ProgramOptions options = parseProgramOptions(arguments);
+    if (const auto status = answeredWithoutWindow(options, argv[0]))
+        return *status;
+
+    // The desktop's token for bringing a window forward, read before Qt
+    // takes it: a copy that runs already is handed it with the request.
+    const QByteArray token = platform::startupActivationToken();
+    // Qt is given its own options alone: a file named as one of them (a
+    // "-stylesheet=x.wad" that a shell's *.wad put on the command line)
+    // never reaches it.
+    QByteArrayList qtWords = options.qtArguments;
+    std::vector<char*> qtArgv;
+    for (QByteArray& word : qtWords)
+        qtArgv.push_back(word.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtWords.size());
+    platform::chooseNoInputMethodWithoutSeat(qtArgc, qtArgv.data());
+    QApplication application(qtArgc, qtArgv.data());
+    setApplicationIdentity();
+
+    std::string problem;
+    const std::filesystem::path prefix = preparedPrefix(problem);
+    platform::Host host{platform::DriveMap(prefix)};
+
+    if (!options.preset.empty() && toldUnknownPreset(options.preset, host))
+        return 2;
+    std::unique_ptr<platform::RunningCopy> copy;
+    if (const auto status = claimRunningCopy(copy, host, prefix, options, token))
+        return *status;
 
     AppState state;
     MainWindow window(state, host);
