@@ -98,6 +98,80 @@ std::string nameOf(const std::string& dosPath) {
     return dosPath.substr(dosPath.rfind('\\') + 1);
 }
 
+// The maps a launch will have, by their place in the game's order, with
+// the titles UMAPINFO gives them and the MAPINFO Hexen reads (the last
+// loaded, whole).
+struct LoadedMaps {
+    std::map<MapKey, LoadedMap> maps;
+    std::map<std::string, std::string> titles;
+    std::string mapinfo;
+};
+
+// The IWAD's maps, or the game's list's where it cannot be read.
+LoadedMaps iwadMaps(const GameRow& row, const std::map<MapKey, SeedMap>& seed,
+                    const std::string& gameDir, const platform::LaunchFacts& facts) {
+    LoadedMaps loaded;
+    std::optional<platform::WadMaps> iwad;
+    try {
+        const fs::path folder = facts.hostPath(gameDir);
+        if (const auto file = facts.findIwad(row.iwadNames, facts.iwadFolders(folder), nullptr))
+            iwad = facts.wadMaps(*file);
+    } catch (const platform::Failure&) {
+        // a game not located yet: the game's own list
+    }
+    if (iwad && !iwad->maps.empty()) {
+        for (const std::string& lump : iwad->maps)
+            if (const auto key = keyOf(row, lump))
+                loaded.maps[*key] = {};
+        loaded.mapinfo = iwad->mapinfo;
+    } else {
+        for (const auto& [key, entry] : seed)
+            loaded.maps[key] = {};
+    }
+    return loaded;
+}
+
+// The maps each WAD adds or replaces, in load order: the last file wins.
+void addWadMaps(LoadedMaps& loaded, const GameRow& row, const std::vector<std::string>& wads,
+                const std::vector<std::string>& files, const platform::LaunchFacts& facts) {
+    for (const std::string& wad : wads) {
+        std::optional<platform::WadMaps> contents;
+        try {
+            contents = facts.wadMaps(facts.hostPath(wad));
+        } catch (const platform::Failure&) {
+        }
+        if (!contents)
+            continue;
+        const bool inFiles = std::find(files.begin(), files.end(), wad) != files.end();
+        for (const std::string& lump : contents->maps)
+            if (const auto key = keyOf(row, lump))
+                loaded.maps[*key] = {nameOf(wad), {}, inFiles};
+        for (auto& [map, title] : umapinfoTitles(contents->umapinfo))
+            loaded.titles[map] = title;
+        if (!contents->mapinfo.empty())
+            loaded.mapinfo = contents->mapinfo;
+    }
+}
+
+// A Warp entry's text: a map of the IWAD's that nothing replaces reads as
+// in the game's own list; any other, its number, its title and the file
+// that adds it.
+std::string entryText(const GameRow& row, const std::map<MapKey, SeedMap>& seed, const MapKey& key,
+                      const LoadedMap& map, int warp, const std::string& title) {
+    const auto own = seed.find(key);
+    if (map.file.empty() && !row.warpsByMapInfo && own != seed.end() &&
+        title == own->second.title && !title.empty())
+        return own->second.text;
+    std::string text = idText(row, key, warp);
+    if (!title.empty())
+        text += (row.warpRule == WarpRule::EpisodeMap ? "    " : "") + title;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    if (!map.file.empty())
+        text += "  (" + map.file + ")";
+    return text;
+}
+
 } // namespace
 
 WarpList warpList(GameId game, const std::string& browsedWad, const std::vector<std::string>& files,
@@ -111,43 +185,11 @@ WarpList warpList(GameId game, const std::string& browsedWad, const std::vector<
 
     // The IWAD's maps, or the game's list's where it cannot be read.
     const std::map<MapKey, SeedMap> seed = seedMaps(row);
-    std::map<MapKey, LoadedMap> maps;
-    std::string mapinfo; // Hexen reads the last MAPINFO loaded, whole
-    std::optional<platform::WadMaps> iwad;
-    try {
-        const fs::path folder = facts.hostPath(gameDir);
-        if (const auto file = facts.findIwad(row.iwadNames, facts.iwadFolders(folder), nullptr))
-            iwad = facts.wadMaps(*file);
-    } catch (const platform::Failure&) {
-        // a game not located yet: the game's own list
-    }
-    if (iwad && !iwad->maps.empty()) {
-        for (const std::string& lump : iwad->maps)
-            if (const auto key = keyOf(row, lump))
-                maps[*key] = {};
-        mapinfo = iwad->mapinfo;
-    } else {
-        for (const auto& [key, entry] : seed)
-            maps[key] = {};
-    }
-    std::map<std::string, std::string> titles;
-    for (const std::string& wad : wads) {
-        std::optional<platform::WadMaps> contents;
-        try {
-            contents = facts.wadMaps(facts.hostPath(wad));
-        } catch (const platform::Failure&) {
-        }
-        if (!contents)
-            continue;
-        const bool inFiles = std::find(files.begin(), files.end(), wad) != files.end();
-        for (const std::string& lump : contents->maps)
-            if (const auto key = keyOf(row, lump))
-                maps[*key] = {nameOf(wad), {}, inFiles};
-        for (auto& [map, title] : umapinfoTitles(contents->umapinfo))
-            titles[map] = title;
-        if (!contents->mapinfo.empty())
-            mapinfo = contents->mapinfo;
-    }
+    LoadedMaps loaded = iwadMaps(row, seed, gameDir, facts);
+    addWadMaps(loaded, row, wads, files, facts);
+    const std::map<MapKey, LoadedMap>& maps = loaded.maps;
+    const std::map<std::string, std::string>& titles = loaded.titles;
+    const std::string& mapinfo = loaded.mapinfo;
 
     // Hexen warps by MAPINFO's number, in that number's order.
     const bool byMapInfo = row.warpsByMapInfo;
@@ -170,20 +212,7 @@ WarpList warpList(GameId game, const std::string& browsedWad, const std::vector<
             title = info->second.title;
         }
         WarpEntry entry;
-        // A map of the IWAD's that nothing replaces reads as in the game's own list.
-        const auto own = seed.find(key);
-        if (map.file.empty() && !byMapInfo && own != seed.end() && title == own->second.title &&
-            !title.empty())
-            entry.text = own->second.text;
-        else {
-            entry.text = idText(row, key, warp);
-            if (!title.empty())
-                entry.text += (row.warpRule == WarpRule::EpisodeMap ? "    " : "") + title;
-            while (!entry.text.empty() && entry.text.back() == ' ')
-                entry.text.pop_back();
-            if (!map.file.empty())
-                entry.text += "  (" + map.file + ")";
-        }
+        entry.text = entryText(row, seed, key, map, warp, title);
         entry.warpSwitch = switchOf(row, key, warp);
         entry.fromFiles = map.fromFiles;
         ordered.emplace_back(byMapInfo ? warp : position++, std::move(entry));
