@@ -549,8 +549,7 @@ void Host::createResponseFile(const PlannedFile& file) const {
     platform::createIfMissing(file.place, file.name);
 }
 
-void Host::carryOut(const LaunchPlan& plan,
-                    std::function<void(const EarlyStop&)> stoppedAtOnce) const {
+void Host::makePlannedFiles(const LaunchPlan& plan) const {
     makeKeptFolder(plan.responseFile);
     if (plan.folderKept)
         makeOwnFolder(plan.folder, "Cannot start " + inQuotes(plan.commandLine) +
@@ -576,6 +575,33 @@ void Host::carryOut(const LaunchPlan& plan,
         makeKeptFolder(*plan.demoRecord);
         replaceFile(plan.demoRecord->place, plan.demoRecord->name, plan.demoRecord->content);
     }
+}
+
+void Host::startEngine(const LaunchPlan& plan,
+                       std::function<void(const EarlyStop&)> stoppedAtOnce) const {
+    // An engine is watched for its first seconds: one that stops at
+    // once, or says it cannot go on, is told, with what it printed.
+    fs::path log = "/dev/null";
+    try {
+        log = newEngineLog(privateFolder());
+    } catch (const Failure&) {
+        // No folder of the launcher's own: the engine is watched, unheard.
+    }
+    try {
+        startWatched(
+            plan.program, plan.arguments, plan.folder, log, watches_.get(),
+            stoppedAtOnce ? std::move(stoppedAtOnce) : [](const EarlyStop&) {}, plan.failureWords,
+            environmentWith(plan.environment));
+    } catch (const Failure& failure) {
+        throw Failure("Cannot start " + inQuotes(plan.commandLine) + ": " + plan.program.string() +
+                      " cannot be started: " + failure.what() + ".");
+    }
+    ++programsStarted_;
+}
+
+void Host::carryOut(const LaunchPlan& plan,
+                    std::function<void(const EarlyStop&)> stoppedAtOnce) const {
+    makePlannedFiles(plan);
 
     QStringList arguments;
     for (const std::string& argument : plan.arguments)
@@ -583,27 +609,9 @@ void Host::carryOut(const LaunchPlan& plan,
     switch (plan.start) {
     case LaunchPlan::Start::Nothing:
         return;
-    case LaunchPlan::Start::Program: {
-        // An engine is watched for its first seconds: one that stops at
-        // once, or says it cannot go on, is told, with what it printed.
-        fs::path log = "/dev/null";
-        try {
-            log = newEngineLog(privateFolder());
-        } catch (const Failure&) {
-            // No folder of the launcher's own: the engine is watched, unheard.
-        }
-        try {
-            startWatched(
-                plan.program, plan.arguments, plan.folder, log, watches_.get(),
-                stoppedAtOnce ? std::move(stoppedAtOnce) : [](const EarlyStop&) {},
-                plan.failureWords, environmentWith(plan.environment));
-        } catch (const Failure& failure) {
-            throw Failure("Cannot start " + inQuotes(plan.commandLine) + ": " +
-                          plan.program.string() + " cannot be started: " + failure.what() + ".");
-        }
-        ++programsStarted_;
+    case LaunchPlan::Start::Program:
+        startEngine(plan, std::move(stoppedAtOnce));
         return;
-    }
     case LaunchPlan::Start::DosBox:
         arguments << QStringLiteral("-conf")
                   << QString::fromStdString(writePrivateFile(plan.privateFolder, "dosbox", ".conf",

@@ -138,6 +138,11 @@ public:
     int programsStarted() const { return programsStarted_; }
 
 private:
+    // carryOut's parts: what the plan makes before anything starts, and a
+    // native engine started under the watch.
+    void makePlannedFiles(const LaunchPlan& plan) const;
+    void startEngine(const LaunchPlan& plan,
+                     std::function<void(const EarlyStop&)> stoppedAtOnce) const;
     // The launcher's own folder for a game in a host folder, in the prefix.
     std::filesystem::path keptFolder(const std::filesystem::path& gameFolder) const;
 
