@@ -324,6 +324,46 @@ fs::path newEngineLog(const fs::path& folder) {
            ("engine-" + std::to_string(::getpid()) + "-" + std::to_string(++started) + ".log");
 }
 
+namespace {
+
+// What the engine's exec said through its pipe: 0 when it worked (the pipe
+// closed), else the errno it failed with. The pipe's end is closed.
+int execErrorFrom(int fd) {
+    int error = 0;
+    ssize_t got;
+    do
+        got = ::read(fd, &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    closeEnd(fd);
+    return got == sizeof error ? error : 0;
+}
+
+// What the player is told of a watch's report: a failure word with the
+// line it came in, or an end with a status or a crash; nothing for an
+// engine that ended well.
+std::optional<EarlyStop> earlyStopOf(const Report& report, const fs::path& log,
+                                     const std::vector<std::string>& failureWords) {
+    EarlyStop stop;
+    if (report.kind == Report::FailureWord) {
+        const std::string& word = failureWords.at(size_t(report.value));
+        stop.failureLine = lineWith(log, word);
+        if (stop.failureLine.empty())
+            stop.failureLine = word;
+    } else {
+        const int code = report.value;
+        if (WIFEXITED(code))
+            stop.status = WEXITSTATUS(code);
+        else if (WIFSIGNALED(code) && isCrash(WTERMSIG(code)))
+            stop.crashSignal = WTERMSIG(code);
+        if (stop.status == 0 && stop.crashSignal == 0)
+            return std::nullopt;
+    }
+    stop.lastLines = lastLinesOf(log, 5);
+    return stop;
+}
+
+} // namespace
+
 void startWatched(const fs::path& program, const std::vector<std::string>& arguments,
                   const fs::path& folder, const fs::path& log, QObject* owner,
                   std::function<void(const EarlyStop&)> stopped,
@@ -370,14 +410,7 @@ void startWatched(const fs::path& program, const std::vector<std::string>& argum
     while (::waitpid(watcher, nullptr, 0) < 0 && errno == EINTR) {
     }
 
-    // The engine's exec either works (the pipe closes) or says why it failed.
-    int error = 0;
-    ssize_t got;
-    do
-        got = ::read(execError.read, &error, sizeof error);
-    while (got < 0 && errno == EINTR);
-    closeEnd(execError.read);
-    if (got == sizeof error) {
+    if (const int error = execErrorFrom(execError.read)) {
         closeEnd(status.read);
         throw Failure(std::strerror(error));
     }
@@ -388,25 +421,9 @@ void startWatched(const fs::path& program, const std::vector<std::string>& argum
                      [watch, log, failureWords, stopped = std::move(stopped)] {
                          const std::optional<Report> report = watch->finish();
                          watch->deleteLater();
-                         if (!report)
-                             return; // it runs on
-                         EarlyStop stop;
-                         if (report->kind == Report::FailureWord) {
-                             const std::string& word = failureWords.at(size_t(report->value));
-                             stop.failureLine = lineWith(log, word);
-                             if (stop.failureLine.empty())
-                                 stop.failureLine = word;
-                         } else {
-                             const int code = report->value;
-                             if (WIFEXITED(code))
-                                 stop.status = WEXITSTATUS(code);
-                             else if (WIFSIGNALED(code) && isCrash(WTERMSIG(code)))
-                                 stop.crashSignal = WTERMSIG(code);
-                             if (stop.status == 0 && stop.crashSignal == 0)
-                                 return;
-                         }
-                         stop.lastLines = lastLinesOf(log, 5);
-                         stopped(stop);
+                         if (report) // else it runs on
+                             if (const auto stop = earlyStopOf(*report, log, failureWords))
+                                 stopped(*stop);
                      });
 }
 
