@@ -70,6 +70,37 @@ LaunchChoices lastChoices(GameId game, AppState& state, const platform::Host& ho
     return choices;
 }
 
+// The files named on the command line, each a WAD, a patch or an archive;
+// an archive's files where it was unpacked before: nothing is written.
+std::vector<std::filesystem::path> givenFiles(const ProgramOptions& options,
+                                              const platform::Host& host) {
+    std::vector<std::filesystem::path> files;
+    for (const QByteArray& file : options.files)
+        files.emplace_back(file.toStdString());
+    for (const std::filesystem::path& file : files)
+        if (std::string why = notAModFile(file, file.string()); !why.empty())
+            throw platform::Failure(why);
+    return withArchivesOpened(files, host, false);
+}
+
+// Adds the files to a game's Files as the command line does, in memory
+// only: each by its DOS path, once.
+void addInMemory(const std::vector<std::filesystem::path>& files, const platform::DriveMap& drives,
+                 std::vector<std::string>& list) {
+    for (const std::filesystem::path& file : files) {
+        if (std::string why = notAModFile(file, file.string()); !why.empty())
+            throw platform::Failure(why);
+        const auto dos = drives.toDos(file);
+        if (!dos)
+            throw platform::Failure("Cannot add " + file.string() +
+                                    ": no drive of Bolt Rig's reaches it.");
+        if (const std::string why = whyNoDosPath(*dos, file.string()); !why.empty())
+            throw platform::Failure("Cannot add " + file.string() + ": " + why + ".");
+        if (std::find(list.begin(), list.end(), *dos) == list.end())
+            list.push_back(*dos);
+    }
+}
+
 } // namespace
 
 int printPlan(const ProgramOptions& options, std::string& out) {
@@ -83,14 +114,7 @@ int printPlan(const ProgramOptions& options, std::string& out) {
         AppState state;
         if (const std::string problem = ReadLocationFileOnly(state, host); !problem.empty())
             throw platform::Failure(problem);
-        std::vector<std::filesystem::path> files;
-        for (const QByteArray& file : options.files)
-            files.emplace_back(file.toStdString());
-        for (const std::filesystem::path& file : files)
-            if (std::string why = notAModFile(file, file.string()); !why.empty())
-                throw platform::Failure(why);
-        // An archive's files, where it was unpacked before: nothing is written.
-        files = withArchivesOpened(files, host, false);
+        const std::vector<std::filesystem::path> files = givenFiles(options, host);
         std::optional<GameId> game = options.game;
         std::vector<Preset> presets;
         const Preset* preset = nullptr;
@@ -114,20 +138,7 @@ int printPlan(const ProgramOptions& options, std::string& out) {
             state.extrasOf(*game) = extrasOfPreset(*preset);
         else if (const std::string why = readExtras(*game, state, host); !why.empty())
             throw platform::Failure(why);
-        // The files, as the command line adds them, in memory only.
-        std::vector<std::string>& list = state.extrasOf(*game).Files;
-        for (const std::filesystem::path& file : files) {
-            if (std::string why = notAModFile(file, file.string()); !why.empty())
-                throw platform::Failure(why);
-            const auto dos = drives.toDos(file);
-            if (!dos)
-                throw platform::Failure("Cannot add " + file.string() +
-                                        ": no drive of Bolt Rig's reaches it.");
-            if (const std::string why = whyNoDosPath(*dos, file.string()); !why.empty())
-                throw platform::Failure("Cannot add " + file.string() + ": " + why + ".");
-            if (std::find(list.begin(), list.end(), *dos) == list.end())
-                list.push_back(*dos);
-        }
+        addInMemory(files, drives, state.extrasOf(*game).Files);
         const std::string& folder = state[*game].GameDir;
         if (folder.find_first_not_of(' ') == std::string::npos)
             throw platform::Failure(std::string(gameRow(*game).name) +
