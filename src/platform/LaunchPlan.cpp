@@ -108,6 +108,38 @@ void demoArguments(LaunchPlan& plan, const StartRequest& request, const LaunchFa
     plan.arguments = std::move(kept);
 }
 
+// Gives an engine the game's IWAD, the first found where the engine looks
+// and no other user can change it; a failure that says where it looked.
+void giveIwad(LaunchPlan& plan, const StartRequest& request, const LaunchFacts& facts,
+              const fs::path& gameFolder, const std::string& game) {
+    const std::vector<fs::path> folders = facts.iwadFolders(gameFolder);
+    std::string passedOver;
+    const auto iwad = facts.findIwad(request.iwadNames, folders, &passedOver);
+    if (!iwad) {
+        std::vector<std::string> places;
+        for (const fs::path& folder : folders)
+            places.push_back(folder.string());
+        throw Failure("Cannot start " + game + " with " + request.program +
+                      ": it is an engine that plays whichever game's IWAD it finds, and no IWAD "
+                      "of " +
+                      game + " was found. Bolt Rig looked for " + joined(request.iwadNames, "or") +
+                      " (any letter case) in " + joined(places, "and") + ". " +
+                      whereIwadsComeFrom(request, game) +
+                      (passedOver.empty()
+                           ? std::string()
+                           : " It passed over an IWAD that is not yours alone: " + passedOver));
+    }
+    // An engine reads more than its IWAD from the IWAD's folder (Crispy
+    // Doom NERVE.WAD, DSDA-Doom a .gwa): from one others may add to, it is
+    // given a link in a folder of the launcher's own instead.
+    fs::path given = *iwad;
+    if (!facts.sharedFolder(iwad->parent_path()).empty()) {
+        given = facts.keptIwad(*iwad);
+        plan.links.push_back({given, *iwad});
+    }
+    plan.arguments = {"-iwad", given.string()};
+}
+
 void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFacts& program,
                 const LaunchFacts& facts) {
     // An engine is not given the command line's response file: the message
@@ -124,32 +156,8 @@ void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFact
     plan.folderKept = plan.folder != gameFolder;
 
     // An engine plays whichever IWAD it finds first: it is given the game's.
-    if (!request.iwadNames.empty() && !program.passesItsOwnIwad) {
-        const std::vector<fs::path> folders = facts.iwadFolders(gameFolder);
-        std::string passedOver;
-        const auto iwad = facts.findIwad(request.iwadNames, folders, &passedOver);
-        if (!iwad) {
-            std::vector<std::string> places;
-            for (const fs::path& folder : folders)
-                places.push_back(folder.string());
-            fail("it is an engine that plays whichever game's IWAD it finds, and no IWAD of " +
-                 game + " was found. Bolt Rig looked for " + joined(request.iwadNames, "or") +
-                 " (any letter case) in " + joined(places, "and") + ". " +
-                 whereIwadsComeFrom(request, game) +
-                 (passedOver.empty()
-                      ? std::string()
-                      : " It passed over an IWAD that is not yours alone: " + passedOver));
-        }
-        // An engine reads more than its IWAD from the IWAD's folder (Crispy
-        // Doom NERVE.WAD, DSDA-Doom a .gwa): from one others may add to, it is
-        // given a link in a folder of the launcher's own instead.
-        fs::path given = *iwad;
-        if (!facts.sharedFolder(iwad->parent_path()).empty()) {
-            given = facts.keptIwad(*iwad);
-            plan.links.push_back({given, *iwad});
-        }
-        plan.arguments = {"-iwad", given.string()};
-    }
+    if (!request.iwadNames.empty() && !program.passesItsOwnIwad)
+        giveIwad(plan, request, facts, gameFolder, game);
 
     // The switches themselves, from the bytes just decided: not every
     // engine reads a response file. An engine has no serial driver, so a
