@@ -79,22 +79,26 @@ std::string groupMayWrite(gid_t gid, uid_t player, const std::string& how) {
     return "the " + groupName(gid) + " may write it (" + how + ")";
 }
 
-// Who besides the owner may write an entry, read from its access ACL:
-// named users and groups, the owning group and others, each within the
-// mask. Empty when no one; nothing when the entry has no ACL beyond its mode
-// or its file system keeps none, and the mode says it all.
-std::optional<std::string> aclSaysWho(const fs::path& path, const struct stat& st, uid_t player) {
+// Who an entry's access ACL lets write it, besides its owner: each entry
+// that gives write (a named user or group, the owning group, others), and
+// whether the mask lets those through. Nothing when the entry has no ACL
+// beyond its mode or its file system keeps none.
+struct AclWriters {
+    struct Grant {
+        acl_tag_t tag;
+        id_t id;
+    };
+    std::vector<Grant> grants;
+    bool maskAllowsWrite = true;
+};
+
+std::optional<AclWriters> aclWriters(const fs::path& path) {
     if (::acl_extended_file_nofollow(path.c_str()) != 1)
         return std::nullopt;
     acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
     if (!acl)
         return std::nullopt;
-    struct Grant {
-        acl_tag_t tag;
-        id_t id;
-    };
-    std::vector<Grant> writers;
-    bool maskAllowsWrite = true;
+    AclWriters writers;
     acl_entry_t entry;
     for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1;
          which = ACL_NEXT_ENTRY) {
@@ -104,7 +108,7 @@ std::optional<std::string> aclSaysWho(const fs::path& path, const struct stat& s
             continue;
         const bool write = ::acl_get_perm(permissions, ACL_WRITE) == 1;
         if (tag == ACL_MASK) {
-            maskAllowsWrite = write;
+            writers.maskAllowsWrite = write;
             continue;
         }
         if (!write || tag == ACL_USER_OBJ)
@@ -118,11 +122,22 @@ std::optional<std::string> aclSaysWho(const fs::path& path, const struct stat& s
                 tag == ACL_USER ? *static_cast<uid_t*>(qualifier) : *static_cast<gid_t*>(qualifier);
             ::acl_free(qualifier);
         }
-        writers.push_back({tag, id});
+        writers.grants.push_back({tag, id});
     }
     ::acl_free(acl);
+    return writers;
+}
 
-    for (const Grant& grant : writers) {
+// Who besides the owner may write an entry, read from its access ACL:
+// named users and groups, the owning group and others, each within the
+// mask. Empty when no one; nothing when the entry has no ACL beyond its mode
+// or its file system keeps none, and the mode says it all.
+std::optional<std::string> aclSaysWho(const fs::path& path, const struct stat& st, uid_t player) {
+    const std::optional<AclWriters> writers = aclWriters(path);
+    if (!writers)
+        return std::nullopt;
+    const bool maskAllowsWrite = writers->maskAllowsWrite;
+    for (const AclWriters::Grant& grant : writers->grants) {
         switch (grant.tag) {
         case ACL_USER:
             if (maskAllowsWrite && grant.id != player && grant.id != 0)
