@@ -63,6 +63,30 @@ std::string ReadLocationFileOnly(AppState& state, const platform::Host& host) {
 
 namespace {
 
+namespace {
+
+// Reads the file's passes of eight lines (the four games' commands, then
+// their folders): the last pass holds. A pass cut short is a failure.
+void readPasses(platform::TextFile& in, AppState& state, const std::string& name) {
+    std::array<std::string, 8> pass;
+    size_t linesRead = 0;
+    while (!in.atEnd()) {
+        for (auto& line : pass) {
+            if (in.atEnd())
+                throw platform::Failure(name + " ends in the middle of its eight lines (it holds " +
+                                        std::to_string(linesRead) + " lines).");
+            line = in.readLine();
+            ++linesRead;
+        }
+        for (GameId game : AllGames) {
+            state[game].ExePath = pass[indexOf(game)];
+            state[game].DirPath = pass[4 + indexOf(game)];
+        }
+    }
+}
+
+} // namespace
+
 std::string readLocationFile(AppState& state, const platform::Host& host, bool create) {
     for (auto& game : state.games)
         game = GameState{};
@@ -89,22 +113,7 @@ std::string readLocationFile(AppState& state, const platform::Host& host, bool c
                                     "): it was replaced while Bolt Rig opened it. Start Bolt "
                                     "Rig again; if this happens again, another user may be "
                                     "changing the folder it is in.");
-        std::array<std::string, 8> pass;
-        size_t linesRead = 0;
-        while (!in.atEnd()) {
-            for (auto& line : pass) {
-                if (in.atEnd())
-                    throw platform::Failure(name +
-                                            " ends in the middle of its eight lines (it holds " +
-                                            std::to_string(linesRead) + " lines).");
-                line = in.readLine();
-                ++linesRead;
-            }
-            for (GameId game : AllGames) {
-                state[game].ExePath = pass[indexOf(game)];
-                state[game].DirPath = pass[4 + indexOf(game)];
-            }
-        }
+        readPasses(in, state, name);
         in.close();
     } catch (const platform::Refusal& refusal) {
         // Not the file's fault: Setup would not mend it.
