@@ -326,6 +326,35 @@ fs::path newEngineLog(const fs::path& folder) {
 
 namespace {
 
+// A program's words and environment as exec takes them: made before the
+// fork, and never moved, as the pointers point into the words.
+class ExecWords {
+public:
+    ExecWords(const fs::path& program, const std::vector<std::string>& arguments,
+              const std::vector<std::string>& environment)
+        : words_{program.string()}, variables_(environment) {
+        words_.insert(words_.end(), arguments.begin(), arguments.end());
+        for (std::string& word : words_)
+            argv_.push_back(word.data());
+        argv_.push_back(nullptr);
+        for (std::string& variable : variables_)
+            envp_.push_back(variable.data());
+        envp_.push_back(nullptr);
+    }
+    ExecWords(const ExecWords&) = delete;
+    ExecWords& operator=(const ExecWords&) = delete;
+
+    char** argv() { return argv_.data(); }
+    // Null for no environment of its own: the watcher's is kept.
+    char** envp() { return variables_.empty() ? nullptr : envp_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<std::string> variables_;
+    std::vector<char*> argv_;
+    std::vector<char*> envp_;
+};
+
 // What the engine's exec said through its pipe: 0 when it worked (the pipe
 // closed), else the errno it failed with. The pipe's end is closed.
 int execErrorFrom(int fd) {
@@ -370,17 +399,7 @@ void startWatched(const fs::path& program, const std::vector<std::string>& argum
                   const std::vector<std::string>& failureWords,
                   const std::vector<std::string>& environment) {
     // Everything the watcher needs is made before it is forked.
-    std::vector<std::string> words{program.string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> variables = environment;
-    std::vector<char*> envp;
-    for (std::string& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
+    ExecWords exec(program, arguments, environment);
     const std::string programText = program.string();
     const std::string folderText = folder.string();
     Words watched{&failureWords, 0};
@@ -395,8 +414,8 @@ void startWatched(const fs::path& program, const std::vector<std::string>& argum
     if (watcher == 0) {
         ::close(execError.read);
         ::close(status.read);
-        watch(programText.c_str(), argv.data(), variables.empty() ? nullptr : envp.data(),
-              folderText.c_str(), logFd, execError.write, status.write, watched);
+        watch(programText.c_str(), exec.argv(), exec.envp(), folderText.c_str(), logFd,
+              execError.write, status.write, watched);
     }
     closeEnd(logFd);
     closeEnd(execError.write);
