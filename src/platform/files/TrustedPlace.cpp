@@ -234,6 +234,19 @@ std::optional<OpenPlace> openFolder(const fs::path& folder, const struct stat& s
     return std::nullopt;
 }
 
+// In a sticky folder others may write, only an entry's owner can replace
+// it: an entry of another user's there is theirs to change.
+std::optional<OpenPlace> theirsInSharedFolder(const fs::path& entry, const struct stat& st,
+                                              const fs::path& folder,
+                                              const std::string& othersWrite, uid_t player) {
+    if (othersWrite.empty() || ours(st, player))
+        return std::nullopt;
+    return openPlace(entry,
+                     "it belongs to " + userName(st.st_uid) + ", in the folder " + folder.string() +
+                         " that others may write",
+                     ownFolder + ", or replace it with a copy of your own.");
+}
+
 // Why the file at the end of the way is open to others: its own bits.
 std::optional<OpenPlace> openFile(const fs::path& file, const struct stat& st, uid_t player) {
     if (const std::string why = othersMayWrite(file, st, player); !why.empty())
@@ -303,13 +316,8 @@ std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player,
             return openPlace(entry, std::string("it cannot be looked at: ") + std::strerror(errno),
                              ownFolder + ".");
         }
-        // In a sticky folder others may write, only the entry's owner can
-        // replace it.
-        if (!othersWrite.empty() && !ours(st, player))
-            return openPlace(entry,
-                             "it belongs to " + userName(st.st_uid) + ", in the folder " +
-                                 folder.string() + " that others may write",
-                             ownFolder + ", or replace it with a copy of your own.");
+        if (auto refused = theirsInSharedFolder(entry, st, folder, othersWrite, player))
+            return refused;
         if (S_ISLNK(st.st_mode)) {
             if (auto refused = followLink(entry, links, rest, folder, folderSt))
                 return refused;
