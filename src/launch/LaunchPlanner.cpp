@@ -381,6 +381,64 @@ void planDemoRecordAndMerge(GameId game, const LaunchChoices& choices, const App
                 request.wadSwitch = "-merge";
 }
 
+// What planLaunch has decided by the time a program is to start.
+struct Decided {
+    GameId game;
+    const LaunchChoices& choices;
+    const AppState& state;
+    const platform::LaunchFacts& facts;
+    GameState where;
+    std::string command;
+    std::string responseName;
+    platform::ProgramFacts started;
+    NetworkGame network;
+    NetworkSide side;
+    bool native;
+    bool playersPort;
+    int port;
+    std::vector<std::string> more;
+};
+
+// The start of a launch whose response file is planned: what it loads
+// checked, then the program, its arguments and what the player is told.
+void planTheStart(const Decided& d, platform::StartRequest request, platform::LaunchPlan& plan) {
+    const GameRow& table = gameRow(d.game);
+    checkFiles(d.choices, d.state, d.started, d.command);
+    checkFilesAreThePlayers(d.choices, d.state, d.started, d.facts, table.name);
+    checkDosSaves(d.game, d.started, d.state, d.facts);
+    const std::filesystem::path playedDemo =
+        checkSaveAndDemo(d.game, d.choices, d.network, d.started, d.state, d.facts);
+    request.commandLine = d.command;
+    request.tail = std::string(DirectCommandSuffix);
+    request.folder = d.where.GameDir;
+    request.responseFile = d.responseName;
+    request.responseBytes = plan.responseFile.content;
+    request.network = d.network;
+    // The serial driver links two; only an engine that hosts takes more.
+    request.network.players = d.side == NetworkSide::Hosts ? d.choices.players : 2;
+    request.playersSerialPort = d.playersPort;
+    request.game = table.name;
+    request.iwadNames = table.iwadNames;
+    const EngineFamily& family = engineFamily(d.started);
+    request.extraArguments = compatibilityArguments(d.game, d.choices, family);
+    presetArguments(d.game, d.choices, family, d.started, plan, request, d.facts);
+    if (d.started.is(platform::ProgramKind::Native))
+        request.moreArguments = d.more;
+    request.leaveOutWarp = playsDemoBack(d.choices) && !family.warpsDuringPlayback;
+    request.playedDemo = playedDemo;
+    plan.demoPlayed = playedDemo;
+    planDemoRecordAndMerge(d.game, d.choices, d.state, family, d.facts, plan, request);
+    platform::planStart(plan, request, d.started, d.facts);
+    // An engine that hosts and finds the port taken says so and waits in a
+    // window of its own: its words are watched for.
+    if (d.side == NetworkSide::Hosts && family.portTaken)
+        plan.failureWords = {family.portTaken};
+
+    if (!d.playersPort && waitsForOtherPlayer(d.network, d.native))
+        plan.waitingMessage =
+            waitingMessage(request.network, table.name, d.port, d.facts.localAddresses(), d.native);
+}
+
 } // namespace
 
 platform::PlannedFile responseFileOf(GameId game, const AppState& state,
@@ -412,7 +470,6 @@ std::filesystem::path demoFolder(GameId game, const AppState& state,
 
 platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const AppState& state,
                                 const platform::LaunchFacts& facts) {
-    const GameRow& table = gameRow(game);
     // The engine picked in Extras starts in place of the located program.
     const GameState where = launchedGame(state[game], choices.engine);
     const std::string responseName = responseFilePath(where);
@@ -459,39 +516,8 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     if (!command)
         return plan;
 
-    checkFiles(choices, state, started, *command);
-    checkFilesAreThePlayers(choices, state, started, facts, table.name);
-    checkDosSaves(game, started, state, facts);
-    const std::filesystem::path playedDemo =
-        checkSaveAndDemo(game, choices, network, started, state, facts);
-    request.commandLine = *command;
-    request.tail = std::string(DirectCommandSuffix);
-    request.folder = where.GameDir;
-    request.responseFile = responseName;
-    request.responseBytes = plan.responseFile.content;
-    request.network = network;
-    // The serial driver links two; only an engine that hosts takes more.
-    request.network.players = side == NetworkSide::Hosts ? choices.players : 2;
-    request.playersSerialPort = playersPort;
-    request.game = table.name;
-    request.iwadNames = table.iwadNames;
-    const EngineFamily& family = engineFamily(started);
-    request.extraArguments = compatibilityArguments(game, choices, family);
-    presetArguments(game, choices, family, started, plan, request, facts);
-    if (started.is(platform::ProgramKind::Native))
-        request.moreArguments = more;
-    request.leaveOutWarp = playsDemoBack(choices) && !family.warpsDuringPlayback;
-    request.playedDemo = playedDemo;
-    plan.demoPlayed = playedDemo;
-    planDemoRecordAndMerge(game, choices, state, family, facts, plan, request);
-    platform::planStart(plan, request, started, facts);
-    // An engine that hosts and finds the port taken says so and waits in a
-    // window of its own: its words are watched for.
-    if (side == NetworkSide::Hosts && family.portTaken)
-        plan.failureWords = {family.portTaken};
-
-    if (!playersPort && waitsForOtherPlayer(network, native))
-        plan.waitingMessage =
-            waitingMessage(request.network, table.name, port, facts.localAddresses(), native);
+    const Decided decided{game,    choices, state, facts,  where,       *command, responseName,
+                          started, network, side,  native, playersPort, port,     more};
+    planTheStart(decided, std::move(request), plan);
     return plan;
 }
