@@ -4,6 +4,7 @@
 #include "launch/LaunchDialog.h"
 #include "launch/LaunchForms.h"
 #include "launch/LaunchPlanner.h"
+#include "launch/ResponseFile.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/LaunchPlan.h"

@@ -14,6 +14,7 @@
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
 #include "launch/Presets.h"
+#include "launch/ResponseFile.h"
 #include "launch/SavedGames.h"
 #include "launch/SavesAndDemos.h"
 #include "launch/WadBrowser.h"

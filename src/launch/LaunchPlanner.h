@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launch/ResponseFile.h"
+#include "launch/LaunchChoices.h"
 #include "platform/LaunchPlan.h"
 #include "state/AppState.h"
 

@@ -1,6 +1,6 @@
 #include "launch/PlayRules.h"
 
-#include "launch/ResponseFile.h"
+#include "launch/LaunchChoices.h"
 #include "state/GameTable.h"
 
 #include <algorithm>

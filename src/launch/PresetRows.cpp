@@ -5,6 +5,7 @@
 #include "launch/LaunchForms.h"
 #include "launch/OptionBox.h"
 #include "launch/Presets.h"
+#include "launch/ResponseFile.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/desktop/MenuEntry.h"

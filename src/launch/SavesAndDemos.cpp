@@ -1,6 +1,6 @@
 #include "launch/SavesAndDemos.h"
 
-#include "launch/ResponseFile.h"
+#include "launch/LaunchChoices.h"
 #include "platform/Failure.h"
 
 const std::vector<std::string>& demoEntries() {
