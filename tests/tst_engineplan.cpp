@@ -14,8 +14,6 @@ using namespace fake;
 
 namespace {
 
-const QString Z14(14, ' ');
-
 // Doom (or another game) located as a program in C:\GAMES\DOOM, with a
 // native engine at Z:\usr\games\<name> for the Engine row to pick.
 struct Planned {

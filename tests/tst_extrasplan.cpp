@@ -11,13 +11,7 @@ namespace fs = std::filesystem;
 using platform::LaunchPlan;
 using platform::ProgramKind;
 
-namespace {
-
 using namespace fake;
-
-const QString Z14(14, ' ');
-
-} // namespace
 
 class ExtrasPlanTest : public QObject {
     Q_OBJECT

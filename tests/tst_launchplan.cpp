@@ -13,13 +13,7 @@ namespace fs = std::filesystem;
 using platform::LaunchPlan;
 using platform::ProgramKind;
 
-namespace {
-
 using namespace fake;
-
-const QString Z14(14, ' ');
-
-} // namespace
 
 class LaunchPlanTest : public QObject {
     Q_OBJECT

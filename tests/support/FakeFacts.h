@@ -19,6 +19,9 @@
 
 namespace fake {
 
+// The print zone a response file's every line starts with: fourteen spaces.
+inline const QString Z14(14, ' ');
+
 namespace fs = std::filesystem;
 using platform::LaunchPlan;
 using platform::ProgramKind;
