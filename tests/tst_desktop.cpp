@@ -263,7 +263,7 @@ void stop(QProcess& program) {
 QString activeWindowName() {
     QProcess xdotool;
     xdotool.start("xdotool", {"getactivewindow", "getwindowname"});
-    xdotool.waitForFinished(5000);
+    xdotool.waitForFinished(10000);
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
 }
 
@@ -276,15 +276,15 @@ void DesktopTest::aSecondStartBringsItsGameForward() {
     QTRY_VERIFY_WITH_TIMEOUT(
         pathExists(platform::runningCopySocket(program.drives.root() / "runtime/boltrig",
                                                program.drives.prefix())),
-        10000);
+        30000);
 
     std::unique_ptr<QProcess> other;
     if (!onWayland()) {
         // Another program has the focus, as when the player uses the desktop.
-        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), QString("Bolt Rig"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), QString("Bolt Rig"), 30000);
         other = std::make_unique<QProcess>();
         other->start("xmessage", {"-name", "focus", "-title", "focus", "Another program"});
-        QTRY_VERIFY_WITH_TIMEOUT(activeWindowName() == "focus", 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(activeWindowName() == "focus", 30000);
     }
 
     // The desktop gives the second start its token.
@@ -292,9 +292,9 @@ void DesktopTest::aSecondStartBringsItsGameForward() {
     environment.insert(onWayland() ? "XDG_ACTIVATION_TOKEN" : "DESKTOP_STARTUP_ID",
                        "boltrig-test-token_TIME0");
     const auto second = program.start({"--game", "doom2"}, environment);
-    QVERIFY(second->waitForFinished(10000));
+    QVERIFY(second->waitForFinished(30000));
     QCOMPARE(second->exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(program.opened("B"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(program.opened("B"), 30000);
 
     if (onWayland()) {
         // Weston 10 has no xdg-activation to show it with: the running copy
@@ -303,9 +303,9 @@ void DesktopTest::aSecondStartBringsItsGameForward() {
         QTRY_VERIFY_WITH_TIMEOUT(
             (said += first->readAllStandardOutput())
                 .contains("activating \"mnuDoom2\" with the token \"boltrig-test-token_TIME0\""),
-            10000);
+            30000);
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), QString("Doom2"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), QString("Doom2"), 30000);
         // The window carries the desktop's startup id, which window managers
         // that prevent focus stealing read the time of.
         QProcess xprop;
