@@ -246,6 +246,11 @@ struct RealProgram {
         program->start(QStringLiteral(BOLTRIG_PROGRAM), arguments);
         return program;
     }
+    // Whether the started program runs: it answers on its socket.
+    bool runs() const {
+        return pathExists(
+            platform::runningCopySocket(drives.root() / "runtime/boltrig", drives.prefix()));
+    }
     bool opened(const char* folder) const {
         return pathExists(drives.driveC() / folder / "Bolt_Rig.cfg");
     }
@@ -273,10 +278,7 @@ void DesktopTest::aSecondStartBringsItsGameForward() {
     RealProgram program;
     const auto first = program.start({}, program.environment());
     QVERIFY(first->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        pathExists(platform::runningCopySocket(program.drives.root() / "runtime/boltrig",
-                                               program.drives.prefix())),
-        30000);
+    QTRY_VERIFY_WITH_TIMEOUT(program.runs(), 30000);
 
     std::unique_ptr<QProcess> other;
     if (!onWayland()) {
@@ -517,10 +519,7 @@ void DesktopTest::theWaylandLibraryIsLoadedOnlyOnWayland() {
     RealProgram program;
     const auto run = program.start({}, program.environment());
     QVERIFY(run->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        pathExists(platform::runningCopySocket(program.drives.root() / "runtime/boltrig",
-                                               program.drives.prefix())),
-        30000);
+    QTRY_VERIFY_WITH_TIMEOUT(program.runs(), 30000);
     if (!onWayland())
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), QString("Bolt Rig"), 30000);
     const std::string maps = readAll("/proc/" + std::to_string(run->processId()) + "/maps");

@@ -1,6 +1,7 @@
 #include "launch/ExtraFiles.h"
 
 #include "platform/dos/LetterCase.h"
+#include "platform/files/TextFile.h"
 
 using platform::endsWithIgnoringCase;
 
@@ -49,10 +50,7 @@ std::vector<std::string> wadsLoaded(const std::string& browsedWad,
 }
 
 bool fitsInResponseFile(const std::string& path) {
-    for (const char c : path)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            return false;
-    return true;
+    return !platform::hasControlCharacter(path);
 }
 
 std::string whyNoDosPath(const std::string& dosPath, const std::string& names) {

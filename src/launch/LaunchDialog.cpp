@@ -154,8 +154,9 @@ void LaunchDialog::load() {
     state_.WadPath.clear();
     checkFolder();
     host_.createResponseFile(responseFileOf(game_, state_, host_));
+    const LaunchChoices noWads; // each box's list as the game has it
     for (size_t i = 0; i < OptionRowCount; ++i)
-        fillOptionBox(boxes_[i], optionRows()[i].entries(game_, LaunchChoices{}));
+        fillOptionBox(boxes_[i], optionRows()[i].entries(game_, noWads));
 
     // What Extras remembers for the game; a file that has gone is named
     // once, and left out of the launch until it is back.

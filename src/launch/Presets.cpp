@@ -6,6 +6,7 @@
 #include "platform/Host.h"
 #include "platform/dos/DriveMap.h"
 #include "platform/files/SectionFile.h"
+#include "platform/files/TextFile.h"
 #include "platform/files/TrustedPlace.h"
 #include "state/GameTable.h"
 
@@ -106,9 +107,8 @@ std::string presetNameProblem(const std::string& name) {
     if (name.size() > maxNameLength)
         return "A preset's name is " + std::to_string(maxNameLength) +
                " bytes at most: type a shorter one in Preset.";
-    for (const char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            return "A preset's name is one line of text, with no control character.";
+    if (platform::hasControlCharacter(name))
+        return "A preset's name is one line of text, with no control character.";
     if (name.front() == ' ' || name.back() == ' ')
         return "A preset's name neither starts nor ends with a blank.";
     return {};

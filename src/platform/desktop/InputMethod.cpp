@@ -1,10 +1,10 @@
 #include "platform/desktop/InputMethod.h"
 
+#include "platform/RuntimeLibrary.h"
+
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <string>
-#include <type_traits>
 #include <wayland-client.h>
 
 namespace platform {
@@ -33,7 +33,7 @@ std::string chosenPlatform(int argc, char* argv[]) {
 // on Wayland: on X11 no start pays for it. Qt's Wayland plugin needs the
 // same library, so where it is missing Qt cannot run on Wayland either.
 struct WaylandLibrary {
-    void* handle = nullptr;
+    bool usable = false;
     decltype(&::wl_display_connect) connect = nullptr;
     decltype(&::wl_display_roundtrip) roundtrip = nullptr;
     decltype(&::wl_display_disconnect) disconnect = nullptr;
@@ -44,31 +44,19 @@ struct WaylandLibrary {
     const wl_interface* registryInterface = nullptr;
 };
 
-// Loaded and complete, or nothing (handle null).
 WaylandLibrary loadWayland() {
-    WaylandLibrary lib;
-    lib.handle = ::dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!lib.handle)
-        return lib;
-    bool all = true;
-    auto find = [&](auto& symbol, const char* name) {
-        symbol =
-            reinterpret_cast<std::remove_reference_t<decltype(symbol)>>(::dlsym(lib.handle, name));
-        all = all && symbol;
-    };
-    find(lib.connect, "wl_display_connect");
-    find(lib.roundtrip, "wl_display_roundtrip");
-    find(lib.disconnect, "wl_display_disconnect");
-    find(lib.marshal, "wl_proxy_marshal_flags");
-    find(lib.version, "wl_proxy_get_version");
-    find(lib.addListener, "wl_proxy_add_listener");
-    find(lib.destroy, "wl_proxy_destroy");
-    find(lib.registryInterface, "wl_registry_interface");
-    if (!all) {
-        ::dlclose(lib.handle);
-        lib.handle = nullptr;
-    }
-    return lib;
+    WaylandLibrary wayland;
+    RuntimeLibrary lib({"libwayland-client.so.0"});
+    lib.find(wayland.connect, "wl_display_connect");
+    lib.find(wayland.roundtrip, "wl_display_roundtrip");
+    lib.find(wayland.disconnect, "wl_display_disconnect");
+    lib.find(wayland.marshal, "wl_proxy_marshal_flags");
+    lib.find(wayland.version, "wl_proxy_get_version");
+    lib.find(wayland.addListener, "wl_proxy_add_listener");
+    lib.find(wayland.destroy, "wl_proxy_destroy");
+    lib.find(wayland.registryInterface, "wl_registry_interface");
+    wayland.usable = lib.usable();
+    return wayland;
 }
 
 void countSeat(void* seats, wl_registry*, uint32_t, const char* interface, uint32_t) {
@@ -113,9 +101,8 @@ void chooseNoInputMethodWithoutSeat(int argc, char* argv[]) {
     if (chosenPlatform(argc, argv).rfind("wayland", 0) != 0)
         return;
     const WaylandLibrary lib = loadWayland();
-    if (!lib.handle)
+    if (!lib.usable)
         return; // Qt cannot start on Wayland without it, and will say so
-    // Left loaded: Qt's Wayland plugin uses the same library next.
     const int seats = countSeats(lib);
     // A name no input method plugin has: Qt then uses none.
     if (seats == 0)

@@ -8,6 +8,15 @@
 
 namespace platform {
 
+// Whether a text holds a control character (below a blank, or DEL): no
+// line, name or path the launcher keeps or writes may hold one.
+inline bool hasControlCharacter(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return true;
+    return false;
+}
+
 // A sequential text file: lines end in CR LF when written; CR LF, LF or CR
 // end a line when read. Every failure names the file as the program knows
 // it (its DOS path) and the cause.

@@ -1,7 +1,9 @@
 #include "platform/files/ZipArchive.h"
 
 #include "platform/Failure.h"
+#include "platform/RuntimeLibrary.h"
 #include "platform/files/FilePlace.h"
+#include "platform/files/TextFile.h"
 
 #include <QByteArrayView>
 #include <QCryptographicHash>
@@ -11,11 +13,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
-#include <type_traits>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -28,7 +28,7 @@ namespace {
 // library and three compressors, which a start of the program that reads
 // no archive does not pay for (a fifth of its start, 3 MiB).
 struct ZipLibrary {
-    void* handle = nullptr;
+    bool usable = false;
     decltype(&::zip_discard) discard = nullptr;
     decltype(&::zip_error_init) errorInit = nullptr;
     decltype(&::zip_error_init_with_code) errorInitWithCode = nullptr;
@@ -52,40 +52,29 @@ struct ZipLibrary {
 const ZipLibrary& zipLibrary() {
     static const ZipLibrary library = [] {
         ZipLibrary loaded;
-        for (const char* name : {"libzip.so.4", "libzip.so"})
-            if ((loaded.handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL)))
-                break;
-        if (!loaded.handle)
-            return loaded;
-        bool all = true;
-        auto find = [&](auto& function, const char* symbol) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-                ::dlsym(loaded.handle, symbol));
-            all = all && function;
-        };
-        find(loaded.discard, "zip_discard");
-        find(loaded.errorInit, "zip_error_init");
-        find(loaded.errorInitWithCode, "zip_error_init_with_code");
-        find(loaded.errorText, "zip_error_strerror");
-        find(loaded.errorFini, "zip_error_fini");
-        find(loaded.fdopen, "zip_fdopen");
-        find(loaded.entries, "zip_get_num_entries");
-        find(loaded.statInit, "zip_stat_init");
-        find(loaded.statIndex, "zip_stat_index");
-        find(loaded.text, "zip_strerror");
-        find(loaded.attributes, "zip_file_get_external_attributes");
-        find(loaded.openIndex, "zip_fopen_index");
-        find(loaded.read, "zip_fread");
-        find(loaded.close, "zip_fclose");
-        find(loaded.fileText, "zip_file_strerror");
-        find(loaded.bufferSource, "zip_source_buffer_create");
-        find(loaded.openSource, "zip_open_from_source");
-        find(loaded.sourceFree, "zip_source_free");
-        if (!all)
-            loaded.handle = nullptr;
+        RuntimeLibrary lib({"libzip.so.4", "libzip.so"});
+        lib.find(loaded.discard, "zip_discard");
+        lib.find(loaded.errorInit, "zip_error_init");
+        lib.find(loaded.errorInitWithCode, "zip_error_init_with_code");
+        lib.find(loaded.errorText, "zip_error_strerror");
+        lib.find(loaded.errorFini, "zip_error_fini");
+        lib.find(loaded.fdopen, "zip_fdopen");
+        lib.find(loaded.entries, "zip_get_num_entries");
+        lib.find(loaded.statInit, "zip_stat_init");
+        lib.find(loaded.statIndex, "zip_stat_index");
+        lib.find(loaded.text, "zip_strerror");
+        lib.find(loaded.attributes, "zip_file_get_external_attributes");
+        lib.find(loaded.openIndex, "zip_fopen_index");
+        lib.find(loaded.read, "zip_fread");
+        lib.find(loaded.close, "zip_fclose");
+        lib.find(loaded.fileText, "zip_file_strerror");
+        lib.find(loaded.bufferSource, "zip_source_buffer_create");
+        lib.find(loaded.openSource, "zip_open_from_source");
+        lib.find(loaded.sourceFree, "zip_source_free");
+        loaded.usable = lib.usable();
         return loaded;
     }();
-    if (!library.handle)
+    if (!library.usable)
         throw Failure("Bolt Rig reads zip archives with libzip, which is not installed: "
                       "sudo apt-get install libzip4.");
     return library;
@@ -163,9 +152,8 @@ std::vector<std::string> partsOf(const std::string& stored) {
         const std::string part = name.substr(start, end - start);
         if (part == ".." || (parts.empty() && part.find(':') != std::string::npos))
             return {};
-        for (const char c : part)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-                return {};
+        if (hasControlCharacter(part))
+            return {};
         if (!part.empty() && part != ".")
             parts.push_back(part);
         start = end + 1;
