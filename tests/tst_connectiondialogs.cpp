@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "launch/ConnectionDialogs.h"
 #include "launch/LaunchDialog.h"
+#include "launch/ResponseFile.h"
 #include "launch/WadBrowser.h"
 #include "platform/Host.h"
 #include "support/Player.h"
@@ -74,7 +75,7 @@ void ConnectionDialogsTest::modemLaunchWritesAllFourSwitches() {
              qPrintable(prompt));
     QVERIFY2(prompt.contains("address of the other player's computer"), qPrintable(prompt));
     QVERIFY(!program.modem());
-    QCOMPARE(program.state.DialArg, std::string(" -dial 555-1234 "));
+    QCOMPARE(dialSwitch(program.state.DialArg), std::string(" -dial 555-1234 "));
 
     // A number with a space cannot be dialled: nothing is written or
     // started, and the dialog stays for another try.
@@ -115,10 +116,10 @@ void ConnectionDialogsTest::modemAndSerialDialogEdgeCases() {
     // Nothing chosen: dial and speed keep their values, port and UART fall back.
     pick(child<QComboBox>(d, "Combo1"), "Modem");
     click(child<QPushButton>(program.modem(), "Command1"));
-    QCOMPARE(program.state.DialArg, std::string());
-    QCOMPARE(program.state.BaudArg, std::string());
-    QCOMPARE(program.state.ModemPortArg, std::string(" -COM4"));
-    QCOMPARE(program.state.UartArg, std::string(" -16550"));
+    QCOMPARE(dialSwitch(program.state.DialArg), std::string());
+    QCOMPARE(baudSwitch(program.state.BaudArg), std::string());
+    QCOMPARE(modemPortSwitch(program.state.ModemPortArg), std::string(" -COM4"));
+    QCOMPARE(uartSwitch(program.state.UartArg), std::string(" -16550"));
 
     // Answer, then a speed; then Dial with the prompt cancelled.
     pick(child<QComboBox>(d, "Combo1"), "Modem");
@@ -126,22 +127,22 @@ void ConnectionDialogsTest::modemAndSerialDialogEdgeCases() {
     pick(child<QComboBox>(program.modem(), "Combo8"), "Answer");
     pick(child<QComboBox>(program.modem(), "Combo11"), "57600");
     click(child<QPushButton>(program.modem(), "Command1"));
-    QCOMPARE(program.state.DialArg, std::string(" -answer"));
-    QCOMPARE(program.state.BaudArg, std::string(" -57600"));
+    QCOMPARE(dialSwitch(program.state.DialArg), std::string(" -answer"));
+    QCOMPARE(baudSwitch(program.state.BaudArg), std::string(" -57600"));
     pick(child<QComboBox>(d, "Combo1"), "Modem");
     pick(child<QComboBox>(program.modem(), "Combo8"), "Dial");
     type(child<QComboBox>(program.modem(), "Combo11"), "2400");
     answerNextPrompt("", true);
     click(child<QPushButton>(program.modem(), "Command1"));
-    QCOMPARE(program.state.DialArg, std::string(" -dial "));
-    QCOMPARE(program.state.BaudArg, std::string(" -57600"));
+    QCOMPARE(dialSwitch(program.state.DialArg), std::string(" -dial "));
+    QCOMPARE(baudSwitch(program.state.BaudArg), std::string(" -57600"));
 
     // Closing through the frame keeps what is shown, as Go Back does.
     pick(child<QComboBox>(d, "Combo1"), "Modem");
     pick(child<QComboBox>(program.modem(), "Combo9"), "Com1");
     program.modem()->close();
     QVERIFY(!program.modem());
-    QCOMPARE(program.state.ModemPortArg, std::string(" -COM1"));
+    QCOMPARE(modemPortSwitch(program.state.ModemPortArg), std::string(" -COM1"));
 
     // Serial: nothing chosen gives com4; a port in lower case.
     // Go Back then asks for the other player's address; none (or a
@@ -150,7 +151,7 @@ void ConnectionDialogsTest::modemAndSerialDialogEdgeCases() {
     QCOMPARE(program.serial()->windowTitle(), "Serial");
     answerNextPrompt("", true);
     click(child<QPushButton>(program.serial(), "Command1"));
-    QCOMPARE(program.state.SerialPortArg, std::string(" -com4"));
+    QCOMPARE(serialPortSwitch(program.state.SerialPortArg), std::string(" -com4"));
     QCOMPARE(program.state.PeerAddress, std::string());
     pick(child<QComboBox>(d, "Combo1"), "Serial Link");
     pick(child<QComboBox>(program.serial(), "Combo1"), "Com2");
@@ -158,13 +159,13 @@ void ConnectionDialogsTest::modemAndSerialDialogEdgeCases() {
     answerNextPrompt("192.0.2.7", false, &prompt);
     click(child<QPushButton>(program.serial(), "Command1"));
     QCOMPARE(prompt, QString::fromLatin1(SerialDialog::AddressPrompt));
-    QCOMPARE(program.state.SerialPortArg, std::string(" -com2"));
+    QCOMPARE(serialPortSwitch(program.state.SerialPortArg), std::string(" -com2"));
     QCOMPARE(program.state.PeerAddress, std::string("192.0.2.7"));
     pick(child<QComboBox>(d, "Combo1"), "Serial Link");
     pick(child<QComboBox>(program.serial(), "Combo1"), "Com3");
     answerNextPrompt("192.0.2.8");
     program.serial()->close();
-    QCOMPARE(program.state.SerialPortArg, std::string(" -com3"));
+    QCOMPARE(serialPortSwitch(program.state.SerialPortArg), std::string(" -com3"));
     QCOMPARE(program.state.PeerAddress, std::string("192.0.2.8"));
 
     // "Normal" opens nothing.
@@ -198,8 +199,8 @@ void ConnectionDialogsTest::aConnectionDialogBelongsToItsLaunch() {
     pick(child<QComboBox>(modem, "Combo9"), "Com2");
     QTest::keyClick(modem, Qt::Key_Escape);
     QTRY_VERIFY(!program.modem());
-    QCOMPARE(program.state.DialArg, std::string(" -answer"));
-    QCOMPARE(program.state.ModemPortArg, std::string(" -COM2"));
+    QCOMPARE(dialSwitch(program.state.DialArg), std::string(" -answer"));
+    QCOMPARE(modemPortSwitch(program.state.ModemPortArg), std::string(" -COM2"));
     QVERIFY(!QApplication::activeModalWidget());
     // Left, it lets the same click through: this side answers and waits.
     QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, onLaunch);
@@ -214,7 +215,7 @@ void ConnectionDialogsTest::aConnectionDialogBelongsToItsLaunch() {
     answerNextPrompt("192.0.2.9");
     QTest::keyClick(program.serial(), Qt::Key_Escape);
     QTRY_VERIFY(!program.serial());
-    QCOMPARE(program.state.SerialPortArg, std::string(" -com3"));
+    QCOMPARE(serialPortSwitch(program.state.SerialPortArg), std::string(" -com3"));
     QCOMPARE(program.state.PeerAddress, std::string("192.0.2.9"));
 }
 

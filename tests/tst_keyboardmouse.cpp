@@ -118,7 +118,7 @@ const std::vector<ButtonCase>& buttonCases() {
          },
          "Command1",
          [](Program& p) {
-             return !p.launchForms().modem().isLoaded() && p.state.UartArg == " -16550";
+             return !p.launchForms().modem().isLoaded() && p.state.UartArg == Uart::Chip16550;
          }},
         {"serial dialog, Go Back",
          [](Program& p) -> QWidget* {
@@ -128,7 +128,7 @@ const std::vector<ButtonCase>& buttonCases() {
          },
          "Command1",
          [](Program& p) {
-             return p.state.SerialPortArg == " -com4" && p.state.PeerAddress == "192.0.2.7";
+             return p.state.SerialPortArg == 4 && p.state.PeerAddress == "192.0.2.7";
          }},
         {"WAD browser, Go Back", openWad, "Command1",
          [](Program& p) { return !p.launchForms().wad().get()->isVisible(); }},

@@ -347,7 +347,7 @@ void LaunchPlanTest::typedTextIsShownEscaped() {
     QFETCH(QByteArray, typed);
     QFETCH(QString, shown);
     AppState state = locatedAt("DOOM.EXE");
-    state.DialArg = " -dial " + typed.toStdString();
+    state.DialArg = {DialMode::Dial, typed.toStdString()};
     FakeFacts facts;
     facts.put("C:\\GAMES\\DOOM\\sersetup.exe", ProgramKind::Dos);
     QString refused;

@@ -233,49 +233,62 @@ void NetworkTest::engineNetworkSwitches() {
 
 void NetworkTest::choicesBecomeANetworkGame_data() {
     QTest::addColumn<QString>("gameType");
-    QTest::addColumn<QStringList>(
-        "state"); // DialArg, ModemPortArg, BaudArg, SerialPortArg, PeerAddress
+    // DialArg ("", "answer" or "dial <number>"), ModemPortArg, BaudArg,
+    // SerialPortArg (0: never chosen), PeerAddress.
+    QTest::addColumn<QString>("dial");
+    QTest::addColumn<QList<int>>("settings");
+    QTest::addColumn<QString>("peer");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("address");
     QTest::addColumn<int>("comPort");
     QTest::addColumn<int>("speed");
     QTest::newRow("modem, dialling on COM3 at 14400")
-        << "Modem" << QStringList{" -dial 192.0.2.7", " -COM3", " -14400", "", ""}
-        << int(Type::Modem) << int(Role::Call) << "192.0.2.7" << 3 << 14400;
+        << "Modem"
+        << "dial 192.0.2.7" << QList<int>{3, 14400, 0} << "" << int(Type::Modem) << int(Role::Call)
+        << "192.0.2.7" << 3 << 14400;
     QTest::newRow("modem, a cancelled number")
-        << "Modem" << QStringList{" -dial ", " -COM4", "", "", ""} << int(Type::Modem)
-        << int(Role::Call) << "" << 4 << 57600;
-    QTest::newRow("modem, answering")
-        << "Modem" << QStringList{" -answer", " -COM1", " -9600", "", "192.0.2.9"}
-        << int(Type::Modem) << int(Role::Wait) << "" << 1 << 9600;
-    QTest::newRow("modem, never confirmed")
-        << "Modem" << QStringList{"", "", "", "", ""} << int(Type::Modem) << int(Role::Neither)
-        << "" << 1 << 57600;
+        << "Modem"
+        << "dial " << QList<int>{4, 0, 0} << "" << int(Type::Modem) << int(Role::Call) << "" << 4
+        << 57600;
+    QTest::newRow("modem, answering") << "Modem"
+                                      << "answer" << QList<int>{1, 9600, 0} << "192.0.2.9"
+                                      << int(Type::Modem) << int(Role::Wait) << "" << 1 << 9600;
+    QTest::newRow("modem, never confirmed") << "Modem"
+                                            << "" << QList<int>{0, 0, 0} << "" << int(Type::Modem)
+                                            << int(Role::Neither) << "" << 1 << 57600;
     QTest::newRow("serial link, waiting")
-        << "Serial Link" << QStringList{"", "", "", " -com2", ""} << int(Type::SerialLink)
-        << int(Role::Wait) << "" << 2 << 57600;
+        << "Serial Link"
+        << "" << QList<int>{0, 0, 2} << "" << int(Type::SerialLink) << int(Role::Wait) << "" << 2
+        << 57600;
     QTest::newRow("serial link, to an address")
-        << "Serial Link" << QStringList{" -dial 1", "", "", " -com4", "192.0.2.7:5000"}
-        << int(Type::SerialLink) << int(Role::Call) << "192.0.2.7:5000" << 4 << 57600;
-    QTest::newRow("normal") << "Normal" << QStringList{" -dial 1", " -COM2", "", " -com2", "x"}
-                            << int(Type::None) << int(Role::Neither) << "" << 1 << 57600;
+        << "Serial Link"
+        << "dial 1" << QList<int>{0, 0, 4} << "192.0.2.7:5000" << int(Type::SerialLink)
+        << int(Role::Call) << "192.0.2.7:5000" << 4 << 57600;
+    QTest::newRow("normal") << "Normal"
+                            << "dial 1" << QList<int>{2, 0, 2} << "x" << int(Type::None)
+                            << int(Role::Neither) << "" << 1 << 57600;
 }
 
 void NetworkTest::choicesBecomeANetworkGame() {
     QFETCH(QString, gameType);
-    QFETCH(QStringList, state);
+    QFETCH(QString, dial);
+    QFETCH(QList<int>, settings);
+    QFETCH(QString, peer);
     QFETCH(int, type);
     QFETCH(int, role);
     QFETCH(QString, address);
     QFETCH(int, comPort);
     QFETCH(int, speed);
     AppState app;
-    app.DialArg = state[0].toStdString();
-    app.ModemPortArg = state[1].toStdString();
-    app.BaudArg = state[2].toStdString();
-    app.SerialPortArg = state[3].toStdString();
-    app.PeerAddress = state[4].toStdString();
+    if (dial == "answer")
+        app.DialArg = {DialMode::Answer, {}};
+    else if (dial.startsWith("dial "))
+        app.DialArg = {DialMode::Dial, dial.mid(5).toStdString()};
+    app.ModemPortArg = settings[0];
+    app.BaudArg = settings[1];
+    app.SerialPortArg = settings[2];
+    app.PeerAddress = peer.toStdString();
     const NetworkGame game = networkGame(gameType.toStdString(), app);
     QCOMPARE(int(game.type), type);
     QCOMPARE(int(game.role), role);

@@ -312,27 +312,40 @@ void OptionTablesTest::optionalSwitches() {
 }
 
 void OptionTablesTest::connectionSwitches() {
-    QCOMPARE(modemPortSwitch("Com1"), std::string(" -COM1"));
-    QCOMPARE(modemPortSwitch("Com3"), std::string(" -COM3"));
-    QCOMPARE(modemPortSwitch("com1"), std::string(" -COM4"));
-    QCOMPARE(modemPortSwitch(""), std::string(" -COM4"));
-    QCOMPARE(serialPortSwitch("Com2"), std::string(" -com2"));
-    QCOMPARE(serialPortSwitch(""), std::string(" -com4"));
-    QCOMPARE(uartSwitch("8250"), std::string(" -8250"));
-    QCOMPARE(uartSwitch("16550"), std::string(" -16550"));
-    QCOMPARE(uartSwitch(""), std::string(" -16550"));
-    QCOMPARE(arg(baudSwitch("14400")), QString(" -14400"));
-    QCOMPARE(arg(baudSwitch("57600")), QString(" -57600"));
-    QCOMPARE(arg(baudSwitch("2400")), QString("<none>"));
+    // From the lists' texts: exact matches, each with its fallback.
+    QCOMPARE(modemPortSwitch(comPortOf("Com1")), std::string(" -COM1"));
+    QCOMPARE(modemPortSwitch(comPortOf("Com3")), std::string(" -COM3"));
+    QCOMPARE(modemPortSwitch(comPortOf("com1")), std::string(" -COM4"));
+    QCOMPARE(modemPortSwitch(comPortOf("")), std::string(" -COM4"));
+    QCOMPARE(serialPortSwitch(comPortOf("Com2")), std::string(" -com2"));
+    QCOMPARE(serialPortSwitch(comPortOf("")), std::string(" -com4"));
+    QCOMPARE(uartSwitch(uartOf("8250")), std::string(" -8250"));
+    QCOMPARE(uartSwitch(uartOf("16550")), std::string(" -16550"));
+    QCOMPARE(uartSwitch(uartOf("")), std::string(" -16550"));
+    QCOMPARE(baudSwitch(baudOf("14400").value_or(0)), std::string(" -14400"));
+    QCOMPARE(baudSwitch(baudOf("57600").value_or(0)), std::string(" -57600"));
+    QVERIFY(!baudOf("2400"));
+    QVERIFY(!baudOf("9600 "));
+    // A setting never chosen writes an empty line; Dial writes what was
+    // typed, even nothing, after its space.
+    const AppState never;
+    QCOMPARE(dialSwitch(never.DialArg), std::string());
+    QCOMPARE(modemPortSwitch(never.ModemPortArg), std::string());
+    QCOMPARE(uartSwitch(never.UartArg), std::string());
+    QCOMPARE(baudSwitch(never.BaudArg), std::string());
+    QCOMPARE(serialPortSwitch(never.SerialPortArg), std::string());
+    QCOMPARE(dialSwitch({DialMode::Dial, ""}), std::string(" -dial "));
+    QCOMPARE(dialSwitch({DialMode::Dial, "555 12"}), std::string(" -dial 555 12"));
+    QCOMPARE(dialSwitch({DialMode::Answer, "555"}), std::string(" -answer"));
 }
 
 void OptionTablesTest::responseSwitchesInOrder() {
     AppState state;
-    state.DialArg = " -dial 5551234";
-    state.ModemPortArg = " -COM2";
-    state.UartArg = " -16550";
-    state.BaudArg = " -57600";
-    state.SerialPortArg = " -com3";
+    state.DialArg = {DialMode::Dial, "5551234"};
+    state.ModemPortArg = 2;
+    state.UartArg = Uart::Chip16550;
+    state.BaudArg = 57600;
+    state.SerialPortArg = 3;
     state.WadArg = " -file C:\\WADS\\A.WAD";
     LaunchChoices choices{"Modem", "Nightmare", "E2M3", "ON", "200", "OFF"};
     QCOMPARE(
@@ -428,8 +441,8 @@ void OptionTablesTest::everyOptionRowReachesTheLaunch() {
 
     // Its entries do not all write the same switches.
     AppState state;
-    state.DialArg = " -dial 5551234";
-    state.SerialPortArg = " -com2";
+    state.DialArg = {DialMode::Dial, "5551234"};
+    state.SerialPortArg = 2;
     const std::vector<std::string> entries = option.entries(id, LaunchChoices{});
     QVERIFY(entries.size() >= 2);
     std::set<QStringList> written;

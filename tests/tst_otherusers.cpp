@@ -556,8 +556,8 @@ void OtherUsersTest::anotherUsersModemConfigurationIsRefused() {
     platform::Host host(drives.map());
     AppState state;
     QCOMPARE(ReadLocationFile(state, host), std::string());
-    state.ModemPortArg = " -COM2";
-    state.DialArg = " -answer";
+    state.ModemPortArg = 2;
+    state.DialArg = {DialMode::Answer, {}};
     const QString message = failureOf([&] {
         planLaunch(GameId::Doom, {"Modem", "", "", "", "", ""}, state, host);
     });

@@ -359,8 +359,8 @@ void modemConfigurationMadeBetweenPlanAndWrite() {
     Game game(Game::Folder::StickyGroup, true);
     AppState state;
     QCOMPARE(ReadLocationFile(state, game.host), std::string());
-    state.ModemPortArg = " -COM2";
-    state.DialArg = " -answer";
+    state.ModemPortArg = 2;
+    state.DialArg = {DialMode::Answer, {}};
     const platform::LaunchPlan plan =
         planLaunch(GameId::Doom, {"Modem", "", "", "", "", ""}, state, game.host);
     QVERIFY(plan.newFile);

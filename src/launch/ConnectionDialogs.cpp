@@ -22,29 +22,23 @@ void addRow(QGridLayout* grid, int row, const QString& caption, QComboBox* box, 
     grid->addWidget(box, row, 1);
 }
 
-std::string portSwitch(std::string_view text, const char* prefix) {
-    for (int port = 1; port <= 3; ++port)
-        if (text == "Com" + std::to_string(port))
-            return prefix + std::to_string(port);
-    return std::string(prefix) + "4";
-}
-
 } // namespace
 
-std::string modemPortSwitch(std::string_view text) {
-    return portSwitch(text, " -COM");
-}
-std::string serialPortSwitch(std::string_view text) {
-    return portSwitch(text, " -com");
-}
-std::string uartSwitch(std::string_view text) {
-    return text == "8250" ? " -8250" : " -16550";
+int comPortOf(std::string_view text) {
+    for (int port = 1; port <= 3; ++port)
+        if (text == "Com" + std::to_string(port))
+            return port;
+    return 4;
 }
 
-std::optional<std::string> baudSwitch(std::string_view text) {
-    for (const char* speed : {"9600", "14400", "38400", "57600"})
-        if (text == speed)
-            return " -" + std::string(speed);
+Uart uartOf(std::string_view text) {
+    return text == "8250" ? Uart::Chip8250 : Uart::Chip16550;
+}
+
+std::optional<int> baudOf(std::string_view text) {
+    for (const int speed : {9600, 14400, 38400, 57600})
+        if (text == std::to_string(speed))
+            return speed;
     return std::nullopt;
 }
 
@@ -98,13 +92,13 @@ void ModemDialog::goBack() {
     if (niche == "Dial") {
         const QString number = platform::askForText(this, QString::fromLatin1(DialPrompt) + "\n\n" +
                                                               QString::fromLatin1(DialHint));
-        state_.DialArg = " -dial " + number.toStdString();
+        state_.DialArg = {DialMode::Dial, number.toStdString()};
     } else if (niche == "Answer") {
-        state_.DialArg = " -answer";
+        state_.DialArg = {DialMode::Answer, {}};
     }
-    state_.ModemPortArg = modemPortSwitch(port_->currentText().toStdString());
-    state_.UartArg = uartSwitch(uart_->currentText().toStdString());
-    if (const auto baud = baudSwitch(baud_->currentText().toStdString()))
+    state_.ModemPortArg = comPortOf(port_->currentText().toStdString());
+    state_.UartArg = uartOf(uart_->currentText().toStdString());
+    if (const auto baud = baudOf(baud_->currentText().toStdString()))
         state_.BaudArg = *baud;
     emit connectionChosen();
     unload();
@@ -135,7 +129,7 @@ void SerialDialog::load() {
 }
 
 void SerialDialog::goBack() {
-    state_.SerialPortArg = serialPortSwitch(port_->currentText().toStdString());
+    state_.SerialPortArg = comPortOf(port_->currentText().toStdString());
     const QString address = platform::askForText(this, QString::fromLatin1(AddressPrompt));
     state_.PeerAddress = address.toStdString();
     emit connectionChosen();

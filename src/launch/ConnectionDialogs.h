@@ -10,15 +10,14 @@
 class QComboBox;
 class QPushButton;
 
-// The switches the connection dialogs derive from their lists' texts.
+// The settings the connection dialogs take from their lists' texts.
 // Matching is exact; each states its fallback.
-std::string modemPortSwitch(std::string_view text);           // "Com1".."Com3", else " -COM4"
-std::string uartSwitch(std::string_view text);                // "8250", else " -16550"
-std::optional<std::string> baudSwitch(std::string_view text); // nothing for other text
-std::string serialPortSwitch(std::string_view text);          // "Com1".."Com3", else " -com4"
+int comPortOf(std::string_view text);             // "Com1".."Com3" give 1..3, else 4
+Uart uartOf(std::string_view text);               // "8250", else the 16550
+std::optional<int> baudOf(std::string_view text); // nothing for other text
 
 // Modem play: dial or answer, port, UART and speed. "Go Back" stores the
-// switches in the program state and unloads the dialog; so do Escape and
+// settings in the program state and unloads the dialog; so do Escape and
 // the frame's close button.
 class ModemDialog : public platform::Form {
     Q_OBJECT
@@ -48,7 +47,7 @@ private:
     QPushButton* goBack_;
 };
 
-// Serial-link play: the port. "Go Back" stores the switch, then asks for
+// Serial-link play: the port. "Go Back" stores it, then asks for
 // the other player's address (none: this machine waits), and unloads; so do
 // Escape and the frame's close button.
 class SerialDialog : public platform::Form {

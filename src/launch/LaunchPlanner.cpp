@@ -331,7 +331,7 @@ AppState dialledState(const AppState& state, const NetworkGame& network, bool na
     if (!address)
         throw platform::Failure(refusedAddress(network, why, port));
     if (!native && network.type == NetworkGame::Type::Modem)
-        written.DialArg = " -dial " + platform::addressText(*address);
+        written.DialArg.number = platform::addressText(*address);
     return written;
 }
 

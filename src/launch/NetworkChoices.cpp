@@ -2,21 +2,9 @@
 
 namespace {
 
-// The port number at the end of " -COM2" or " -com3"; 1 when there is none.
-int portNumber(const std::string& portSwitch) {
-    if (!portSwitch.empty()) {
-        const char digit = portSwitch.back();
-        if (digit >= '1' && digit <= '4')
-            return digit - '0';
-    }
-    return 1;
-}
-
-int speed(const std::string& baudSwitch) {
-    for (const int speed : {9600, 14400, 38400, 57600})
-        if (baudSwitch == " -" + std::to_string(speed))
-            return speed;
-    return 57600;
+// A port never chosen is COM1, as for the serial driver.
+int portOrFirst(int port) {
+    return port ? port : 1;
 }
 
 } // namespace
@@ -26,20 +14,17 @@ platform::NetworkGame networkGame(std::string_view gameType, const AppState& sta
     NetworkGame game;
     if (gameType == "Modem") {
         game.type = NetworkGame::Type::Modem;
-        game.comPort = portNumber(state.ModemPortArg);
-        game.speed = speed(state.BaudArg);
-        const std::string dial = " -dial";
-        if (state.DialArg.rfind(dial, 0) == 0) {
+        game.comPort = portOrFirst(state.ModemPortArg);
+        game.speed = state.BaudArg ? state.BaudArg : 57600;
+        if (state.DialArg.mode == DialMode::Dial) {
             game.role = NetworkGame::Role::Call;
-            game.address = state.DialArg.size() > dial.size()
-                               ? state.DialArg.substr(dial.size() + 1)
-                               : std::string();
-        } else if (state.DialArg == " -answer") {
+            game.address = state.DialArg.number;
+        } else if (state.DialArg.mode == DialMode::Answer) {
             game.role = NetworkGame::Role::Wait;
         }
     } else if (gameType == "Serial Link") {
         game.type = NetworkGame::Type::SerialLink;
-        game.comPort = portNumber(state.SerialPortArg);
+        game.comPort = portOrFirst(state.SerialPortArg);
         game.role = state.PeerAddress.empty() ? NetworkGame::Role::Wait : NetworkGame::Role::Call;
         game.address = state.PeerAddress;
     }

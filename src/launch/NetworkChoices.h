@@ -8,11 +8,11 @@
 #include <vector>
 
 // The network game a launch's Game Type asks for, from what the connection
-// dialogs stored: Modem dials (" -dial <number>") or answers (" -answer")
-// on the port of ModemPortArg at the speed of BaudArg; Serial Link waits,
-// or reaches PeerAddress when one was given, on the port of SerialPortArg.
-// A port switch that was never chosen means COM1, as for the serial driver;
-// a speed never chosen, 57600. "Normal" and anything else: no network game.
+// dialogs stored: Modem dials the number of DialArg or answers, on the port
+// of ModemPortArg at the speed of BaudArg; Serial Link waits, or reaches
+// PeerAddress when one was given, on the port of SerialPortArg. A port that
+// was never chosen means COM1, as for the serial driver; a speed never
+// chosen, 57600. "Normal" and anything else: no network game.
 platform::NetworkGame networkGame(std::string_view gameType, const AppState& state);
 
 // Whether a launch of this network game waits for the other player, who

@@ -27,16 +27,52 @@ std::string responseFilePath(const GameState& game) {
     return inFolder(game.GameDir, ResponseFileName);
 }
 
+std::string dialSwitch(const DialSetting& dial) {
+    switch (dial.mode) {
+    case DialMode::Dial:
+        return " -dial " + dial.number;
+    case DialMode::Answer:
+        return " -answer";
+    case DialMode::NotChosen:
+        break;
+    }
+    return {};
+}
+
+std::string modemPortSwitch(int port) {
+    return port ? " -COM" + std::to_string(port) : std::string();
+}
+
+std::string uartSwitch(Uart uart) {
+    switch (uart) {
+    case Uart::Chip8250:
+        return " -8250";
+    case Uart::Chip16550:
+        return " -16550";
+    case Uart::NotChosen:
+        break;
+    }
+    return {};
+}
+
+std::string baudSwitch(int speed) {
+    return speed ? " -" + std::to_string(speed) : std::string();
+}
+
+std::string serialPortSwitch(int port) {
+    return port ? " -com" + std::to_string(port) : std::string();
+}
+
 std::vector<std::string> responseSwitches(GameId game, const LaunchChoices& choices,
                                           const AppState& state) {
     std::vector<std::string> lines;
     if (choices.gameType == "Modem") {
-        lines.push_back(state.DialArg);
-        lines.push_back(state.ModemPortArg);
-        lines.push_back(state.UartArg);
-        lines.push_back(state.BaudArg);
+        lines.push_back(dialSwitch(state.DialArg));
+        lines.push_back(modemPortSwitch(state.ModemPortArg));
+        lines.push_back(uartSwitch(state.UartArg));
+        lines.push_back(baudSwitch(state.BaudArg));
     } else if (choices.gameType == "Serial Link") {
-        lines.push_back(state.SerialPortArg);
+        lines.push_back(serialPortSwitch(state.SerialPortArg));
     }
     for (std::string& line : wadLines(state.WadArg, choices.files))
         lines.push_back(std::move(line));

@@ -16,6 +16,14 @@ inline constexpr std::string_view ResponseFileName = "Bolt_Rig.cfg";
 // file, which is a failure.
 std::string responseFilePath(const GameState& game);
 
+// The connection settings as the serial driver reads them, each with its
+// leading space; a setting never chosen gives an empty line.
+std::string dialSwitch(const DialSetting& dial); // " -dial <number>" or " -answer"
+std::string modemPortSwitch(int port);           // " -COM1" ... " -COM4", upper case
+std::string uartSwitch(Uart uart);               // " -8250" or " -16550"
+std::string baudSwitch(int speed);               // " -9600" ... " -57600"
+std::string serialPortSwitch(int port);          // " -com1" ... " -com4", lower case
+
 // The lines of a launch's response file, in order: the connection switches
 // for modem or serial play, the WAD (always written, even empty) followed
 // by the Files row's WADs on the same -file switch, warp and skill (always

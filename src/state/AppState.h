@@ -72,19 +72,34 @@ struct GameExtras {
     bool OwnSettings = false;
 };
 
+// How a modem game reaches the other player, as picked under Niche: not
+// picked yet, Dial (with what was typed for it), or Answer.
+enum class DialMode { NotChosen, Dial, Answer };
+struct DialSetting {
+    DialMode mode = DialMode::NotChosen;
+    std::string number; // Dial: the number or address, exactly as typed
+    bool operator==(const DialSetting&) const = default;
+};
+
+// The modem's serial chip, as picked under UART.
+enum class Uart { NotChosen, Chip8250, Chip16550 };
+
 // The program-wide record through which the dialogs talk to each other.
-// Every switch text carries its own leading space, exactly as it is written
-// into a response file; empty means the switch is absent.
 struct AppState {
     std::array<GameState, GameCount> games;
     std::array<GameExtras, GameCount> extras;
 
-    std::string DialArg;       // " -dial <number>" or " -answer"
-    std::string ModemPortArg;  // " -COM1" ... " -COM4"
-    std::string UartArg;       // " -8250" or " -16550"
-    std::string BaudArg;       // " -9600" ... " -57600"
-    std::string SerialPortArg; // " -com1" ... " -com4"
-    std::string WadArg;        // " -file <path>" or empty
+    // What the connection dialogs chose, kept for the rest of the run. The
+    // response file writes each as its switch (" -dial 555", " -COM2",
+    // " -16550", " -9600", " -com1"); one never chosen as an empty line.
+    DialSetting DialArg;
+    int ModemPortArg = 0; // COM1 to COM4; 0: never chosen
+    Uart UartArg = Uart::NotChosen;
+    int BaudArg = 0;       // 9600, 14400, 38400 or 57600; 0: never chosen
+    int SerialPortArg = 0; // COM1 to COM4; 0: never chosen
+    // The browsed WAD as its switch, " -file <path>", carrying its leading
+    // space as written into a response file; empty: none.
+    std::string WadArg;
     // The WAD of WadArg, a DOS path, or empty: what reads the choice reads
     // this, and nothing takes WadArg's text apart.
     std::string WadPath;

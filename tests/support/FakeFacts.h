@@ -187,13 +187,13 @@ inline AppState locatedAt(const std::string& program) {
 // The connection dialogs' results: "answer", "dial <address>", "wait",
 // "call <address>", or nothing.
 inline void connectBy(AppState& state, const QString& how) {
-    state.ModemPortArg = " -COM2";
-    state.UartArg = " -16550";
-    state.SerialPortArg = " -com1";
+    state.ModemPortArg = 2;
+    state.UartArg = Uart::Chip16550;
+    state.SerialPortArg = 1;
     if (how == "answer")
-        state.DialArg = " -answer";
+        state.DialArg = {DialMode::Answer, {}};
     else if (how.startsWith("dial "))
-        state.DialArg = " -dial " + how.mid(5).toStdString();
+        state.DialArg = {DialMode::Dial, how.mid(5).toStdString()};
     else if (how.startsWith("call "))
         state.PeerAddress = how.mid(5).toStdString();
 }
