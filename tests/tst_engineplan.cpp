@@ -59,7 +59,7 @@ void EnginePlanTest::anEnginePickedStartsInPlaceOfTheLocatedOne() {
     // Doom located as Crispy Doom; Chocolate Doom picked for this launch.
     Planned located("crispy-doom", GameId::Doom);
     LaunchChoices choices = normal();
-    choices.engine = "Z:\\usr\\games\\chocolate-doom";
+    choices.extras.Engine = "Z:\\usr\\games\\chocolate-doom";
     LaunchPlan plan = located.plan(choices);
     QCOMPARE(plan.program, fs::path("/z/usr/games/chocolate-doom"));
     QCOMPARE(listOf(plan.arguments).mid(0, 2),
@@ -68,20 +68,20 @@ void EnginePlanTest::anEnginePickedStartsInPlaceOfTheLocatedOne() {
     QCOMPARE(plan.folder, fs::path("/c/GAMES/DOOM"));
     QCOMPARE(plan.responseFile.place, fs::path("/c/GAMES/DOOM/Bolt_Rig.cfg"));
     // Its family's rules hold: Chocolate Doom merges WADs with sprites.
-    choices.files = {"C:\\MODS\\SPRITES.WAD"};
+    choices.extras.Files = {"C:\\MODS\\SPRITES.WAD"};
     plan = located.plan(choices);
     QVERIFY(listOf(plan.arguments).contains("-merge"));
 
     // A DOS game located, a native engine picked: the engine's launch.
     Planned dos("DOOM.EXE", GameId::Doom);
     LaunchChoices picked = normal();
-    picked.engine = "Z:\\usr\\games\\crispy-doom";
+    picked.extras.Engine = "Z:\\usr\\games\\crispy-doom";
     plan = dos.plan(picked);
     QCOMPARE(int(plan.start), int(LaunchPlan::Start::Program));
     QCOMPARE(plan.program, fs::path("/z/usr/games/crispy-doom"));
 
     // One that is not there any more is said to be the Engine row's.
-    picked.engine = "Z:\\usr\\games\\gone-doom";
+    picked.extras.Engine = "Z:\\usr\\games\\gone-doom";
     const QString refused = refusalOf([&] { dos.plan(picked); });
     QVERIFY2(refused.contains("names no program that exists") && refused.contains("Engine row"),
              qPrintable(refused));
@@ -140,10 +140,10 @@ void EnginePlanTest::compatibilityIsGivenOnlyWhereTheEngineTakesIt() {
     QFETCH(QString, refusal);
     Planned planned(engine.toStdString(), GameId(game));
     LaunchChoices choices = normal();
-    choices.compatibility = level.toStdString();
+    choices.extras.Compatibility = level.toStdString();
     if (record) {
-        choices.demo = DemoUse::Record;
-        choices.demoName = "DEMO1";
+        choices.extras.Demo = DemoUse::Record;
+        choices.extras.DemoName = "DEMO1";
     }
     if (!refusal.isEmpty()) {
         const QString message = refusalOf([&] { planned.plan(choices); });
@@ -203,7 +203,7 @@ void EnginePlanTest::moreSwitchesComeLastOrAreRefused() {
     Planned planned(program.toStdString(), GameId::Doom);
     connectBy(planned.state, "wait");
     LaunchChoices choices{"Serial Link", "", "E1M3", "", "", ""};
-    choices.moreSwitches = words.toStdString();
+    choices.extras.MoreSwitches = words.toStdString();
     if (!refusal.isEmpty()) {
         const QString message = refusalOf([&] { planned.plan(choices); });
         QVERIFY2(message.contains(refusal), qPrintable(message));
@@ -228,7 +228,7 @@ void EnginePlanTest::thePlanIsShownAndCopiedAsItStarts() {
     planned.state[GameId::Doom].ExePath = "C:\\" + awkward + "\\chocolate-doom @Bolt_Rig.cfg";
     planned.facts.put("C:\\" + awkward + "\\chocolate-doom", ProgramKind::Native);
     LaunchChoices choices = normal();
-    choices.moreSwitches = "-nosound";
+    choices.extras.MoreSwitches = "-nosound";
     const LaunchPlan plan = planned.plan(choices);
 
     const QString text = QString::fromStdString(platform::planText(plan));
@@ -304,10 +304,11 @@ void EnginePlanTest::aPresetKeepsItsSavesAndSettingsApart() {
     LaunchChoices choices = normal();
     const LaunchPlan without = located.plan(choices);
     // "Doom II: Eviternity" and the like are a folder of their own each.
-    choices.preset = "Eviternity \"$%\\ é";
-    choices.ownSettings = ownSettings;
+    choices.extras.Preset = "Eviternity \"$%\\ é";
+    choices.extras.OwnSettings = ownSettings;
     const LaunchPlan plan = located.plan(choices);
-    const QString folder = QString::fromStdString("/prefix/presets/" + presetSlug(choices.preset));
+    const QString folder =
+        QString::fromStdString("/prefix/presets/" + presetSlug(choices.extras.Preset));
     auto withFolder = [&](QString text) { return text.replace("P/", folder + "/"); };
     const QStringList words = listOf(plan.arguments);
     const QStringList added = words.mid(int(without.arguments.size()));

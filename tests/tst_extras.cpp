@@ -310,7 +310,7 @@ void ExtrasTest::theListIsRememberedAndAGoneFileNamedOnce() {
     QCOMPARE(listed(extras), QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\SPRITES.WAD (gone)",
                                           "C:\\MODS\\FIX.DEH"}));
     std::vector<std::string> expected{"C:\\MODS\\MAPS.WAD", "C:\\MODS\\FIX.DEH"};
-    QCOMPARE(d->choices().files, expected);
+    QCOMPARE(d->choices().extras.Files, expected);
 }
 
 void ExtrasTest::filesFromTheFileManagerFindTheirGame() {

@@ -128,7 +128,7 @@ void ExtrasPlanTest::loadsTheFilesOfExtras() {
               dos ? ProgramKind::Dos : ProgramKind::Native);
     LaunchChoices choices{"Normal", "Hurt me plenty", "E1M3", "ON", "150", "OFF"};
     for (const QString& file : files)
-        choices.files.push_back(file.toStdString());
+        choices.extras.Files.push_back(file.toStdString());
 
     LaunchPlan plan;
     QString refused;
@@ -280,10 +280,10 @@ void ExtrasPlanTest::writesTheRulesOfPlay() {
     facts.put(state[id].GameDir + "\\" + name, dos ? ProgramKind::Dos : ProgramKind::Native);
     facts.put(state[id].GameDir + "\\sersetup.exe", ProgramKind::Dos);
     LaunchChoices choices{gameType.toStdString(), "", "", "", "", ""};
-    choices.netGame = NetGameRule(netGame);
-    choices.timeLimit = timeLimit;
-    choices.players = players;
-    choices.playerClass = playerClass;
+    choices.extras.NetGame = NetGameRule(netGame);
+    choices.extras.TimeLimit = timeLimit;
+    choices.extras.Players = players;
+    choices.extras.PlayerClass = playerClass;
 
     LaunchPlan plan;
     QString refused;
@@ -498,9 +498,9 @@ void ExtrasPlanTest::writesTheSavedGameAndDemo() {
     for (const char* demo : {"/c/GAMES/DOOM/DEMO1.lmp", "/c/GAMES/DOOM/RUN9.lmp", "/kept/RUN9.LMP"})
         facts.demos.insert(demo);
     LaunchChoices choices{gameType.toStdString(), "", "", "", "", ""};
-    choices.savedGame = slot;
-    choices.demo = DemoUse(demo);
-    choices.demoName = name.toStdString();
+    choices.extras.SavedGame = slot;
+    choices.extras.Demo = DemoUse(demo);
+    choices.extras.DemoName = name.toStdString();
 
     LaunchPlan plan;
     QString refused;

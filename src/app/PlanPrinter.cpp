@@ -26,6 +26,12 @@ LaunchChoices lastChoices(GameId game, AppState& state, const platform::Host& ho
                           const Preset* preset) {
     LaunchChoices choices;
     choices.gameType = "Normal";
+    // What Extras keeps, but for the saved game and the demo: those come
+    // from the last launch, or are none.
+    choices.extras = extrasAsLaunched(state.extrasOf(game), host);
+    choices.extras.SavedGame = -1;
+    choices.extras.Demo = DemoUse::None;
+    choices.extras.DemoName.clear();
     const std::optional<LastLaunch> last = preset ? std::nullopt : readLastLaunch(game, host);
     // The option rows' texts; Game Type empty, a normal game, as Launch asks.
     auto fillBoxes = [&](const std::array<std::string, OptionRowCount>& boxes) {
@@ -47,26 +53,13 @@ LaunchChoices lastChoices(GameId game, AppState& state, const platform::Host& ho
         }
         for (const SavedGameEntry& save : savedGames(game, state, host))
             if (last->savedGame == std::to_string(save.slot))
-                choices.savedGame = save.slot;
+                choices.extras.SavedGame = save.slot;
         for (size_t use = 1; use < DemoUseWords.size(); ++use)
             if (last->demo == DemoUseWords[use] && demoNameProblem(last->demoName).empty()) {
-                choices.demo = DemoUse(use);
-                choices.demoName = last->demoName;
+                choices.extras.Demo = DemoUse(use);
+                choices.extras.DemoName = last->demoName;
             }
     }
-    const GameExtras& extras = state.extrasOf(game);
-    for (const std::string& file : extras.Files)
-        if (host.listedFile(file).state != platform::Host::ListedFile::State::Gone)
-            choices.files.push_back(file);
-    choices.netGame = extras.NetGame;
-    choices.timeLimit = extras.TimeLimit;
-    choices.players = extras.Players;
-    choices.playerClass = extras.PlayerClass;
-    choices.engine = extras.Engine;
-    choices.compatibility = extras.Compatibility;
-    choices.moreSwitches = extras.MoreSwitches;
-    choices.preset = extras.Preset;
-    choices.ownSettings = extras.OwnSettings;
     return choices;
 }
 

@@ -68,7 +68,7 @@ std::optional<DemoRecord> recordOfLaunch(GameId game, const LaunchChoices& choic
     // The IWAD an engine is given, or the one a DOS game finds beside it.
     fs::path iwad;
     const auto given = std::find(plan.arguments.begin(), plan.arguments.end(), "-iwad");
-    const GameState where = launchedGame(state[game], choices.engine);
+    const GameState where = launchedGame(state[game], choices.extras.Engine);
     const platform::ProgramFacts program = facts.program(locatedProgram(where));
     if (given != plan.arguments.end() && given + 1 != plan.arguments.end()) {
         iwad = *(given + 1);
@@ -90,10 +90,10 @@ std::optional<DemoRecord> recordOfLaunch(GameId game, const LaunchChoices& choic
         return std::nullopt;
     record.iwad = *iwadFile;
     record.engine = engineFamily(program).name;
-    record.compatibility = choices.compatibility;
+    record.compatibility = choices.extras.Compatibility;
     if (!state.WadPath.empty())
         record.wad = recorded(state.WadPath, facts.hostPath(state.WadPath));
-    for (const std::string& file : choices.files)
+    for (const std::string& file : choices.extras.Files)
         if (auto each = recorded(file, facts.hostPath(file)))
             record.files.push_back(*each);
     return record;

@@ -149,3 +149,11 @@ void writeExtras(GameId game, const AppState& state, const platform::Host& host)
                              "What Bolt Rig's Extras dialogs hold, a section a game.", gameWords(),
                              gameRow(game).word, extrasLines(game, state.extrasOf(game)));
 }
+
+GameExtras extrasAsLaunched(const GameExtras& extras, const platform::Host& host) {
+    GameExtras launched = extras;
+    std::erase_if(launched.Files, [&](const std::string& file) {
+        return host.listedFile(file).state == platform::Host::ListedFile::State::Gone;
+    });
+    return launched;
+}

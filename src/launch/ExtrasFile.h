@@ -45,6 +45,11 @@ void readExtrasLine(GameId game, const std::string& line, GameExtras& extras);
 // change it, it is not a text file of its kind), or empty.
 std::string readExtras(GameId game, AppState& state, const platform::Host& host);
 
+// A game's Extras as a launch takes them: a file of Files that has gone is
+// left out until it is back; one another user could change stays, for the
+// launch to refuse.
+GameExtras extrasAsLaunched(const GameExtras& extras, const platform::Host& host);
+
 // Writes a game's Extras, keeping the other games' sections as they are.
 // A failure names the file and why; a file that would grow past what is
 // read back is a platform::TooLarge, and a file that cannot be read is left

@@ -274,8 +274,8 @@ void LaunchDialog::showExtrasInForce() {
     if (const std::string& path = state_.WadPath; !path.empty())
         parts << QString::fromStdString(path.substr(path.rfind('\\') + 1));
     const LaunchChoices now = choices();
-    showWarps(now.files);
-    const size_t files = now.files.size();
+    showWarps(now.extras.Files);
+    const size_t files = now.extras.Files.size();
     if (files)
         parts << (files == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(files));
     QStringList words;
@@ -314,25 +314,8 @@ LaunchChoices LaunchDialog::choices() const {
     LaunchChoices choices;
     for (size_t i = 0; i < OptionRowCount; ++i)
         choices.*optionRows()[i].text = boxes_[i]->currentText().toStdString();
-    // A file that has gone is left out until it is back; one another user
-    // could change is in, for the launch to refuse.
-    const GameExtras& extras = state_.extrasOf(game_);
-    for (const std::string& file : extras.Files)
-        if (host_.listedFile(file).state != platform::Host::ListedFile::State::Gone)
-            choices.files.push_back(file);
+    choices.extras = extrasAsLaunched(state_.extrasOf(game_), host_);
     choices.warps = warps_;
-    choices.engine = extras.Engine;
-    choices.compatibility = extras.Compatibility;
-    choices.moreSwitches = extras.MoreSwitches;
-    choices.preset = extras.Preset;
-    choices.ownSettings = extras.OwnSettings;
-    choices.savedGame = extras.SavedGame;
-    choices.demo = extras.Demo;
-    choices.demoName = extras.DemoName;
-    choices.netGame = extras.NetGame;
-    choices.timeLimit = extras.TimeLimit;
-    choices.players = extras.Players;
-    choices.playerClass = extras.PlayerClass;
     return choices;
 }
 
@@ -440,9 +423,9 @@ void LaunchDialog::launch() {
     }
     const LaunchChoices chosen = choices();
     // A recording keeps, beside the demo, what it is recorded with.
-    if (chosen.demo == DemoUse::Record && plan.demoRecord)
+    if (chosen.extras.Demo == DemoUse::Record && plan.demoRecord)
         if (const auto record = recordOfLaunch(game_, chosen, plan, state_, host_))
-            plan.demoRecord->content = demoRecordText(*record, chosen.demoName);
+            plan.demoRecord->content = demoRecordText(*record, chosen.extras.DemoName);
     // A demo played back with other files than it was recorded with (or
     // another engine) is said first.
     if (playsDemoBack(chosen) && !demoChecked_)
@@ -454,12 +437,12 @@ void LaunchDialog::launch() {
                 }
     // A recording over a demo that is there asks first.
     const auto recordedOver =
-        chosen.demo == DemoUse::Record && !recordOverAsked_
-            ? host_.demoFile(demoFolder(game_, state_, host_), chosen.demoName)
+        chosen.extras.Demo == DemoUse::Record && !recordOverAsked_
+            ? host_.demoFile(demoFolder(game_, state_, host_), chosen.extras.DemoName)
             : std::nullopt;
     if (recordedOver) {
         ask(QMessageBox::Question, QStringLiteral("recordOver"),
-            "A demo " + chosen.demoName + " is there already, in " +
+            "A demo " + chosen.extras.DemoName + " is there already, in " +
                 recordedOver->parent_path().string() +
                 ". Press OK to record over it, or Cancel to type another name in Extras.",
             QMessageBox::Cancel, [this] {
@@ -608,9 +591,10 @@ void LaunchDialog::fillFromLastLaunch() {
 void LaunchDialog::keepLaunch() {
     const LaunchChoices now = choices();
     const LastLaunch launch{boxTexts(now), state_.WadPath,
-                            now.savedGame >= 0 ? std::to_string(now.savedGame) : std::string(),
-                            DemoUseWords[size_t(now.demo)],
-                            now.demo == DemoUse::None ? std::string() : now.demoName};
+                            now.extras.SavedGame >= 0 ? std::to_string(now.extras.SavedGame)
+                                                      : std::string(),
+                            DemoUseWords[size_t(now.extras.Demo)],
+                            now.extras.Demo == DemoUse::None ? std::string() : now.extras.DemoName};
     try {
         writeLastLaunch(game_, launch, host_);
     } catch (const platform::Failure& failure) {

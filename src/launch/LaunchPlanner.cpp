@@ -40,14 +40,14 @@ void checkFiles(const LaunchChoices& choices, const AppState& state,
         throw platform::Failure("Cannot start \"" + command + "\": " + why);
     };
     if (!family.takesPatches)
-        for (const std::string& file : choices.files)
+        for (const std::string& file : choices.extras.Files)
             if (isPatch(file))
                 refuse(file + " is a DeHackEd patch, and " + family.name +
                        " takes none: a patch changes the game's program itself, which no switch "
                        "does for a DOS game. Remove it from the Files in Extras, or play the mod "
                        "with a native engine (" +
                        enginesThat(&EngineFamily::takesPatches) + "), which loads it with -deh.");
-    const size_t wads = wadsLoaded(state.WadPath, choices.files).size();
+    const size_t wads = wadsLoaded(state.WadPath, choices.extras.Files).size();
     if (family.maxWads && wads > family.maxWads)
         refuse("it would load " + std::to_string(wads) + " WADs, and " + family.name +
                " loads at most " + std::to_string(family.maxWads) +
@@ -65,7 +65,7 @@ void checkFilesAreThePlayers(const LaunchChoices& choices, const AppState& state
     std::vector<std::pair<std::string, std::string>> loaded; // the file, and where it is picked
     if (!state.WadPath.empty())
         loaded.emplace_back(state.WadPath, "the WAD picked with Browse...");
-    for (const std::string& file : choices.files)
+    for (const std::string& file : choices.extras.Files)
         loaded.emplace_back(file, "one of the Files in Extras");
     const bool dos = started.is(platform::ProgramKind::Dos);
     for (const auto& [file, picked] : loaded) {
@@ -161,7 +161,7 @@ std::filesystem::path checkSaveAndDemo(GameId game, const LaunchChoices& choices
                                        const platform::LaunchFacts& facts) {
     const EngineFamily& family = engineFamily(started);
     const std::string name = gameRow(game).name;
-    if (choices.savedGame >= 0) {
+    if (choices.extras.SavedGame >= 0) {
         if (network.type != NetworkGame::Type::None)
             throw platform::Failure(
                 "A saved game is loaded only in a game played alone: pick \"Normal\" as Game "
@@ -175,30 +175,31 @@ std::filesystem::path checkSaveAndDemo(GameId game, const LaunchChoices& choices
                 enginesThat(&EngineFamily::loadsSavedGames) + " for " + name +
                 " in Setup. Nothing was started.");
     }
-    if (choices.savedGame >= 0)
-        if (const auto file = savedGameFile(game, choices.savedGame, state, facts))
+    if (choices.extras.SavedGame >= 0)
+        if (const auto file = savedGameFile(game, choices.extras.SavedGame, state, facts))
             if (const auto hold = facts.othersCanChange(*file))
                 throw platform::Failure(
                     "Bolt Rig loads no saved game that another user could change: " + hold->why +
                     " Pick another in Saved Game (Extras), or \"None\". Nothing was started.");
-    if (choices.demo == DemoUse::None)
+    if (choices.extras.Demo == DemoUse::None)
         return {};
-    if (const std::string why = demoNameProblem(choices.demoName); !why.empty())
+    if (const std::string why = demoNameProblem(choices.extras.DemoName); !why.empty())
         throw platform::Failure(why + " Nothing was started.");
     if (!playsDemoBack(choices)) {
         // The demo, and beside it the record of what it is recorded with.
         for (const char* ending : {".lmp", ".txt"})
             if (const std::string why =
-                    whyNotWritten(demoFolder(game, state, facts), choices.demoName + ending,
-                                  "the demo " + choices.demoName, facts);
+                    whyNotWritten(demoFolder(game, state, facts), choices.extras.DemoName + ending,
+                                  "the demo " + choices.extras.DemoName, facts);
                 !why.empty())
-                throw platform::Failure("Cannot record the demo " + choices.demoName + ": " + why +
+                throw platform::Failure("Cannot record the demo " + choices.extras.DemoName + ": " +
+                                        why +
                                         " Or type another name in Demo Name. Nothing was started.");
         return {};
     }
     std::vector<std::string> places;
     for (const std::filesystem::path& folder : demoFolders(game, state, facts)) {
-        if (const auto file = facts.demoFile(folder, choices.demoName)) {
+        if (const auto file = facts.demoFile(folder, choices.extras.DemoName)) {
             if (const auto hold = facts.othersCanChange(*file))
                 throw platform::Failure("Bolt Rig plays no demo that another user could change: " +
                                         hold->why + " Nothing was started.");
@@ -206,9 +207,9 @@ std::filesystem::path checkSaveAndDemo(GameId game, const LaunchChoices& choices
         }
         places.push_back(folder.string());
     }
-    const std::string file = choices.demoName + ".LMP";
+    const std::string file = choices.extras.DemoName + ".LMP";
     throw platform::Failure(
-        "There is no demo " + choices.demoName + " of " + name + " to play: " +
+        "There is no demo " + choices.extras.DemoName + " of " + name + " to play: " +
         (places.size() == 1 ? places[0] + " holds no " + file
                             : "neither " + places[0] + " nor " + places[1] + " holds " + file) +
         ". Pick one from the Demo Name list, or \"Record\" to make it. Nothing was started.");
@@ -221,8 +222,8 @@ std::vector<std::string> compatibilityArguments(GameId game, const LaunchChoices
                                                 const EngineFamily& family) {
     const GameRow& row = gameRow(game);
     const char* recording =
-        choices.demo == DemoUse::Record ? family.recordComplevel[game] : nullptr;
-    const std::string& level = choices.compatibility;
+        choices.extras.Demo == DemoUse::Record ? family.recordComplevel[game] : nullptr;
+    const std::string& level = choices.extras.Compatibility;
     if (level.empty()) {
         if (recording)
             return {family.compatSwitch, recording};
@@ -261,15 +262,15 @@ std::vector<std::string> compatibilityArguments(GameId game, const LaunchChoices
 void presetArguments(GameId game, const LaunchChoices& choices, const EngineFamily& family,
                      const platform::ProgramFacts& started, platform::LaunchPlan& plan,
                      platform::StartRequest& request, const platform::LaunchFacts& facts) {
-    if (choices.preset.empty() || !started.is(platform::ProgramKind::Native))
+    if (choices.extras.Preset.empty() || !started.is(platform::ProgramKind::Native))
         return;
     std::vector<std::string>& arguments = request.extraArguments;
-    const std::filesystem::path folder = facts.presetFolder(presetSlug(choices.preset));
+    const std::filesystem::path folder = facts.presetFolder(presetSlug(choices.extras.Preset));
     if (family.saveFolderSwitch) {
         plan.folders.push_back(folder / "saves");
         arguments.insert(arguments.end(), {family.saveFolderSwitch, (folder / "saves").string()});
     }
-    if (!choices.ownSettings || !family.configSwitch)
+    if (!choices.extras.OwnSettings || !family.configSwitch)
         return;
     const std::string program = started.host.filename().string();
     const std::filesystem::path settings = folder / program;
@@ -357,10 +358,10 @@ LaunchChoices playedChoices(GameId game, const LaunchChoices& choices, const App
                             const GameState& where, NetworkSide side,
                             const platform::LaunchFacts& facts) {
     LaunchChoices played = choices;
-    played.warps = warpList(game, state.WadPath, choices.files, where.GameDir, facts);
+    played.warps = warpList(game, state.WadPath, choices.extras.Files, where.GameDir, facts);
     if (side == NetworkSide::Joins) {
-        played.netGame = NetGameRule::Cooperative;
-        played.timeLimit = 0;
+        played.extras.NetGame = NetGameRule::Cooperative;
+        played.extras.TimeLimit = 0;
     }
     return played;
 }
@@ -370,14 +371,14 @@ LaunchChoices playedChoices(GameId game, const LaunchChoices& choices, const App
 void planDemoRecordAndMerge(GameId game, const LaunchChoices& choices, const AppState& state,
                             const EngineFamily& family, const platform::LaunchFacts& facts,
                             platform::LaunchPlan& plan, platform::StartRequest& request) {
-    if (choices.demo == DemoUse::Record)
-        plan.demoRecord =
-            platform::PlannedFile{choices.demoName + ".txt",
-                                  demoFolder(game, state, facts) / (choices.demoName + ".txt"),
-                                  {},
-                                  false};
+    if (choices.extras.Demo == DemoUse::Record)
+        plan.demoRecord = platform::PlannedFile{choices.extras.DemoName + ".txt",
+                                                demoFolder(game, state, facts) /
+                                                    (choices.extras.DemoName + ".txt"),
+                                                {},
+                                                false};
     if (family.mergesSpritesAndFlats)
-        for (const std::string& wad : wadsLoaded(state.WadPath, choices.files))
+        for (const std::string& wad : wadsLoaded(state.WadPath, choices.extras.Files))
             if (facts.replacesSpritesOrFlats(facts.hostPath(wad)))
                 request.wadSwitch = "-merge";
 }
@@ -416,7 +417,7 @@ void planTheStart(const Decided& d, platform::StartRequest request, platform::La
     request.responseBytes = plan.responseFile.content;
     request.network = d.network;
     // The serial driver links two; only an engine that hosts takes more.
-    request.network.players = d.side == NetworkSide::Hosts ? d.choices.players : 2;
+    request.network.players = d.side == NetworkSide::Hosts ? d.choices.extras.Players : 2;
     request.playersSerialPort = d.playersPort;
     request.game = table.name;
     request.iwadNames = table.iwadNames;
@@ -472,7 +473,7 @@ std::filesystem::path demoFolder(GameId game, const AppState& state,
 platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const AppState& state,
                                 const platform::LaunchFacts& facts) {
     // The engine picked in Extras starts in place of the located program.
-    const GameState where = launchedGame(state[game], choices.engine);
+    const GameState where = launchedGame(state[game], choices.extras.Engine);
     const std::string responseName = responseFilePath(where);
     const platform::ProgramFacts locatedFacts = facts.program(locatedProgram(where));
     const NetworkGame network = networkGame(choices.gameType, state);
@@ -484,7 +485,7 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
     platform::StartRequest request;
     platform::ProgramFacts started = locatedFacts;
     request.program = locatedProgram(where);
-    if (!choices.engine.empty())
+    if (!choices.extras.Engine.empty())
         request.whenMissing = "It is the engine picked in the Engine row of Extras: pick another "
                               "there, or \"As located in Setup\".";
     if (command && network.type != NetworkGame::Type::None) {
@@ -496,7 +497,7 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
             started = facts.program(request.program);
         }
     }
-    const std::vector<std::string> more = switchWords(choices.moreSwitches);
+    const std::vector<std::string> more = switchWords(choices.extras.MoreSwitches);
     if (const std::string why = whyNotMoreSwitches(more); !why.empty())
         throw platform::Failure(why + " Nothing was started.");
     // A DOS game through a serial port the player set up (a real modem,

@@ -77,14 +77,14 @@ int classIndex(GameId game, int playerClass) {
 
 std::vector<std::string> playLines(GameId game, const LaunchChoices& choices) {
     std::vector<std::string> lines;
-    const NetGameRule rule = netGameAt(game, netGameIndex(choices.netGame));
+    const NetGameRule rule = netGameAt(game, netGameIndex(choices.extras.NetGame));
     if (isNetworkGame(choices.gameType) && rule != NetGameRule::Cooperative) {
         lines.emplace_back(rule == NetGameRule::AltDeath ? " -altdeath" : " -deathmatch");
         // The games end a level on time only in a deathmatch.
-        if (const int minutes = timeLimitAt(timeLimitIndex(choices.timeLimit)))
+        if (const int minutes = timeLimitAt(timeLimitIndex(choices.extras.TimeLimit)))
             lines.push_back(" -timer " + std::to_string(minutes));
     }
-    if (const int playerClass = classIndex(game, choices.playerClass))
+    if (const int playerClass = classIndex(game, choices.extras.PlayerClass))
         lines.push_back(" -class " + std::to_string(playerClass));
     return lines;
 }

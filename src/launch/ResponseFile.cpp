@@ -74,7 +74,7 @@ std::vector<std::string> responseSwitches(GameId game, const LaunchChoices& choi
     } else if (choices.gameType == "Serial Link") {
         lines.push_back(serialPortSwitch(state.SerialPortArg));
     }
-    for (std::string& line : wadLines(state.WadArg, choices.files))
+    for (std::string& line : wadLines(state.WadArg, choices.extras.Files))
         lines.push_back(std::move(line));
     lines.push_back(warpLine(game, choices.warps, choices.warp));
     lines.push_back(SkillArg(game, choices.skill));
@@ -82,7 +82,7 @@ std::vector<std::string> responseSwitches(GameId game, const LaunchChoices& choi
          {FastArg(choices.fast), TurboArg(choices.turbo), MonstersArg(choices.monsters)})
         if (optional)
             lines.push_back(*optional);
-    for (std::string& line : patchLines(choices.files))
+    for (std::string& line : patchLines(choices.extras.Files))
         lines.push_back(std::move(line));
     for (std::string& line : saveAndDemoLines(choices))
         lines.push_back(std::move(line));

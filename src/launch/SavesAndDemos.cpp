@@ -10,26 +10,26 @@ const std::vector<std::string>& demoEntries() {
 
 std::vector<std::string> saveAndDemoLines(const LaunchChoices& choices) {
     std::vector<std::string> lines;
-    if (choices.savedGame >= 0)
-        lines.push_back(" -loadgame " + std::to_string(choices.savedGame));
-    switch (choices.demo) {
+    if (choices.extras.SavedGame >= 0)
+        lines.push_back(" -loadgame " + std::to_string(choices.extras.SavedGame));
+    switch (choices.extras.Demo) {
     case DemoUse::None:
         break;
     case DemoUse::Record:
-        lines.push_back(" -record " + choices.demoName);
+        lines.push_back(" -record " + choices.extras.DemoName);
         break;
     case DemoUse::PlayBack:
-        lines.push_back(" -playdemo " + choices.demoName);
+        lines.push_back(" -playdemo " + choices.extras.DemoName);
         break;
     case DemoUse::TimeIt:
-        lines.push_back(" -timedemo " + choices.demoName);
+        lines.push_back(" -timedemo " + choices.extras.DemoName);
         break;
     }
     return lines;
 }
 
 bool playsDemoBack(const LaunchChoices& choices) {
-    return choices.demo == DemoUse::PlayBack || choices.demo == DemoUse::TimeIt;
+    return choices.extras.Demo == DemoUse::PlayBack || choices.extras.Demo == DemoUse::TimeIt;
 }
 
 std::string demoNameProblem(std::string_view name) {
