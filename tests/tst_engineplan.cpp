@@ -185,10 +185,18 @@ void EnginePlanTest::moreSwitchesComeLastOrAreRefused_data() {
                                         << "-FILE x.wad"
                                         << ""
                                         << "More Switches holds -FILE, which Wad Browser";
-    QTest::newRow("a network switch") << "chocolate-doom"
-                                      << "-connect 10.0.0.1"
-                                      << ""
-                                      << "Game Type (Modem, Serial Link)";
+    // Each of the engine's network switches, even one the launcher never
+    // writes (-server), and -nodes, which Players sets.
+    const QList<std::pair<const char*, const char*>> network = {
+        {"-connect 10.0.0.1", "-connect, which Game Type (Modem, Serial Link)"},
+        {"-SERVER", "-SERVER, which Game Type (Modem, Serial Link)"},
+        {"-privateserver", "-privateserver, which Game Type (Modem, Serial Link)"},
+        {"-port 5029", "-port, which Game Type (Modem, Serial Link)"},
+        {"-nodes 3", "-nodes, which Players in Extras"},
+    };
+    for (const auto& [words, refusal] : network)
+        QTest::addRow("a network switch: %s", words)
+            << "chocolate-doom" << words << "" << QString("More Switches holds ") + refusal;
     QTest::newRow("a response file of one's own") << "GAME.EXE"
                                                   << "@my.cfg"
                                                   << ""

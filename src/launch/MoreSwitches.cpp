@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/dos/LetterCase.h"
+#include "platform/engines/NetworkGame.h"
 
 #include <algorithm>
 
@@ -28,16 +29,19 @@ constexpr OwnSwitch ownSwitches[] = {
     {"-timedemo", "Demo in Extras"},
     {"-complevel", "Compatibility in Extras"},
     {"-gameversion", "Compatibility in Extras"},
-    {"-privateserver", "Game Type (Modem, Serial Link)"},
-    {"-server", "Game Type (Modem, Serial Link)"},
-    {"-connect", "Game Type (Modem, Serial Link)"},
-    {"-port", "Game Type (Modem, Serial Link)"},
-    {"-nodes", "Players in Extras"},
+    {platform::NodesSwitch, "Players in Extras"},
     {"-deathmatch", "Network Game in Extras"},
     {"-altdeath", "Network Game in Extras"},
     {"-timer", "Time Limit in Extras"},
     {"-class", "Class in Extras"},
 };
+
+// What is said of a word of More Switches that a row sets too.
+std::string twice(const std::string& word, std::string_view row) {
+    return "More Switches holds " + word + ", which " + std::string(row) +
+           " sets: the engine would be given two. Take it out of More Switches in Extras and use "
+           "that row instead.";
+}
 
 } // namespace
 
@@ -63,9 +67,11 @@ std::string whyNotMoreSwitches(const std::vector<std::string>& words) {
                    "of More Switches in Extras.";
         for (const OwnSwitch& own : ownSwitches)
             if (platform::sameIgnoringCase(word, own.word))
-                return "More Switches holds " + word + ", which " + std::string(own.row) +
-                       " sets: the engine would be given two. Take it out of More Switches in "
-                       "Extras and use that row instead.";
+                return twice(word, own.row);
+        // The rest of the network game's switches follow from Game Type.
+        for (const char* network : platform::EngineNetworkSwitches)
+            if (platform::sameIgnoringCase(word, network))
+                return twice(word, "Game Type (Modem, Serial Link)");
     }
     return {};
 }

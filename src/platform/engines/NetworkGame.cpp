@@ -146,10 +146,10 @@ std::vector<std::string> engineNetworkArguments(const NetworkGame& game, int por
     if (game.role == NetworkGame::Role::Call) {
         std::string why;
         const auto address = parseAddress(game.address, port, &why);
-        return {"-connect", address ? addressText(*address) : game.address};
+        return {ConnectSwitch, address ? addressText(*address) : game.address};
     }
     // The game begins when that many have joined.
-    return {"-privateserver", "-nodes", std::to_string(game.players), "-port",
+    return {PrivateServerSwitch, NodesSwitch, std::to_string(game.players), PortSwitch,
             std::to_string(port)};
 }
 

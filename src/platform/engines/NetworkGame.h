@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,7 +58,18 @@ std::string modemConfiguration(int speed);
 // -answer, -com1 to -com4 in any case, -8250, -16550 and the speeds).
 bool isSerialDriverSwitch(std::string_view word);
 
-// The network switches of an engine of the Chocolate Doom family: waiting
+// The network switches of an engine of the Chocolate Doom family: hosting a
+// private game, hosting one that is announced (which the launcher never
+// asks for, but an engine takes), joining, the port, and how many play.
+inline constexpr const char* PrivateServerSwitch = "-privateserver";
+inline constexpr const char* PublicServerSwitch = "-server";
+inline constexpr const char* ConnectSwitch = "-connect";
+inline constexpr const char* PortSwitch = "-port";
+inline constexpr const char* NodesSwitch = "-nodes";
+inline constexpr std::array<const char*, 5> EngineNetworkSwitches = {
+    PrivateServerSwitch, PublicServerSwitch, ConnectSwitch, PortSwitch, NodesSwitch};
+
+// The network switches an engine of the Chocolate Doom family starts with: waiting
 // (or a modem game with neither role) hosts a private game on the
 // meeting port, for game.players; calling joins the game at the address.
 std::vector<std::string> engineNetworkArguments(const NetworkGame& game, int port);
