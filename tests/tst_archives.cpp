@@ -13,6 +13,7 @@
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 #include "support/Wads.h"
+#include "support/WidgetNames.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -44,7 +45,7 @@ struct Program : ProgramUnderTest {
         LaunchDialog* d = open(key, game);
         if (!d)
             return nullptr;
-        click(d->findChild<QPushButton*>("cmdExtras"));
+        click(d->findChild<QPushButton*>(ui::launch::Extras));
         return window->launchForms().extras(game).get();
     }
     std::vector<std::string>& files(GameId game) { return state.extrasOf(game).Files; }
@@ -230,11 +231,11 @@ void ArchivesTest::filesDroppedKeepTheirOrder() {
     drop(d, {mods / "C.WAD", mods / "A.WAD"});
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QCOMPARE(names(program.files(GameId::Doom)), QStringList({"C.WAD", "A.WAD"}));
-    QVERIFY(d->findChild<QLabel*>("lblExtras")->text().contains("2 files"));
+    QVERIFY(d->findChild<QLabel*>(ui::launch::ExtrasInForce)->text().contains("2 files"));
 
     // On the Files list, at the row dropped on: before A.WAD, an archive's
     // files in its order among them.
-    click(d->findChild<QPushButton*>("cmdExtras"));
+    click(d->findChild<QPushButton*>(ui::launch::Extras));
     ExtrasDialog* e = program.window->launchForms().extras(GameId::Doom).get();
     QVERIFY(e && QTest::qWaitForWindowExposed(e));
     QListWidget* list = e->files();
@@ -248,8 +249,8 @@ void ArchivesTest::filesDroppedKeepTheirOrder() {
     program.drives.put("MODS/LAST.WAD", wads::pwadOf({"E1M3", "THINGS"}));
     drop(list->viewport(), {mods / "LAST.WAD"}, QPoint(5, list->viewport()->height() - 3));
     QCOMPARE(names(program.files(GameId::Doom)).last(), "LAST.WAD");
-    click(e->findChild<QPushButton*>("cmdExtrasBack"));
-    click(d->findChild<QPushButton*>("Command1"));
+    click(e->findChild<QPushButton*>(ui::extras::GoBack));
+    click(d->findChild<QPushButton*>(ui::launch::GoBack));
 
     // On the main window: the game told from the WAD (Doom II's maps), its
     // dialog opened, as from the command line.

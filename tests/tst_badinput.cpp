@@ -12,6 +12,7 @@
 #include "support/ProgramUnderTest.h"
 #include "support/ReadOnlyPath.h"
 #include "support/Unprivileged.h"
+#include "support/WidgetNames.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -132,9 +133,9 @@ const std::vector<Case>& cases() {
              p.press(Qt::Key_F1);
              LaunchDialog* d = p.dialog(GameId::Doom);
              QVERIFY(d);
-             pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+             pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
              fs::remove_all(p.drives.driveC() / "GAMES/DOOM");
-             click(d->findChild<QPushButton*>("Command2"));
+             click(d->findChild<QPushButton*>(ui::launch::Launch));
          },
          {"C:\\GAMES\\DOOM"},
          "GAMES/DOOM"},
@@ -163,8 +164,8 @@ const std::vector<Case>& cases() {
              p.press(Qt::Key_F1);
              LaunchDialog* d = p.dialog(GameId::Doom);
              QVERIFY(d);
-             pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-             click(d->findChild<QPushButton*>("Command2"));
+             pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+             click(d->findChild<QPushButton*>(ui::launch::Launch));
              QVERIFY(!p.window->notFoundNotice().isLoaded());
              // The dialog stays, with its choices, for another try.
              QVERIFY(p.window->launchForms().launch(GameId::Doom).isLoaded());
@@ -297,8 +298,8 @@ void BadInputTest::oddFolderNamesAreStartedExactly() {
     program.press(Qt::Key_F1);
     LaunchDialog* d = program.dialog(GameId::Doom);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     const fs::path record = program.drives.root() / "record.txt";
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(record).isEmpty(), 10000);

@@ -12,6 +12,7 @@
 #include "support/ProgramUnderTest.h"
 #include "support/RecordingProgram.h"
 #include "support/ThreeGames.h"
+#include "support/WidgetNames.h"
 
 #include <QtTest>
 
@@ -33,10 +34,10 @@ void ConnectionDialogsTest::serialLinkWithANativeEngineHostsAfterTheMessage() {
     ThreeGames program;
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(child<QComboBox>(d, "Combo1"), "Serial Link");
+    pick(child<QComboBox>(d, ui::launch::GameType), "Serial Link");
     QVERIFY(program.serial());
     QVERIFY(program.serial()->isVisible());
-    click(child<QPushButton>(d, "Command2"));
+    click(child<QPushButton>(d, ui::launch::Launch));
 
     // This machine waits: the player is told where the other one joins,
     // and the engine starts once they have read it.
@@ -58,18 +59,18 @@ void ConnectionDialogsTest::modemLaunchWritesAllFourSwitches() {
     ThreeGames program;
     LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
     QVERIFY(d);
-    pick(child<QComboBox>(d, "Combo1"), "Modem");
+    pick(child<QComboBox>(d, ui::launch::GameType), "Modem");
     ModemDialog* modem = program.modem();
     QVERIFY(modem);
     QVERIFY(modem->isVisible());
     QCOMPARE(modem->windowTitle(), "Modem Settings");
-    pick(child<QComboBox>(modem, "Combo8"), "Dial");
-    pick(child<QComboBox>(modem, "Combo9"), "Com2");
-    pick(child<QComboBox>(modem, "Combo10"), "8250");
-    pick(child<QComboBox>(modem, "Combo11"), "14400");
+    pick(child<QComboBox>(modem, ui::modem::Niche), "Dial");
+    pick(child<QComboBox>(modem, ui::modem::Port), "Com2");
+    pick(child<QComboBox>(modem, ui::modem::Uart), "8250");
+    pick(child<QComboBox>(modem, ui::modem::Baud), "14400");
     QString prompt;
     answerNextPrompt("555-1234 ", false, &prompt);
-    click(child<QPushButton>(modem, "Command1"));
+    click(child<QPushButton>(modem, ui::modem::GoBack));
     // The prompt's own words, then what the box takes besides a number.
     QVERIFY2(prompt.startsWith("Please enter to phone number you are calling.\n\n"),
              qPrintable(prompt));
@@ -79,8 +80,8 @@ void ConnectionDialogsTest::modemLaunchWritesAllFourSwitches() {
 
     // A number with a space cannot be dialled: nothing is written or
     // started, and the dialog stays for another try.
-    pick(child<QComboBox>(d, "Combo2"), "Nightmare");
-    click(child<QPushButton>(d, "Command2"));
+    pick(child<QComboBox>(d, ui::launch::Skill), "Nightmare");
+    click(child<QPushButton>(d, ui::launch::Launch));
     QVERIFY(failureMessage());
     QVERIFY2(failureMessage()->text().contains("\"555-1234 \"") &&
                  failureMessage()->text().contains("space"),
@@ -89,13 +90,13 @@ void ConnectionDialogsTest::modemLaunchWritesAllFourSwitches() {
     QCOMPARE(program.responseFile("Games/Doom2"), std::string());
     closeFailureMessages();
 
-    pick(child<QComboBox>(d, "Combo1"), "Modem");
-    pick(child<QComboBox>(program.modem(), "Combo8"), "Dial");
-    pick(child<QComboBox>(program.modem(), "Combo9"), "Com2");
-    pick(child<QComboBox>(program.modem(), "Combo10"), "8250");
+    pick(child<QComboBox>(d, ui::launch::GameType), "Modem");
+    pick(child<QComboBox>(program.modem(), ui::modem::Niche), "Dial");
+    pick(child<QComboBox>(program.modem(), ui::modem::Port), "Com2");
+    pick(child<QComboBox>(program.modem(), ui::modem::Uart), "8250");
     answerNextPrompt("555-1234");
-    click(child<QPushButton>(program.modem(), "Command1"));
-    click(child<QPushButton>(d, "Command2"));
+    click(child<QPushButton>(program.modem(), ui::modem::GoBack));
+    click(child<QPushButton>(d, ui::launch::Launch));
     QVERIFY(!failureMessage());
     // The game folder's file holds the switches as the dialogs made them.
     const std::string expected =
@@ -114,32 +115,32 @@ void ConnectionDialogsTest::modemAndSerialDialogEdgeCases() {
     QVERIFY(d);
 
     // Nothing chosen: dial and speed keep their values, port and UART fall back.
-    pick(child<QComboBox>(d, "Combo1"), "Modem");
-    click(child<QPushButton>(program.modem(), "Command1"));
+    pick(child<QComboBox>(d, ui::launch::GameType), "Modem");
+    click(child<QPushButton>(program.modem(), ui::modem::GoBack));
     QCOMPARE(dialSwitch(program.state.DialArg), std::string());
     QCOMPARE(baudSwitch(program.state.BaudArg), std::string());
     QCOMPARE(modemPortSwitch(program.state.ModemPortArg), std::string(" -COM4"));
     QCOMPARE(uartSwitch(program.state.UartArg), std::string(" -16550"));
 
     // Answer, then a speed; then Dial with the prompt cancelled.
-    pick(child<QComboBox>(d, "Combo1"), "Modem");
-    QCOMPARE(child<QComboBox>(program.modem(), "Combo8")->currentText(), "");
-    pick(child<QComboBox>(program.modem(), "Combo8"), "Answer");
-    pick(child<QComboBox>(program.modem(), "Combo11"), "57600");
-    click(child<QPushButton>(program.modem(), "Command1"));
+    pick(child<QComboBox>(d, ui::launch::GameType), "Modem");
+    QCOMPARE(child<QComboBox>(program.modem(), ui::modem::Niche)->currentText(), "");
+    pick(child<QComboBox>(program.modem(), ui::modem::Niche), "Answer");
+    pick(child<QComboBox>(program.modem(), ui::modem::Baud), "57600");
+    click(child<QPushButton>(program.modem(), ui::modem::GoBack));
     QCOMPARE(dialSwitch(program.state.DialArg), std::string(" -answer"));
     QCOMPARE(baudSwitch(program.state.BaudArg), std::string(" -57600"));
-    pick(child<QComboBox>(d, "Combo1"), "Modem");
-    pick(child<QComboBox>(program.modem(), "Combo8"), "Dial");
-    type(child<QComboBox>(program.modem(), "Combo11"), "2400");
+    pick(child<QComboBox>(d, ui::launch::GameType), "Modem");
+    pick(child<QComboBox>(program.modem(), ui::modem::Niche), "Dial");
+    type(child<QComboBox>(program.modem(), ui::modem::Baud), "2400");
     answerNextPrompt("", true);
-    click(child<QPushButton>(program.modem(), "Command1"));
+    click(child<QPushButton>(program.modem(), ui::modem::GoBack));
     QCOMPARE(dialSwitch(program.state.DialArg), std::string(" -dial "));
     QCOMPARE(baudSwitch(program.state.BaudArg), std::string(" -57600"));
 
     // Closing through the frame keeps what is shown, as Go Back does.
-    pick(child<QComboBox>(d, "Combo1"), "Modem");
-    pick(child<QComboBox>(program.modem(), "Combo9"), "Com1");
+    pick(child<QComboBox>(d, ui::launch::GameType), "Modem");
+    pick(child<QComboBox>(program.modem(), ui::modem::Port), "Com1");
     program.modem()->close();
     QVERIFY(!program.modem());
     QCOMPARE(modemPortSwitch(program.state.ModemPortArg), std::string(" -COM1"));
@@ -147,29 +148,29 @@ void ConnectionDialogsTest::modemAndSerialDialogEdgeCases() {
     // Serial: nothing chosen gives com4; a port in lower case.
     // Go Back then asks for the other player's address; none (or a
     // cancelled prompt) means this machine waits.
-    pick(child<QComboBox>(d, "Combo1"), "Serial Link");
+    pick(child<QComboBox>(d, ui::launch::GameType), "Serial Link");
     QCOMPARE(program.serial()->windowTitle(), "Serial");
     answerNextPrompt("", true);
-    click(child<QPushButton>(program.serial(), "Command1"));
+    click(child<QPushButton>(program.serial(), ui::serial::GoBack));
     QCOMPARE(serialPortSwitch(program.state.SerialPortArg), std::string(" -com4"));
     QCOMPARE(program.state.PeerAddress, std::string());
-    pick(child<QComboBox>(d, "Combo1"), "Serial Link");
-    pick(child<QComboBox>(program.serial(), "Combo1"), "Com2");
+    pick(child<QComboBox>(d, ui::launch::GameType), "Serial Link");
+    pick(child<QComboBox>(program.serial(), ui::serial::Port), "Com2");
     QString prompt;
     answerNextPrompt("192.0.2.7", false, &prompt);
-    click(child<QPushButton>(program.serial(), "Command1"));
+    click(child<QPushButton>(program.serial(), ui::serial::GoBack));
     QCOMPARE(prompt, QString::fromLatin1(SerialDialog::AddressPrompt));
     QCOMPARE(serialPortSwitch(program.state.SerialPortArg), std::string(" -com2"));
     QCOMPARE(program.state.PeerAddress, std::string("192.0.2.7"));
-    pick(child<QComboBox>(d, "Combo1"), "Serial Link");
-    pick(child<QComboBox>(program.serial(), "Combo1"), "Com3");
+    pick(child<QComboBox>(d, ui::launch::GameType), "Serial Link");
+    pick(child<QComboBox>(program.serial(), ui::serial::Port), "Com3");
     answerNextPrompt("192.0.2.8");
     program.serial()->close();
     QCOMPARE(serialPortSwitch(program.state.SerialPortArg), std::string(" -com3"));
     QCOMPARE(program.state.PeerAddress, std::string("192.0.2.8"));
 
     // "Normal" opens nothing.
-    pick(child<QComboBox>(d, "Combo1"), "Normal");
+    pick(child<QComboBox>(d, ui::launch::GameType), "Normal");
     QVERIFY(!program.modem());
     QVERIFY(!program.serial());
 }
@@ -178,7 +179,7 @@ void ConnectionDialogsTest::aConnectionDialogBelongsToItsLaunch() {
     ThreeGames program;
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(child<QComboBox>(d, "Combo1"), "Modem");
+    pick(child<QComboBox>(d, ui::launch::GameType), "Modem");
     ModemDialog* modem = program.modem();
     QVERIFY(modem);
     QVERIFY(QTest::qWaitForWindowActive(modem));
@@ -187,7 +188,7 @@ void ConnectionDialogsTest::aConnectionDialogBelongsToItsLaunch() {
     QCOMPARE(modem->windowModality(), Qt::WindowModal);
     QCOMPARE(QApplication::activeModalWidget(), modem);
     // A click as the window system delivers it, which modality may block.
-    QPushButton* launch = child<QPushButton>(d, "Command2");
+    QPushButton* launch = child<QPushButton>(d, ui::launch::Launch);
     const QPoint onLaunch = launch->mapTo(d, launch->rect().center());
     QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, onLaunch);
     QVERIFY(!failureMessage());
@@ -195,8 +196,8 @@ void ConnectionDialogsTest::aConnectionDialogBelongsToItsLaunch() {
     QCOMPARE(program.host.programsStarted(), 0);
 
     // Escape keeps what it shows, as Go Back does.
-    pick(child<QComboBox>(modem, "Combo8"), "Answer");
-    pick(child<QComboBox>(modem, "Combo9"), "Com2");
+    pick(child<QComboBox>(modem, ui::modem::Niche), "Answer");
+    pick(child<QComboBox>(modem, ui::modem::Port), "Com2");
     QTest::keyClick(modem, Qt::Key_Escape);
     QTRY_VERIFY(!program.modem());
     QCOMPARE(dialSwitch(program.state.DialArg), std::string(" -answer"));
@@ -208,10 +209,10 @@ void ConnectionDialogsTest::aConnectionDialogBelongsToItsLaunch() {
     waitingMessage()->button(QMessageBox::Cancel)->click();
 
     // Serial too; Escape then asks for the address, as Go Back does.
-    pick(child<QComboBox>(d, "Combo1"), "Serial Link");
+    pick(child<QComboBox>(d, ui::launch::GameType), "Serial Link");
     QVERIFY(program.serial());
     QCOMPARE(program.serial()->parentWidget(), d);
-    pick(child<QComboBox>(program.serial(), "Combo1"), "Com3");
+    pick(child<QComboBox>(program.serial(), ui::serial::Port), "Com3");
     answerNextPrompt("192.0.2.9");
     QTest::keyClick(program.serial(), Qt::Key_Escape);
     QTRY_VERIFY(!program.serial());
@@ -224,9 +225,9 @@ void ConnectionDialogsTest::aModemGameWithoutAnswerOrDialIsRefused() {
     ThreeGames program;
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(child<QComboBox>(d, "Combo1"), "Modem");
-    click(child<QPushButton>(program.modem(), "Command1"));
-    click(child<QPushButton>(d, "Command2"));
+    pick(child<QComboBox>(d, ui::launch::GameType), "Modem");
+    click(child<QPushButton>(program.modem(), ui::modem::GoBack));
+    click(child<QPushButton>(d, ui::launch::Launch));
     QCOMPARE(visibleFailureMessages(), 1);
     QVERIFY2(failureMessage()->text().contains("needs Answer or Dial"),
              qPrintable(failureMessage()->text()));

@@ -16,6 +16,7 @@
 #include "setup/SetupDialog.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/WidgetNames.h"
 
 #include <QAbstractButton>
 #include <QDrag>
@@ -166,7 +167,7 @@ void DesktopTest::everyWindowWearsTheLooksFrame() {
     press(program, Qt::Key_F8);
     QTRY_VERIFY(program.window->setupForms().setup().get());
     // The Extras dialog, from its button.
-    click(program.dialog(GameId::Doom2)->findChild<QPushButton*>("cmdExtras"));
+    click(program.dialog(GameId::Doom2)->findChild<QPushButton*>(ui::launch::Extras));
     auto& extras = program.window->launchForms().extras(GameId::Doom2);
     QTRY_VERIFY(extras.get() && extras.get()->isVisible());
     const QList<QWidget*> windows = {program.window.get(), program.dialog(GameId::Doom2),
@@ -353,7 +354,7 @@ void DesktopTest::theTitleFollowsTheKeyboardAfterAMessage() {
     QVERIFY(bar->showsActive());
     for (int round = 0; round < 5; ++round) {
         // A launch with nothing picked asks in a message over the dialog.
-        click(d->findChild<QPushButton*>("Command2"));
+        click(d->findChild<QPushButton*>(ui::launch::Launch));
         QTRY_VERIFY(messageNamed("emptyGameType"));
         QMessageBox* message = messageNamed("emptyGameType");
         QTRY_COMPARE(QGuiApplication::focusWindow(), message->windowHandle());
@@ -448,7 +449,7 @@ void DesktopTest::dialogsBelongToTheWindowsTheyAreOpenedFrom() {
     QTRY_VERIFY_WITH_TIMEOUT(framed(doom), 20000);
     // Extras, the Wad Browser, and a message: each belongs to the dialog,
     // in front of it and centred on it.
-    click(doom->findChild<QPushButton*>("cmdExtras"));
+    click(doom->findChild<QPushButton*>(ui::launch::Extras));
     QWidget* extras = program.window->launchForms().extras(GameId::Doom).get();
     QVERIFY(extras && QTest::qWaitForWindowExposed(extras));
     QTRY_VERIFY_WITH_TIMEOUT(framed(extras), 20000);
@@ -460,18 +461,18 @@ void DesktopTest::dialogsBelongToTheWindowsTheyAreOpenedFrom() {
     const QRect before = doom->frameGeometry();
     doom->move(doom->pos() + QPoint(60, 90));
     QTRY_VERIFY(doom->frameGeometry().topLeft() == before.topLeft() + QPoint(60, 90));
-    click(doom->findChild<QPushButton*>("cmdExtras"));
+    click(doom->findChild<QPushButton*>(ui::launch::Extras));
     QVERIFY(QTest::qWaitForWindowExposed(extras));
     QTRY_VERIFY2(centredOn(extras, doom), qPrintable(placesOf(extras, doom)));
     closeAsAPlayer(extras);
-    click(doom->findChild<QPushButton*>("Command3"));
+    click(doom->findChild<QPushButton*>(ui::launch::Browse));
     QWidget* browser = program.window->launchForms().wad().get();
     QVERIFY(browser && QTest::qWaitForWindowExposed(browser));
     QTRY_VERIFY_WITH_TIMEOUT(framed(browser), 20000);
     QCOMPARE(transientFor(browser), xcb_window_t(doom->winId()));
     QTRY_VERIFY2(centredOn(browser, doom), qPrintable(placesOf(browser, doom)));
     closeAsAPlayer(browser);
-    click(doom->findChild<QPushButton*>("Command2"));
+    click(doom->findChild<QPushButton*>(ui::launch::Launch));
     QTRY_VERIFY(messageNamed("emptyGameType"));
     QCOMPARE(transientFor(messageNamed("emptyGameType")), xcb_window_t(doom->winId()));
     QTest::keyClick(messageNamed("emptyGameType"), Qt::Key_Escape);

@@ -10,6 +10,7 @@
 #include "support/EngineUnderTest.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/WidgetNames.h"
 
 #include <QDir>
 #include <QProcess>
@@ -75,8 +76,8 @@ struct StandInProgram : ProgramUnderTest {
         return open(Qt::Key_F1, GameId::Doom);
     }
     void launch(LaunchDialog* d) {
-        pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-        click(d->findChild<QPushButton*>("Command2"));
+        pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+        click(d->findChild<QPushButton*>(ui::launch::Launch));
     }
 };
 
@@ -172,15 +173,15 @@ void DosBoxTest::launchesADosGameWithItsResponseFileAndWad() {
     Program program;
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    pick(d->findChild<QComboBox*>("Combo2"), "Hurt me plenty");
-    pick(d->findChild<QComboBox*>("Combo3"), "E2M7");
-    click(d->findChild<QPushButton*>("Command3"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    pick(d->findChild<QComboBox*>(ui::launch::Skill), "Hurt me plenty");
+    pick(d->findChild<QComboBox*>(ui::launch::Warp), "E2M7");
+    click(d->findChild<QPushButton*>(ui::launch::Browse));
     WadBrowser* wad = program.window->launchForms().wad().get();
     QVERIFY(wad);
     wad->directories()->setPath("C:\\WADS");
     doubleClick(wad->files(), "MYLEVEL.WAD");
-    click(d->findChild<QPushButton*>("Command2"));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY(!failureMessage());
 
     const std::string response =
@@ -194,13 +195,13 @@ void DosBoxTest::launchesTheSerialDriver() {
     Program program;
     LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Serial Link");
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Serial Link");
     SerialDialog* serial = program.window->launchForms().serial().get();
     QVERIFY(serial);
-    pick(serial->findChild<QComboBox*>("Combo1"), "Com2");
+    pick(serial->findChild<QComboBox*>(ui::serial::Port), "Com2");
     answerNextPrompt(""); // no address: this machine waits
-    click(serial->findChild<QPushButton*>("Command1"));
-    click(d->findChild<QPushButton*>("Command2"));
+    click(serial->findChild<QPushButton*>(ui::serial::GoBack));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY(!failureMessage());
     QVERIFY(!startFromWaitingMessage().isEmpty());
 
@@ -219,14 +220,14 @@ void DosBoxTest::theRulesOfPlayReachTheSerialDriverOnly() {
            "[doom]\r\nnetgame=deathmatch\r\n";
     LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Serial Link");
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Serial Link");
     SerialDialog* serial = program.window->launchForms().serial().get();
     QVERIFY(serial);
-    pick(serial->findChild<QComboBox*>("Combo1"), "Com1");
+    pick(serial->findChild<QComboBox*>(ui::serial::Port), "Com1");
     answerNextPrompt("");
-    click(serial->findChild<QPushButton*>("Command1"));
-    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "deathmatch, 10 minutes");
-    click(d->findChild<QPushButton*>("Command2"));
+    click(serial->findChild<QPushButton*>(ui::serial::GoBack));
+    QCOMPARE(d->findChild<QLabel*>(ui::launch::ExtrasInForce)->text(), "deathmatch, 10 minutes");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY(!failureMessage());
     const QString told = startFromWaitingMessage();
     QVERIFY2(told.contains("waits for the other player") &&
@@ -238,9 +239,9 @@ void DosBoxTest::theRulesOfPlayReachTheSerialDriverOnly() {
 
     d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), QString());
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    QCOMPARE(d->findChild<QLabel*>(ui::launch::ExtrasInForce)->text(), QString());
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY(!failureMessage());
     QCOMPARE(program.seen("GAMES/DOOM", "RESP.TXT"),
              Z14 + "\r\n" + Z14 + "\r\n" + Z14 + " -skill 2\r\n");
@@ -255,16 +256,18 @@ void DosBoxTest::aSavedGameAndADemoReachTheDosGame() {
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
     GameExtras& extras = program.state.extrasOf(GameId::Doom);
-    click(d->findChild<QPushButton*>("cmdExtras"));
+    click(d->findChild<QPushButton*>(ui::launch::Extras));
     ExtrasDialog* dialog = program.window->launchForms().extras(GameId::Doom).get();
     QVERIFY(dialog);
-    pick(dialog->findChild<QComboBox*>("cboSavedGame"), "2: HANGAR (E1M1, I'm too young to die)");
-    pick(dialog->findChild<QComboBox*>("cboDemo"), "Record");
-    type(dialog->findChild<QComboBox*>("cboDemoName"), "DEMO1");
+    pick(dialog->findChild<QComboBox*>(ui::extras::SavedGame),
+         "2: HANGAR (E1M1, I'm too young to die)");
+    pick(dialog->findChild<QComboBox*>(ui::extras::Demo), "Record");
+    type(dialog->findChild<QComboBox*>(ui::extras::DemoName), "DEMO1");
     QTest::keyClick(dialog, Qt::Key_Escape);
-    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "loading slot 2, recording DEMO1");
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command2"));
+    QCOMPARE(d->findChild<QLabel*>(ui::launch::ExtrasInForce)->text(),
+             "loading slot 2, recording DEMO1");
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY(!failureMessage());
     QCOMPARE(program.seen("GAMES/DOOM", "RESP.TXT"),
              Z14 + "\r\n" + Z14 + "\r\n" + Z14 + " -skill 2\r\n" + Z14 + " -loadgame 2\r\n" + Z14 +
@@ -279,11 +282,12 @@ void DosBoxTest::aSavedGameAndADemoReachTheDosGame() {
         fs::remove(program.drives.driveC() / "GAMES/DOOM" / record);
     d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), QString());
-    click(d->findChild<QPushButton*>("cmdLastLaunch"));
+    QCOMPARE(d->findChild<QLabel*>(ui::launch::ExtrasInForce)->text(), QString());
+    click(d->findChild<QPushButton*>(ui::launch::LastLaunch));
     QVERIFY(!failureMessage());
-    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "loading slot 2, recording DEMO1");
-    click(d->findChild<QPushButton*>("Command2"));
+    QCOMPARE(d->findChild<QLabel*>(ui::launch::ExtrasInForce)->text(),
+             "loading slot 2, recording DEMO1");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     // Recording over a DEMO1 that is there asks first.
     QMessageBox* asked = messageNamed("recordOver");
     QCOMPARE(asked != nullptr, pathExists(program.drives.driveC() / "GAMES/DOOM/DEMO1.LMP"));
@@ -305,10 +309,10 @@ void DosBoxTest::savedGamesAreListedFromTheirHeaders() {
 
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    click(d->findChild<QPushButton*>("cmdExtras"));
+    click(d->findChild<QPushButton*>(ui::launch::Extras));
     ExtrasDialog* dialog = program.window->launchForms().extras(GameId::Doom).get();
     QVERIFY(dialog);
-    auto* saved = dialog->findChild<QComboBox*>("cboSavedGame");
+    auto* saved = dialog->findChild<QComboBox*>(ui::extras::SavedGame);
     QVERIFY(saved->isEnabled());
     QStringList listed;
     for (int i = 0; i < saved->count(); ++i)
@@ -320,15 +324,15 @@ void DosBoxTest::savedGamesAreListedFromTheirHeaders() {
     // In the tab order after the Files row, before Demo.
     dialog->activateWindow();
     QTRY_COMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
-    dialog->findChild<QPushButton*>("cmdAdd")->setFocus();
-    for (const char* name : {"cboSavedGame", "cboDemo"}) {
+    dialog->findChild<QPushButton*>(ui::extras::Add)->setFocus();
+    for (const char* name : {ui::extras::SavedGame, ui::extras::Demo}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
     }
     QTest::keyClick(dialog, Qt::Key_Escape);
-    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "loading slot 3");
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command2"));
+    QCOMPARE(d->findChild<QLabel*>(ui::launch::ExtrasInForce)->text(), "loading slot 3");
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY(!failureMessage());
     QVERIFY(program.seen("GAMES/DOOM", "RESP.TXT").ends_with(Z14 + " -loadgame 3\r\n"));
 }
@@ -392,9 +396,9 @@ void DosBoxTest::playersOwnMountsGiveWay() {
     Program program;
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    pick(d->findChild<QComboBox*>("Combo3"), "E1M5");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    pick(d->findChild<QComboBox*>(ui::launch::Warp), "E1M5");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY(!failureMessage());
     QCOMPARE(program.seen("GAMES/DOOM", "TAIL.TXT"), std::string(" @Bolt_Rig.cfg"));
     QCOMPARE(program.seen("GAMES/DOOM", "RESP.TXT"),
@@ -479,11 +483,11 @@ void DosBoxTest::reopeningTheDialogLeavesTheStartingGameItsSwitches() {
     Program program;
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    pick(d->findChild<QComboBox*>("Combo3"), "E3M4");
-    pick(d->findChild<QComboBox*>("Combo2"), "Ultra-Violence");
-    pick(d->findChild<QComboBox*>("Combo4"), "ON");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    pick(d->findChild<QComboBox*>(ui::launch::Warp), "E3M4");
+    pick(d->findChild<QComboBox*>(ui::launch::Skill), "Ultra-Violence");
+    pick(d->findChild<QComboBox*>(ui::launch::Fast), "ON");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     // At once, while DOSBox is still starting: the player opens Doom again.
     QVERIFY(program.open(Qt::Key_F1, GameId::Doom));
     QCOMPARE(program.seen("GAMES/DOOM", "RESP.TXT"),
@@ -506,8 +510,8 @@ void DosBoxTest::aPercentSignInAFolderNameReachesTheGame() {
     program.start();
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY(!failureMessage());
     const fs::path done = program.drives.driveC() / "HER%1/WAD.TXT";
     QTRY_VERIFY_WITH_TIMEOUT(pathExists(done), 60000);
@@ -521,12 +525,12 @@ void DosBoxTest::aMissingSerialDriverIsSaidBeforeAnyWaiting() {
     StandInProgram game("DOOM", "DOOM.EXE");
     LaunchDialog* d = game.openDoom();
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Modem");
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Modem");
     ModemDialog* modem = game.window->launchForms().modem().get();
     QVERIFY(modem);
-    pick(modem->findChild<QComboBox*>("Combo8"), "Answer");
-    click(modem->findChild<QPushButton*>("Command1"));
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(modem->findChild<QComboBox*>(ui::modem::Niche), "Answer");
+    click(modem->findChild<QPushButton*>(ui::modem::GoBack));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QCOMPARE(visibleFailureMessages(), 1);
     QVERIFY(!waitingMessage());
     const QString text = failureMessage()->text();
@@ -554,14 +558,14 @@ void DosBoxTest::aDosBoxThatDoesNotAnswerHoldsUpNothing() {
 
     LaunchDialog* d = game.openDoom();
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Serial Link");
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Serial Link");
     SerialDialog* serial = game.window->launchForms().serial().get();
     QVERIFY(serial);
     answerNextPrompt(""); // no address: this machine waits
-    click(serial->findChild<QPushButton*>("Command1"));
+    click(serial->findChild<QPushButton*>(ui::serial::GoBack));
     QElapsedTimer answered;
     answered.start();
-    click(d->findChild<QPushButton*>("Command2"));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QVERIFY(waitingMessage());
     // Not a measurement of speed: a launch that waited for the hanging
@@ -583,9 +587,9 @@ void DosBoxTest::aDosGameLoadsTheFilesOfExtrasOnOneFileSwitch() {
     writeExtras(GameId::Doom, program.state, program.host);
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
     program.pickWad(d, "C:\\WADS", "MYLEVEL.WAD");
-    click(d->findChild<QPushButton*>("Command2"));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QCOMPARE(program.seen("GAMES/DOOM", "WAD.TXT"), std::string("YES"));
     QCOMPARE(program.seen("GAMES/DOOM", "RESP.TXT"),
@@ -619,12 +623,12 @@ void DosBoxTest::aDriveOthersMayFillIsMountedOnlyWhenUsed() {
     }
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
     if (wadOnD)
         program.pickWad(d, "D:\\", "THEIRS.WAD");
     QElapsedTimer started;
     started.start();
-    click(d->findChild<QPushButton*>("Command2"));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QCOMPARE(program.seen("GAMES/DOOM", "WAD.TXT"), std::string(wadOnD ? "YES" : "NO"));
     // Told, not asserted: how long the DOS program took to start (./bench

@@ -16,6 +16,7 @@
 #include "support/ProgramUnderTest.h"
 #include "support/ReadOnlyPath.h"
 #include "support/Wads.h"
+#include "support/WidgetNames.h"
 
 #include <QCheckBox>
 #include <QProcess>
@@ -83,8 +84,10 @@ void EnginesTest::enginesApplyWhatWasPicked_data() {
     QTest::addColumn<QString>("demo");
     const QString wad = "WAD";
     const int doom = int(GameId::Doom), doom2 = int(GameId::Doom2);
-    const QStringList doomPicks = {"Combo3=E1M3", "Combo2=Ultra-Violence", "Combo4=ON",
-                                   "Combo7=150", "Combo6=OFF"};
+    const QStringList doomPicks = {
+        ui::pickOf(ui::launch::Warp, "E1M3"), ui::pickOf(ui::launch::Skill, "Ultra-Violence"),
+        ui::pickOf(ui::launch::Fast, "ON"), ui::pickOf(ui::launch::Turbo, "150"),
+        ui::pickOf(ui::launch::Monsters, "OFF")};
     QTest::newRow("Chocolate Doom, Doom")
         << "/usr/games/chocolate-doom"
         << "-nogui -record DEMO -maxdemo 1 -strictdemos" << doom << doomPicks
@@ -95,7 +98,9 @@ void EnginesTest::enginesApplyWhatWasPicked_data() {
     QTest::newRow("Chocolate Doom, Doom II")
         << "/usr/games/chocolate-doom"
         << "-nogui" << doom2
-        << QStringList{"Combo3=7   Dead Simple", "Combo2=Nightmare", "Combo5=50"}
+        << QStringList{ui::pickOf(ui::launch::Warp, "7   Dead Simple"),
+                       ui::pickOf(ui::launch::Skill, "Nightmare"),
+                       ui::pickOf(ui::launch::TurboDoom2, "50")}
         << QStringList{"turbo scale: 50%", "adding /usr/share/games/doom/freedoom2.wad",
                        "startskill 4  deathmatch: 0  startmap: 7"}
         << "";
@@ -109,15 +114,19 @@ void EnginesTest::enginesApplyWhatWasPicked_data() {
         << "";
     QTest::newRow("Crispy Doom, Doom II")
         << "/usr/games/crispy-doom"
-        << "-nogui" << doom2 << QStringList{"Combo3=32  Grosse", "Combo2=I'm too young to die"}
+        << "-nogui" << doom2
+        << QStringList{ui::pickOf(ui::launch::Warp, "32  Grosse"),
+                       ui::pickOf(ui::launch::Skill, "I'm too young to die")}
         << QStringList{"adding /usr/share/games/doom/freedoom2.wad",
                        "startskill 0  deathmatch: 0  startmap: 32", "P_SetupLevel: MAP32"}
         << "";
     QTest::newRow("Woof!, Doom")
         << "/usr/games/woof"
         << "-record DEMO -complevel vanilla" << doom
-        << QStringList{"Combo3=E2M4", "Combo2=Hurt me plenty", "Combo4=ON", "Combo7=200",
-                       "Combo6=OFF"}
+        << QStringList{ui::pickOf(ui::launch::Warp, "E2M4"),
+                       ui::pickOf(ui::launch::Skill, "Hurt me plenty"),
+                       ui::pickOf(ui::launch::Fast, "ON"), ui::pickOf(ui::launch::Turbo, "200"),
+                       ui::pickOf(ui::launch::Monsters, "OFF")}
         << QStringList{"turbo scale: 200%", "adding /usr/share/games/doom/freedoom1.wad",
                        "adding " + wad, "startskill 2  deathmatch: 0  startmap: 4  startepisode: 2",
                        "P_SetupLevel: E2M4 (freedoom1.wad)"}
@@ -152,17 +161,17 @@ void EnginesTest::enginesApplyWhatWasPicked() {
 
     LaunchDialog* d = program.open(keyOf(id), id);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
     for (const QString& choice : picks) {
         const QStringList parts = choice.split('=');
         pick(d->findChild<QComboBox*>(parts[0]), parts[1]);
     }
-    click(d->findChild<QPushButton*>("Command3"));
+    click(d->findChild<QPushButton*>(ui::launch::Browse));
     WadBrowser* wad = program.window->launchForms().wad().get();
     QVERIFY(wad);
     wad->directories()->setPath("C:\\WADS");
     doubleClick(wad->files(), "BOLTRIG.WAD");
-    click(d->findChild<QPushButton*>("Command2"));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
 
     // "WAD" stands for the host path of the WAD picked.
@@ -193,17 +202,19 @@ void EnginesTest::enginesApplyWhatWasPicked() {
                              "Ultra-Violence", "Nightmare"};
     int skill = -1;
     QString level;
+    const QString skillPick = ui::pickOf(ui::launch::Skill, "");
+    const QString warpPick = ui::pickOf(ui::launch::Warp, "");
     for (const QString& choice : picks) {
-        if (choice.startsWith("Combo2="))
-            skill = int(skills.indexOf(choice.mid(7)));
-        if (choice.startsWith("Combo3="))
-            level = choice.mid(7);
+        if (choice.startsWith(skillPick))
+            skill = int(skills.indexOf(choice.mid(skillPick.size())));
+        if (choice.startsWith(warpPick))
+            level = choice.mid(warpPick.size());
     }
     QCOMPARE(int(header[1]), skill);
     QCOMPARE(int(header[2]), level.mid(1, 1).toInt());
     QCOMPARE(int(header[3]), level.mid(3, 1).toInt());
-    QCOMPARE(header[6] != 0, picks.contains("Combo4=ON"));
-    QCOMPARE(header[7] != 0, picks.contains("Combo6=OFF"));
+    QCOMPARE(header[6] != 0, picks.contains(ui::pickOf(ui::launch::Fast, "ON")));
+    QCOMPARE(header[7] != 0, picks.contains(ui::pickOf(ui::launch::Monsters, "OFF")));
 }
 
 void EnginesTest::freedoomsOwnScriptKeepsItsIwad() {
@@ -222,9 +233,9 @@ void EnginesTest::freedoomsOwnScriptKeepsItsIwad() {
 
     LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    pick(d->findChild<QComboBox*>("Combo3"), "11  Circle of Destruction");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    pick(d->findChild<QComboBox*>(ui::launch::Warp), "11  Circle of Destruction");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY(!failureMessage());
     QTRY_VERIFY_WITH_TIMEOUT(running.output().contains("startmap: 11"), 30000);
     QVERIFY2(running.output().contains("adding /usr/share/games/doom/freedoom2.wad"),
@@ -285,10 +296,10 @@ void EnginesTest::theLastFileOfExtrasWins() {
         program.start();
         LaunchDialog* d = program.open(keyOf(GameId::Doom2), GameId::Doom2);
         QVERIFY(d);
-        pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+        pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
         // Warp lists MAP01 as the file loaded last has it.
-        pick(d->findChild<QComboBox*>("Combo3"), reordered ? "1  (a.wad)" : "1  (b.wad)");
-        click(d->findChild<QPushButton*>("Command2"));
+        pick(d->findChild<QComboBox*>(ui::launch::Warp), reordered ? "1  (a.wad)" : "1  (b.wad)");
+        click(d->findChild<QPushButton*>(ui::launch::Launch));
         QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
         const QString mods = QString::fromStdString((program.drives.driveC() / "MODS").string());
         QString reports = reordered ? reportsBA : reportsAB;
@@ -332,8 +343,8 @@ void EnginesTest::chocolateDoomMergesAWadWithSprites() {
     program.start();
     LaunchDialog* d = program.open(keyOf(GameId::Doom2), GameId::Doom2);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     const QString merged =
         "merging " +
@@ -398,11 +409,11 @@ void EnginesTest::aDemoRecordedThroughExtrasPlaysInChocolateDoom() {
     checkMap02Demo(demo);
     // The demo is listed for the next launch.
     LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
-    click(d->findChild<QPushButton*>("cmdExtras"));
+    click(d->findChild<QPushButton*>(ui::launch::Extras));
     QVERIFY(program.window->launchForms()
                 .extras(GameId::Doom2)
                 .get()
-                ->findChild<QComboBox*>("cboDemoName")
+                ->findChild<QComboBox*>(ui::extras::DemoName)
                 ->findText("RUN1") >= 0);
 }
 
@@ -423,17 +434,17 @@ void EnginesTest::aDemoIsRecordedInTheLaunchersFolderWhereTheEngineCannotWrite()
 
     auto openExtras = [&program] {
         LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
-        click(d->findChild<QPushButton*>("cmdExtras"));
+        click(d->findChild<QPushButton*>(ui::launch::Extras));
         return program.window->launchForms().extras(GameId::Doom2).get();
     };
     ExtrasDialog* extras = openExtras();
     QVERIFY(extras);
-    pick(extras->findChild<QComboBox*>("cboDemo"), "Record");
-    type(extras->findChild<QComboBox*>("cboDemoName"), "KEPT1");
-    click(extras->findChild<QPushButton*>("cmdExtrasBack"));
+    pick(extras->findChild<QComboBox*>(ui::extras::Demo), "Record");
+    type(extras->findChild<QComboBox*>(ui::extras::DemoName), "KEPT1");
+    click(extras->findChild<QPushButton*>(ui::extras::GoBack));
     LaunchDialog* d = program.dialog(GameId::Doom2);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
 
     // Written in the launcher's own folder, in its prefix.
@@ -453,15 +464,15 @@ void EnginesTest::aDemoIsRecordedInTheLaunchersFolderWhereTheEngineCannotWrite()
     // Listed with the game's own, and timed from where it was recorded.
     extras = openExtras();
     QVERIFY(extras);
-    auto* names = extras->findChild<QComboBox*>("cboDemoName");
+    auto* names = extras->findChild<QComboBox*>(ui::extras::DemoName);
     QVERIFY(names->findText("KEPT1") >= 0);
     QVERIFY(names->findText("SHIPPED") >= 0);
-    pick(extras->findChild<QComboBox*>("cboDemo"), "Time It");
+    pick(extras->findChild<QComboBox*>(ui::extras::Demo), "Time It");
     type(names, "KEPT1");
-    click(extras->findChild<QPushButton*>("cmdExtrasBack"));
+    click(extras->findChild<QPushButton*>(ui::extras::GoBack));
     d = program.dialog(GameId::Doom2);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains(QRegularExpression("timed \\d+ gametics")),
                               qPrintable(running.output()), 60000);
@@ -503,14 +514,14 @@ void EnginesTest::aPresetsOwnSettingsAreWrittenApartOnExit() {
     QVERIFY(program.window->openPreset("Tuned", false));
     LaunchDialog* d = program.dialog(GameId::Doom2);
     QVERIFY(d);
-    click(d->findChild<QPushButton*>("cmdExtras"));
+    click(d->findChild<QPushButton*>(ui::launch::Extras));
     ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom2).get();
     QVERIFY(extras);
-    QVERIFY(extras->findChild<QCheckBox*>("chkOwnSettings")->isChecked());
-    pick(extras->findChild<QComboBox*>("cboDemo"), "Play Back");
-    type(extras->findChild<QComboBox*>("cboDemoName"), "SHORT");
-    click(extras->findChild<QPushButton*>("cmdExtrasBack"));
-    click(d->findChild<QPushButton*>("Command2"));
+    QVERIFY(extras->findChild<QCheckBox*>(ui::extras::OwnSettings)->isChecked());
+    pick(extras->findChild<QComboBox*>(ui::extras::Demo), "Play Back");
+    type(extras->findChild<QComboBox*>(ui::extras::DemoName), "SHORT");
+    click(extras->findChild<QPushButton*>(ui::extras::GoBack));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
 
     const fs::path folder =
@@ -578,19 +589,19 @@ void EnginesTest::aDemoSaysWhichFilesItNeeds() {
     writeExtras(GameId::Doom2, program.state, program.host);
     LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("cmdExtras"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Extras));
     ExtrasDialog* e = program.window->launchForms().extras(GameId::Doom2).get();
     QVERIFY(e);
-    pick(e->findChild<QComboBox*>("cboDemo"), "Time It");
-    type(e->findChild<QComboBox*>("cboDemoName"), "REC1");
+    pick(e->findChild<QComboBox*>(ui::extras::Demo), "Time It");
+    type(e->findChild<QComboBox*>(ui::extras::DemoName), "REC1");
     // Under the Demo rows: what it holds, and what it needs.
-    const QString info = e->findChild<QLabel*>("lblDemoInfo")->text();
+    const QString info = e->findChild<QLabel*>(ui::extras::DemoInfo)->text();
     QVERIFY2(info.contains("MAP02, Ultra-Violence, 1 player") &&
                  info.contains("Recorded with Chocolate Doom: freedoom2.wad + A.WAD + B.DEH"),
              qPrintable(info));
-    click(e->findChild<QPushButton*>("cmdExtrasBack"));
-    click(d->findChild<QPushButton*>("Command2"));
+    click(e->findChild<QPushButton*>(ui::extras::GoBack));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QTRY_VERIFY(messageNamed("demoDiffers"));
     const QString said = messageNamed("demoDiffers")->text();
     QVERIFY2(said.contains("recorded with A.WAD, B.DEH; this launch loads A.WAD"),

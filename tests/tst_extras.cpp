@@ -14,6 +14,7 @@
 #include "support/ProgramUnderTest.h"
 #include "support/RecordingProgram.h"
 #include "support/Wads.h"
+#include "support/WidgetNames.h"
 
 #include <QListWidget>
 #include <QtTest>
@@ -55,7 +56,7 @@ struct Program : RecordingProgram {
 
     // Adds a file from C:\MODS with "Add..." and a double-click.
     void add(ExtrasDialog* extras, const QString& name) {
-        click(extras->findChild<QPushButton*>("cmdAdd"));
+        click(extras->findChild<QPushButton*>(ui::extras::Add));
         ExtraFilesBrowser* browser = window->launchForms().extraFiles().get();
         QVERIFY(browser);
         browser->directories()->setPath("C:\\MODS");
@@ -121,25 +122,25 @@ void ExtrasTest::opensByKeyboardWithLabelledRows() {
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
     // "Extras..." comes last, after "Go Back".
-    QWidget* goBack = d->findChild<QPushButton*>("Command1");
+    QWidget* goBack = d->findChild<QPushButton*>(ui::launch::GoBack);
     goBack->setFocus();
     QTest::keyClick(goBack, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), "cmdExtras");
+    QCOMPARE(QApplication::focusWidget()->objectName(), ui::launch::Extras);
 
     ExtrasDialog* extras = program.openExtras(d);
     QVERIFY(extras);
     QCOMPARE(extras->windowTitle(), "Doom Extras");
-    QCOMPARE(extras->objectName(), "mnuExtras");
-    QCOMPARE(QApplication::focusWidget()->objectName(), "lstFiles");
+    QCOMPARE(extras->objectName(), ui::extras::Dialog);
+    QCOMPARE(QApplication::focusWidget()->objectName(), ui::extras::Files);
     // Every row's label is the buddy of its control.
-    const std::pair<const char*, const char*> rows[] = {{"Files", "lstFiles"},
-                                                        {"Saved Game", "cboSavedGame"},
-                                                        {"Demo", "cboDemo"},
-                                                        {"Demo Name", "cboDemoName"},
-                                                        {"Network Game", "cboNetGame"},
-                                                        {"Time Limit", "cboTimeLimit"},
-                                                        {"Players", "cboPlayers"},
-                                                        {"Preset", "cboPreset"}};
+    const std::pair<const char*, const char*> rows[] = {{"Files", ui::extras::Files},
+                                                        {"Saved Game", ui::extras::SavedGame},
+                                                        {"Demo", ui::extras::Demo},
+                                                        {"Demo Name", ui::extras::DemoName},
+                                                        {"Network Game", ui::extras::NetGame},
+                                                        {"Time Limit", ui::extras::TimeLimit},
+                                                        {"Players", ui::extras::Players},
+                                                        {"Preset", ui::extras::Preset}};
     for (const auto& [caption, name] : rows) {
         bool labelled = false;
         for (QLabel* label : extras->findChildren<QLabel*>())
@@ -147,8 +148,8 @@ void ExtrasTest::opensByKeyboardWithLabelledRows() {
                                     label->buddy()->objectName() == name);
         QVERIFY2(labelled, caption);
     }
-    QVERIFY(!extras->findChild<QComboBox*>("cboClass")); // Hexen's alone
-    QCOMPARE(extras->findChild<QComboBox*>("cboNetGame")->count(), 3);
+    QVERIFY(!extras->findChild<QComboBox*>(ui::extras::Class)); // Hexen's alone
+    QCOMPARE(extras->findChild<QComboBox*>(ui::extras::NetGame)->count(), 3);
 
     // Tab reaches every control that can be used, in order.
     program.add(extras, "MAPS.WAD");
@@ -157,9 +158,10 @@ void ExtrasTest::opensByKeyboardWithLabelledRows() {
     extras->files()->setFocus();
     // Time Limit waits for a deathmatch, Demo Name for a demo; the vanilla
     // engine has no compatibility levels. What is started comes last.
-    for (const char* name : {"cmdAdd", "cmdUp", "cmdDown", "cmdRemove", "cboDemo", "cboNetGame",
-                             "cboPlayers", "cboPreset", "cboEngine", "txtSwitches", "txtCommand",
-                             "cmdCopyCommand", "cmdExtrasBack"}) {
+    for (const char* name : {ui::extras::Add, ui::extras::Up, ui::extras::Down, ui::extras::Remove,
+                             ui::extras::Demo, ui::extras::NetGame, ui::extras::Players,
+                             ui::extras::Preset, ui::extras::Engine, ui::extras::MoreSwitches,
+                             ui::extras::Command, ui::extras::CopyCommand, ui::extras::GoBack}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
     }
@@ -192,7 +194,7 @@ void ExtrasTest::filesAreAddedAndPutInOrder() {
     QListWidget* list = extras->files();
     list->setFocus();
     list->setCurrentRow(2);
-    click(extras->findChild<QPushButton*>("cmdUp"));
+    click(extras->findChild<QPushButton*>(ui::extras::Up));
     QCOMPARE(listed(extras),
              QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\FIX.DEH", "C:\\MODS\\SPRITES.WAD"}));
     QCOMPARE(list->currentRow(), 1);
@@ -209,13 +211,13 @@ void ExtrasTest::filesAreAddedAndPutInOrder() {
     QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(listed(extras),
              QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\SPRITES.WAD", "C:\\MODS\\FIX.DEH"}));
-    click(extras->findChild<QPushButton*>("cmdDown")); // at the bottom already
+    click(extras->findChild<QPushButton*>(ui::extras::Down)); // at the bottom already
     QCOMPARE(list->currentRow(), 2);
     list->setFocus();
     list->setCurrentRow(1);
     QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(listed(extras), QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\FIX.DEH"}));
-    click(extras->findChild<QPushButton*>("cmdRemove"));
+    click(extras->findChild<QPushButton*>(ui::extras::Remove));
     QCOMPARE(listed(extras), QStringList({"C:\\MODS\\MAPS.WAD"}));
     QVERIFY(!failureMessage());
 }
@@ -238,12 +240,12 @@ void ExtrasTest::whatIsInForceIsShownAndLaunched() {
     Program program;
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    auto* inForce = d->findChild<QLabel*>("lblExtras");
+    auto* inForce = d->findChild<QLabel*>(ui::launch::ExtrasInForce);
     QVERIFY(inForce);
     QCOMPARE(inForce->text(), QString());
 
     // A WAD from the Wad Browser is named as soon as it is chosen.
-    click(d->findChild<QPushButton*>("Command3"));
+    click(d->findChild<QPushButton*>(ui::launch::Browse));
     WadBrowser* wad = program.window->launchForms().wad().get();
     QVERIFY(wad);
     wad->directories()->setPath("C:\\WADS");
@@ -255,10 +257,10 @@ void ExtrasTest::whatIsInForceIsShownAndLaunched() {
     program.add(extras, "MAPS.WAD");
     program.add(extras, "FIX.DEH");
     QCOMPARE(inForce->text(), "MYLEVEL.WAD + 2 files");
-    click(extras->findChild<QPushButton*>("cmdExtrasBack"));
+    click(extras->findChild<QPushButton*>(ui::extras::GoBack));
 
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
     const fs::path c = program.drives.driveC();
@@ -304,7 +306,7 @@ void ExtrasTest::theListIsRememberedAndAGoneFileNamedOnce() {
                  text.contains("leaves them out of the launch"),
              qPrintable(text));
     closeFailureMessages();
-    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "2 files");
+    QCOMPARE(d->findChild<QLabel*>(ui::launch::ExtrasInForce)->text(), "2 files");
     extras = program.openExtras(d);
     QVERIFY(extras);
     QCOMPARE(listed(extras), QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\SPRITES.WAD (gone)",
@@ -358,11 +360,11 @@ namespace {
 // Picks Serial Link in a launch dialog and goes back from its dialog with
 // the address typed at the prompt (empty: this machine waits).
 void chooseSerialLink(ProgramUnderTest& program, LaunchDialog* d, const QString& address) {
-    pick(d->findChild<QComboBox*>("Combo1"), "Serial Link");
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Serial Link");
     QWidget* serial = program.window->launchForms().serial().get();
     QVERIFY(serial);
     answerNextPrompt(address);
-    click(serial->findChild<QPushButton*>("Command1"));
+    click(serial->findChild<QPushButton*>(ui::serial::GoBack));
 }
 
 // Presses Tab, then checks where the focus went.
@@ -380,11 +382,11 @@ void ExtrasTest::theRulesOfPlayByKeyboard() {
     chooseSerialLink(program, d, "");
     ExtrasDialog* extras = program.openExtras(d);
     QVERIFY(extras);
-    auto* note = extras->findChild<QLabel*>("lblNetworkNote");
+    auto* note = extras->findChild<QLabel*>(ui::extras::NetworkNote);
     QVERIFY2(note->text().contains("This machine hosts"), qPrintable(note->text()));
-    auto* netGame = extras->findChild<QComboBox*>("cboNetGame");
-    auto* timeLimit = extras->findChild<QComboBox*>("cboTimeLimit");
-    auto* players = extras->findChild<QComboBox*>("cboPlayers");
+    auto* netGame = extras->findChild<QComboBox*>(ui::extras::NetGame);
+    auto* timeLimit = extras->findChild<QComboBox*>(ui::extras::TimeLimit);
+    auto* players = extras->findChild<QComboBox*>(ui::extras::Players);
     QVERIFY(!timeLimit->isEnabled()); // a cooperative game has no time limit
     // Screen readers name each row by its label.
     for (auto [box, caption] :
@@ -393,20 +395,21 @@ void ExtrasTest::theRulesOfPlayByKeyboard() {
 
     // By keyboard: arrows pick, Tab moves on.
     extras->files()->setFocus();
-    tabTo("cmdAdd");
-    tabTo("cboDemo"); // Demo Name waits for a demo
-    tabTo("cboNetGame");
+    tabTo(ui::extras::Add);
+    tabTo(ui::extras::Demo); // Demo Name waits for a demo
+    tabTo(ui::extras::NetGame);
     QTest::keyClick(netGame, Qt::Key_Down);
     QCOMPARE(netGame->currentText(), "Deathmatch");
     QVERIFY(timeLimit->isEnabled());
-    tabTo("cboTimeLimit");
+    tabTo(ui::extras::TimeLimit);
     QTest::keyClick(timeLimit, Qt::Key_Down);
     QCOMPARE(timeLimit->currentText(), "5 Minutes");
-    tabTo("cboPlayers");
+    tabTo(ui::extras::Players);
     QTest::keyClick(players, Qt::Key_Down);
     QCOMPARE(players->currentText(), "3");
-    tabTo("cboPreset");
-    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), "deathmatch, 5 minutes, 3 players");
+    tabTo(ui::extras::Preset);
+    QCOMPARE(d->findChild<QLabel*>(ui::launch::ExtrasInForce)->text(),
+             "deathmatch, 5 minutes, 3 players");
     QTest::keyClick(extras, Qt::Key_Escape);
     const std::string kept = readAll(program.drives.prefix() / ExtrasFileName);
     QVERIFY2(kept.find("[doom]\r\nnetgame=deathmatch\r\ntimelimit=5\r\nplayers=3\r\n") !=
@@ -414,8 +417,8 @@ void ExtrasTest::theRulesOfPlayByKeyboard() {
              kept.c_str());
 
     // The host's launch: the rules in the response file, a game of three.
-    pick(d->findChild<QComboBox*>("Combo2"), "Hurt me plenty");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::Skill), "Hurt me plenty");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     const QString told = startFromWaitingMessage();
     QVERIFY2(told.contains("waits for 2 other players, a game of 3"), qPrintable(told));
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
@@ -435,19 +438,19 @@ void ExtrasTest::theRulesOfPlayByKeyboard() {
     d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
     chooseSerialLink(program, d, "127.0.0.1");
-    QCOMPARE(d->findChild<QLabel*>("lblExtras")->text(), QString());
+    QCOMPARE(d->findChild<QLabel*>(ui::launch::ExtrasInForce)->text(), QString());
     extras = program.openExtras(d);
     QVERIFY(extras);
-    netGame = extras->findChild<QComboBox*>("cboNetGame");
+    netGame = extras->findChild<QComboBox*>(ui::extras::NetGame);
     QCOMPARE(netGame->currentText(), "Deathmatch");
-    QCOMPARE(extras->findChild<QComboBox*>("cboTimeLimit")->currentText(), "5 Minutes");
-    QCOMPARE(extras->findChild<QComboBox*>("cboPlayers")->currentText(), "3");
-    for (const char* name : {"cboNetGame", "cboTimeLimit", "cboPlayers"})
+    QCOMPARE(extras->findChild<QComboBox*>(ui::extras::TimeLimit)->currentText(), "5 Minutes");
+    QCOMPARE(extras->findChild<QComboBox*>(ui::extras::Players)->currentText(), "3");
+    for (const char* name : {ui::extras::NetGame, ui::extras::TimeLimit, ui::extras::Players})
         QVERIFY2(!extras->findChild<QComboBox*>(name)->isEnabled(), name);
-    note = extras->findChild<QLabel*>("lblNetworkNote");
+    note = extras->findChild<QLabel*>(ui::extras::NetworkNote);
     QVERIFY2(note->text().contains("joins the player who waits"), qPrintable(note->text()));
-    click(extras->findChild<QPushButton*>("cmdExtrasBack"));
-    click(d->findChild<QPushButton*>("Command2"));
+    click(extras->findChild<QPushButton*>(ui::extras::GoBack));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY(!waitingMessage());
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
     const QString joined = recordedArguments(program.record).join(' ');
@@ -462,21 +465,21 @@ void ExtrasTest::hexenHasClasses() {
     Program program;
     ExtrasDialog& extras = program.window->launchForms().extras(GameId::Hexen).show();
     QVERIFY(QTest::qWaitForWindowActive(&extras));
-    auto* classes = extras.findChild<QComboBox*>("cboClass");
+    auto* classes = extras.findChild<QComboBox*>(ui::extras::Class);
     QVERIFY(classes);
     QCOMPARE(classes->accessibleName(), "Class");
     QStringList entries;
     for (int i = 0; i < classes->count(); ++i)
         entries << classes->itemText(i);
     QCOMPARE(entries, QStringList({"Fighter", "Cleric", "Mage"}));
-    QCOMPARE(extras.findChild<QComboBox*>("cboNetGame")->count(), 2); // no Deathmatch 2.0
+    QCOMPARE(extras.findChild<QComboBox*>(ui::extras::NetGame)->count(), 2); // no Deathmatch 2.0
     pick(classes, "Mage");
     QCOMPARE(program.state.extrasOf(GameId::Hexen).PlayerClass, 2);
     QVERIFY(readAll(program.drives.prefix() / ExtrasFileName).find("[hexen]\r\nclass=2\r\n") !=
             std::string::npos);
     classes->setFocus();
     QTest::keyClick(classes, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), "cboPreset");
+    QCOMPARE(QApplication::focusWidget()->objectName(), ui::extras::Preset);
 }
 
 void ExtrasTest::aDemoIsRecordedPlayedAndForgotten() {
@@ -490,8 +493,8 @@ void ExtrasTest::aDemoIsRecordedPlayedAndForgotten() {
     QVERIFY(d);
     ExtrasDialog* extras = program.openExtras(d);
     QVERIFY(extras);
-    auto* demo = extras->findChild<QComboBox*>("cboDemo");
-    auto* demoName = extras->findChild<QComboBox*>("cboDemoName");
+    auto* demo = extras->findChild<QComboBox*>(ui::extras::Demo);
+    auto* demoName = extras->findChild<QComboBox*>(ui::extras::DemoName);
     QCOMPARE(demo->currentText(), "None");
     QVERIFY(!demoName->isEnabled());
     QStringList names;
@@ -506,36 +509,36 @@ void ExtrasTest::aDemoIsRecordedPlayedAndForgotten() {
     QVERIFY(demoName->isEnabled());
     type(demoName, "RUN3");
     QCOMPARE(program.state.extrasOf(GameId::Doom).DemoName, "RUN3");
-    QTRY_VERIFY(child<QLabel>(d, "lblExtras")->text().contains("recording RUN3"));
+    QTRY_VERIFY(child<QLabel>(d, ui::launch::ExtrasInForce)->text().contains("recording RUN3"));
     QTest::keyClick(extras, Qt::Key_Escape);
-    pick(child<QComboBox>(d, "Combo1"), "Normal");
-    click(child<QPushButton>(d, "Command2"));
+    pick(child<QComboBox>(d, ui::launch::GameType), "Normal");
+    click(child<QPushButton>(d, ui::launch::Launch));
     QVERIFY(!failureMessage());
     QVERIFY(program.waitForStart().size() > 0);
     QVERIFY2(program.argumentsSeen().join(' ').contains("-record " + folder + "/RUN3"),
              qPrintable(program.argumentsSeen().join(' ')));
     // Gone back to None for the next launch.
     d = program.open(Qt::Key_F1, GameId::Doom);
-    QVERIFY(!child<QLabel>(d, "lblExtras")->text().contains("recording"));
+    QVERIFY(!child<QLabel>(d, ui::launch::ExtrasInForce)->text().contains("recording"));
     extras = program.openExtras(d);
-    QCOMPARE(extras->findChild<QComboBox*>("cboDemo")->currentText(), "None");
+    QCOMPARE(extras->findChild<QComboBox*>(ui::extras::Demo)->currentText(), "None");
 
     // Recording over a demo that is there asks first; Cancel starts nothing.
     fs::remove(program.record);
     const int started = program.host.programsStarted();
-    demo = extras->findChild<QComboBox*>("cboDemo");
+    demo = extras->findChild<QComboBox*>(ui::extras::Demo);
     demo->setFocus();
     QTest::keyClick(demo, Qt::Key_Down);
-    type(extras->findChild<QComboBox*>("cboDemoName"), "DEMO1");
+    type(extras->findChild<QComboBox*>(ui::extras::DemoName), "DEMO1");
     QTest::keyClick(extras, Qt::Key_Escape);
-    pick(child<QComboBox>(d, "Combo1"), "Normal");
-    click(child<QPushButton>(d, "Command2"));
+    pick(child<QComboBox>(d, ui::launch::GameType), "Normal");
+    click(child<QPushButton>(d, ui::launch::Launch));
     QMessageBox* asked = messageNamed("recordOver");
     QVERIFY(asked);
     QVERIFY2(asked->text().contains("DEMO1"), qPrintable(asked->text()));
     QTest::mouseClick(asked->button(QMessageBox::Cancel), Qt::LeftButton);
     QCOMPARE(program.host.programsStarted(), started);
-    click(child<QPushButton>(d, "Command2"));
+    click(child<QPushButton>(d, ui::launch::Launch));
     asked = messageNamed("recordOver");
     QVERIFY(asked);
     QTest::mouseClick(asked->button(QMessageBox::Ok), Qt::LeftButton);
@@ -544,15 +547,15 @@ void ExtrasTest::aDemoIsRecordedPlayedAndForgotten() {
     // Playing back a demo that is not there is refused.
     d = program.open(Qt::Key_F1, GameId::Doom);
     extras = program.openExtras(d);
-    demo = extras->findChild<QComboBox*>("cboDemo");
+    demo = extras->findChild<QComboBox*>(ui::extras::Demo);
     demo->setFocus();
     QTest::keyClick(demo, Qt::Key_Down);
     QTest::keyClick(demo, Qt::Key_Down);
     QCOMPARE(demo->currentText(), "Play Back");
-    type(extras->findChild<QComboBox*>("cboDemoName"), "GONE");
+    type(extras->findChild<QComboBox*>(ui::extras::DemoName), "GONE");
     QTest::keyClick(extras, Qt::Key_Escape);
-    pick(child<QComboBox>(d, "Combo1"), "Normal");
-    click(child<QPushButton>(d, "Command2"));
+    pick(child<QComboBox>(d, ui::launch::GameType), "Normal");
+    click(child<QPushButton>(d, ui::launch::Launch));
     QVERIFY(failureMessage());
     QVERIFY2(failureMessage()->text().contains("There is no demo GONE of Doom"),
              qPrintable(failureMessage()->text()));
@@ -644,10 +647,10 @@ void ExtrasTest::savedGamesAreFoundWhereEachEngineKeepsThem() {
 
     LaunchDialog* d = program.open(keyOf(id), id);
     QVERIFY(d);
-    click(child<QPushButton>(d, "cmdExtras"));
+    click(child<QPushButton>(d, ui::launch::Extras));
     ExtrasDialog* extras = program.window->launchForms().extras(id).get();
     QVERIFY(extras);
-    auto* saved = extras->findChild<QComboBox*>("cboSavedGame");
+    auto* saved = extras->findChild<QComboBox*>(ui::extras::SavedGame);
     QStringList seen;
     for (int i = 0; i < saved->count(); ++i)
         seen << saved->itemText(i);
@@ -659,8 +662,8 @@ void ExtrasTest::savedGamesAreFoundWhereEachEngineKeepsThem() {
     // The slot picked is what the engine is given.
     pick(saved, listed[1]);
     QTest::keyClick(extras, Qt::Key_Escape);
-    pick(child<QComboBox>(d, "Combo1"), "Normal");
-    click(child<QPushButton>(d, "Command2"));
+    pick(child<QComboBox>(d, ui::launch::GameType), "Normal");
+    click(child<QPushButton>(d, ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     const QString slot = listed[1].section(':', 0, 0);
     QVERIFY(program.waitForStart().size() > 0);
@@ -681,33 +684,34 @@ void ExtrasTest::lastLaunchKeepsWhatWasPickedSinceTheDialogOpened() {
     program.drives.put("MODS/MAPS.WAD", "PWAD maps");
     program.locateDoomIn("GAMES\\DOOM", "chocolate-doom");
     program.start();
-    program.launchDoom({"Combo2=Ultra-Violence", "Combo3=E1M4"});
+    program.launchDoom(
+        {ui::pickOf(ui::launch::Skill, "Ultra-Violence"), ui::pickOf(ui::launch::Warp, "E1M4")});
     program.waitForStart();
     fs::remove(program.record);
 
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    click(child<QPushButton>(d, "cmdExtras"));
+    click(child<QPushButton>(d, ui::launch::Extras));
     ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom).get();
     QVERIFY(extras);
-    pick(extras->findChild<QComboBox*>("cboSavedGame"), "2: HANGAR (E1M1, Hurt me plenty)");
-    pick(extras->findChild<QComboBox*>("cboDemo"), "Record");
-    type(extras->findChild<QComboBox*>("cboDemoName"), "RUN1");
+    pick(extras->findChild<QComboBox*>(ui::extras::SavedGame), "2: HANGAR (E1M1, Hurt me plenty)");
+    pick(extras->findChild<QComboBox*>(ui::extras::Demo), "Record");
+    type(extras->findChild<QComboBox*>(ui::extras::DemoName), "RUN1");
     extras->addFile("C:\\MODS\\MAPS.WAD");
     QTest::keyClick(extras, Qt::Key_Escape);
-    pick(child<QComboBox>(d, "Combo2"), "Nightmare");
-    const QString inForce = child<QLabel>(d, "lblExtras")->text();
+    pick(child<QComboBox>(d, ui::launch::Skill), "Nightmare");
+    const QString inForce = child<QLabel>(d, ui::launch::ExtrasInForce)->text();
     QCOMPARE(inForce, "1 file, loading slot 2, recording RUN1");
-    QVERIFY2(child<QPushButton>(d, "cmdLastLaunch")->toolTip().contains("not picked"),
-             qPrintable(child<QPushButton>(d, "cmdLastLaunch")->toolTip()));
-    click(child<QPushButton>(d, "cmdLastLaunch"));
+    QVERIFY2(child<QPushButton>(d, ui::launch::LastLaunch)->toolTip().contains("not picked"),
+             qPrintable(child<QPushButton>(d, ui::launch::LastLaunch)->toolTip()));
+    click(child<QPushButton>(d, ui::launch::LastLaunch));
     QVERIFY(!failureMessage());
     // Filled: what was empty. Kept: every pick.
-    QCOMPARE(child<QComboBox>(d, "Combo1")->currentText(), "Normal");
-    QCOMPARE(child<QComboBox>(d, "Combo3")->currentText(), "E1M4");
-    QCOMPARE(child<QComboBox>(d, "Combo2")->currentText(), "Nightmare");
-    QCOMPARE(child<QLabel>(d, "lblExtras")->text(), inForce);
-    click(child<QPushButton>(d, "Command2"));
+    QCOMPARE(child<QComboBox>(d, ui::launch::GameType)->currentText(), "Normal");
+    QCOMPARE(child<QComboBox>(d, ui::launch::Warp)->currentText(), "E1M4");
+    QCOMPARE(child<QComboBox>(d, ui::launch::Skill)->currentText(), "Nightmare");
+    QCOMPARE(child<QLabel>(d, ui::launch::ExtrasInForce)->text(), inForce);
+    click(child<QPushButton>(d, ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     program.waitForStart();
     const QString arguments = program.argumentsSeen().join(' ');
@@ -730,7 +734,7 @@ void ExtrasTest::addStartsInThePlayersHome() {
     QVERIFY(d);
     ExtrasDialog* extras = program.openExtras(d);
     QVERIFY(extras);
-    click(extras->findChild<QPushButton*>("cmdAdd"));
+    click(extras->findChild<QPushButton*>(ui::extras::Add));
     ExtraFilesBrowser* browser = program.window->launchForms().extraFiles().get();
     QVERIFY(browser);
     qputenv("HOME", oldHome);
@@ -738,7 +742,7 @@ void ExtrasTest::addStartsInThePlayersHome() {
     // Only hidden after that: it keeps the folder last used.
     browser->directories()->setPath("C:\\MODS");
     QTest::keyClick(browser, Qt::Key_Escape);
-    click(extras->findChild<QPushButton*>("cmdAdd"));
+    click(extras->findChild<QPushButton*>(ui::extras::Add));
     QCOMPARE(browser->directories()->dosPath(), "C:\\MODS");
 }
 

@@ -14,6 +14,7 @@
 #include "support/ReadOnlyPath.h"
 #include "support/RecordingProgram.h"
 #include "support/Unprivileged.h"
+#include "support/WidgetNames.h"
 
 #include <QCryptographicHash>
 #include <QtTest>
@@ -98,10 +99,10 @@ void act(Program& p, Where where) {
         LaunchDialog* d = p.dialog(GameId::Doom);
         if (!d)
             return; // refused on opening
-        pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-        pick(d->findChild<QComboBox*>("Combo3"), "E1M3");
-        pick(d->findChild<QComboBox*>("Combo2"), "Hurt me plenty");
-        click(d->findChild<QPushButton*>("Command2"));
+        pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+        pick(d->findChild<QComboBox*>(ui::launch::Warp), "E1M3");
+        pick(d->findChild<QComboBox*>(ui::launch::Skill), "Hurt me plenty");
+        click(d->findChild<QPushButton*>(ui::launch::Launch));
     } else {
         p.start();
         // What the place holds may not be a location file: that is said at start.
@@ -109,7 +110,7 @@ void act(Program& p, Where where) {
         p.press(Qt::Key_F8);
         SetupDialog* setup = p.window->setupForms().setup().get();
         QVERIFY(setup);
-        click(setup->findChild<QPushButton*>("Command7"));
+        click(setup->findChild<QPushButton*>(ui::setup::WriteAndExit));
     }
 }
 

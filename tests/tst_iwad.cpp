@@ -10,6 +10,7 @@
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 #include "support/RecordingProgram.h"
+#include "support/WidgetNames.h"
 
 #include <QDir>
 #include <QtTest>
@@ -240,8 +241,8 @@ void IwadTest::theEngineIsGivenTheChosenGamesIwad() {
     const GameId id = GameId(game);
     LaunchDialog* d = program.open(keyOf(id), id);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
 
     if (expected.startsWith("message:")) {
         QCOMPARE(visibleFailureMessages(), 1);

@@ -14,6 +14,7 @@
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 #include "support/RecordingProgram.h"
+#include "support/WidgetNames.h"
 
 #include <QPlainTextEdit>
 #include <QWheelEvent>
@@ -87,66 +88,67 @@ QWidget* openSetup(Program& p) {
 }
 
 QWidget* openLocate(Program& p) {
-    click(child<QPushButton>(openSetup(p), "Command1"));
+    click(child<QPushButton>(openSetup(p), ui::setup::Doom));
     return p.setupForms().locate(GameId::Doom).get();
 }
 
 QWidget* openWad(Program& p) {
-    click(child<QPushButton>(openDoom(p), "Command3"));
+    click(child<QPushButton>(openDoom(p), ui::launch::Browse));
     return p.launchForms().wad().get();
 }
 
 const std::vector<ButtonCase>& buttonCases() {
     static const std::vector<ButtonCase> all = {
-        {"launch dialog, Go Back", openDoom, "Command1", [](Program& p) { return !p.doom(); }},
-        {"launch dialog, Browse", openDoom, "Command3",
+        {"launch dialog, Go Back", openDoom, ui::launch::GoBack,
+         [](Program& p) { return !p.doom(); }},
+        {"launch dialog, Browse", openDoom, ui::launch::Browse,
          [](Program& p) { return p.launchForms().wad().isLoaded(); }},
         {"launch dialog, Launch",
          [](Program& p) -> QWidget* {
              QWidget* d = openDoom(p);
-             pick(child<QComboBox>(d, "Combo1"), "Normal");
+             pick(child<QComboBox>(d, ui::launch::GameType), "Normal");
              return d;
          },
-         "Command2",
+         ui::launch::Launch,
          [](Program& p) {
              return !p.doom() && pathExists(p.drives.driveC() / "GAMES/DOOM/Bolt_Rig.cfg");
          }},
         {"modem dialog, Go Back",
          [](Program& p) -> QWidget* {
-             pick(child<QComboBox>(openDoom(p), "Combo1"), "Modem");
+             pick(child<QComboBox>(openDoom(p), ui::launch::GameType), "Modem");
              return p.launchForms().modem().get();
          },
-         "Command1",
+         ui::modem::GoBack,
          [](Program& p) {
              return !p.launchForms().modem().isLoaded() && p.state.UartArg == Uart::Chip16550;
          }},
         {"serial dialog, Go Back",
          [](Program& p) -> QWidget* {
-             pick(child<QComboBox>(openDoom(p), "Combo1"), "Serial Link");
+             pick(child<QComboBox>(openDoom(p), ui::launch::GameType), "Serial Link");
              answerNextPrompt("192.0.2.7");
              return p.launchForms().serial().get();
          },
-         "Command1",
+         ui::serial::GoBack,
          [](Program& p) {
              return p.state.SerialPortArg == 4 && p.state.PeerAddress == "192.0.2.7";
          }},
-        {"WAD browser, Go Back", openWad, "Command1",
+        {"WAD browser, Go Back", openWad, ui::browser::GoBack,
          [](Program& p) { return !p.launchForms().wad().get()->isVisible(); }},
-        {"Setup, Doom", openSetup, "Command1",
+        {"Setup, Doom", openSetup, ui::setup::Doom,
          [](Program& p) {
              return p.setupForms().locate(GameId::Doom).get()->isVisible() &&
                     p.setupForms().locations()[0].Located;
          }},
-        {"locate dialog, Go Back", openLocate, "Command1",
+        {"locate dialog, Go Back", openLocate, ui::browser::GoBack,
          [](Program& p) { return !p.setupForms().locate(GameId::Doom).get()->isVisible(); }},
         {"manual, Fine Tuning",
          [](Program& p) -> QWidget* {
              p.press(Qt::Key_F9);
              return p.window->instructions().get();
          },
-         "Command1",
+         ui::manual::FineTuning,
          [](Program& p) {
-             return child<QPlainTextEdit>(p.window->instructions().get(), "Text1")
+             return child<QPlainTextEdit>(p.window->instructions().get(), ui::manual::Text)
                  ->toPlainText()
                  .startsWith("Now for the tough part");
          }},
@@ -203,9 +205,10 @@ void KeyboardMouseTest::enterInABoxLaunchesNothing() {
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
     // Typed text that matches no entry, in every box; then Return and Enter.
-    const std::pair<const char*, const char*> boxes[] = {{"Combo1", "Normal "}, {"Combo2", "Hurt"},
-                                                         {"Combo3", "e1m2"},    {"Combo4", "on"},
-                                                         {"Combo7", "10"},      {"Combo6", "off"}};
+    const std::pair<const char*, const char*> boxes[] = {
+        {ui::launch::GameType, "Normal "}, {ui::launch::Skill, "Hurt"},
+        {ui::launch::Warp, "e1m2"},        {ui::launch::Fast, "on"},
+        {ui::launch::Turbo, "10"},         {ui::launch::Monsters, "off"}};
     for (const auto& [name, text] : boxes) {
         auto* box = child<QComboBox>(d, name);
         focus(box);
@@ -215,10 +218,10 @@ void KeyboardMouseTest::enterInABoxLaunchesNothing() {
         QCOMPARE(box->currentText(), text);
     }
     // A picked Game Type too: Enter in its box starts nothing.
-    pick(child<QComboBox>(d, "Combo1"), "Normal");
-    focus(child<QComboBox>(d, "Combo1"));
-    pressEnter(child<QComboBox>(d, "Combo1")->lineEdit(), false);
-    pressEnter(child<QComboBox>(d, "Combo1")->lineEdit(), true);
+    pick(child<QComboBox>(d, ui::launch::GameType), "Normal");
+    focus(child<QComboBox>(d, ui::launch::GameType));
+    pressEnter(child<QComboBox>(d, ui::launch::GameType)->lineEdit(), false);
+    pressEnter(child<QComboBox>(d, ui::launch::GameType)->lineEdit(), true);
     QCOMPARE(program.doom(), d);
     QVERIFY(d->isVisible());
     QCOMPARE(program.host.programsStarted(), 0);
@@ -229,9 +232,10 @@ void KeyboardMouseTest::wheelChangesOnlyTheFocusedBox() {
     Program program;
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    auto* goBack = child<QPushButton>(d, "Command1");
+    auto* goBack = child<QPushButton>(d, ui::launch::GoBack);
     focus(goBack);
-    for (const char* name : {"Combo1", "Combo2", "Combo3", "Combo4", "Combo7", "Combo6"}) {
+    for (const char* name : {ui::launch::GameType, ui::launch::Skill, ui::launch::Warp,
+                             ui::launch::Fast, ui::launch::Turbo, ui::launch::Monsters}) {
         auto* box = child<QComboBox>(d, name);
         for (int steps : {1, 2, -1})
             wheel(box, steps);
@@ -243,13 +247,13 @@ void KeyboardMouseTest::wheelChangesOnlyTheFocusedBox() {
     QVERIFY(!program.launchForms().serial().isLoaded());
 
     // The box with the focus still takes the wheel.
-    auto* skill = child<QComboBox>(d, "Combo2");
+    auto* skill = child<QComboBox>(d, ui::launch::Skill);
     focus(skill);
     wheel(skill, 1);
     QCOMPARE(skill->currentText(), "I'm too young to die");
 
     // So does the drive list of the WAD browser, only with the focus.
-    click(child<QPushButton>(d, "Command3"));
+    click(child<QPushButton>(d, ui::launch::Browse));
     WadBrowser* wad = program.launchForms().wad().get();
     program.drives.addDrive('d', "drive d");
     QVERIFY(wad);
@@ -270,13 +274,13 @@ void KeyboardMouseTest::minimizedDialogComesBackFromTheMenu() {
         {"launch dialog", [&] { return openDoom(program); }},
         {"WAD browser",
          [&]() -> QWidget* {
-             click(child<QPushButton>(program.doom(), "Command3"));
+             click(child<QPushButton>(program.doom(), ui::launch::Browse));
              return program.launchForms().wad().get();
          }},
         {"Setup", [&] { return openSetup(program); }},
         {"locate dialog",
          [&]() -> QWidget* {
-             click(child<QPushButton>(program.setupForms().setup().get(), "Command1"));
+             click(child<QPushButton>(program.setupForms().setup().get(), ui::setup::Doom));
              return program.setupForms().locate(GameId::Doom).get();
          }},
         {"manual",
@@ -376,9 +380,9 @@ void KeyboardMouseTest::focusedListsShowIt() {
     Program program;
     QWidget* wad = openWad(program);
     QVERIFY(wad);
-    for (const char* name : {"Dir1", "File1"}) {
+    for (const char* name : {ui::browser::Folders, ui::browser::Files}) {
         auto* list = child<QListWidget>(wad, name);
-        focus(child<QWidget>(wad, "Drive1"));
+        focus(child<QWidget>(wad, ui::browser::Drive));
         QVERIFY(!list->hasFocus());
         const QImage without = list->grab().toImage();
         focus(list);
@@ -404,7 +408,7 @@ void KeyboardMouseTest::steppingThroughGameTypesOpensOnlyWhereItStops() {
     Program program;
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    auto* gameType = child<QComboBox>(d, "Combo1");
+    auto* gameType = child<QComboBox>(d, ui::launch::GameType);
     focus(gameType);
     auto step = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
 
@@ -420,7 +424,7 @@ void KeyboardMouseTest::steppingThroughGameTypesOpensOnlyWhereItStops() {
                 program.launchForms().serial().get()->isVisible());
     QVERIFY(!program.launchForms().modem().isLoaded());
     answerNextPrompt("");
-    click(child<QPushButton>(program.launchForms().serial().get(), "Command1"));
+    click(child<QPushButton>(program.launchForms().serial().get(), ui::serial::GoBack));
 
     // Up to Modem, then Tab out of the box: Modem Settings opens.
     focus(gameType);
@@ -430,7 +434,7 @@ void KeyboardMouseTest::steppingThroughGameTypesOpensOnlyWhereItStops() {
     step(Qt::Key_Tab);
     QTRY_VERIFY(program.launchForms().modem().get() &&
                 program.launchForms().modem().get()->isVisible());
-    click(child<QPushButton>(program.launchForms().modem().get(), "Command1"));
+    click(child<QPushButton>(program.launchForms().modem().get(), ui::modem::GoBack));
 
     // Up to Normal and away: nothing to open.
     focus(gameType);

@@ -13,6 +13,7 @@
 #include "support/DemoRun.h"
 #include "support/EngineUnderTest.h"
 #include "support/ProgramUnderTest.h"
+#include "support/WidgetNames.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -183,10 +184,10 @@ void KeyboardPlayTest::aGameSavedByKeyboardLoadsOverTheWarp() {
         program.start();
         LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
         QVERIFY(d);
-        pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-        pick(d->findChild<QComboBox*>("Combo2"), "Hurt me plenty");
-        pickStarting(d->findChild<QComboBox*>("Combo3"), "8 ");
-        click(d->findChild<QPushButton*>("Command2"));
+        pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+        pick(d->findChild<QComboBox*>(ui::launch::Skill), "Hurt me plenty");
+        pickStarting(d->findChild<QComboBox*>(ui::launch::Warp), "8 ");
+        click(d->findChild<QPushButton*>(ui::launch::Launch));
         QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
         const EngineWindow window(running);
         window.keys({"F2", "Return"});
@@ -204,18 +205,18 @@ void KeyboardPlayTest::aGameSavedByKeyboardLoadsOverTheWarp() {
     program.start();
     LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("cmdExtras"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Extras));
     ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom2).get();
     QVERIFY(extras);
-    auto* saved = extras->findChild<QComboBox*>("cboSavedGame");
+    auto* saved = extras->findChild<QComboBox*>(ui::extras::SavedGame);
     QCOMPARE(saved->count(), 2);
     QVERIFY2(saved->itemText(1).startsWith("0: ") &&
                  saved->itemText(1).contains("KBD (MAP08, Hurt me plenty)", Qt::CaseInsensitive),
              qPrintable(saved->itemText(1)));
     pick(saved, saved->itemText(1));
     QTest::keyClick(extras, Qt::Key_Escape);
-    click(d->findChild<QPushButton*>("Command2"));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QTRY_VERIFY_WITH_TIMEOUT(running.output().startsWith("Arguments:"), 15000);
     const QString arguments = running.output().section('\n', 0, 0);
@@ -317,10 +318,10 @@ void KeyboardPlayTest::aPresetKeepsItsSavesApart() {
             QVERIFY(program.window->openPreset(name, false));
             LaunchDialog* d = program.dialog(GameId::Doom2);
             QVERIFY(d);
-            click(d->findChild<QPushButton*>("cmdExtras"));
+            click(d->findChild<QPushButton*>(ui::launch::Extras));
             ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom2).get();
             QVERIFY(extras);
-            auto* saved = extras->findChild<QComboBox*>("cboSavedGame");
+            auto* saved = extras->findChild<QComboBox*>(ui::extras::SavedGame);
             for (int i = 1; i < saved->count(); ++i)
                 listed << saved->itemText(i);
             QTest::keyClick(extras, Qt::Key_Escape);

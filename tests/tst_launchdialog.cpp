@@ -11,6 +11,7 @@
 #include "support/ProgramUnderTest.h"
 #include "support/RecordingProgram.h"
 #include "support/ThreeGames.h"
+#include "support/WidgetNames.h"
 
 #include <QtTest>
 
@@ -47,23 +48,26 @@ void LaunchDialogTest::hasItsLayoutAndNames() {
         const char *name, *caption, *launch, *turbo;
     };
     const Row rows[] = {
-        {Qt::Key_F1, GameId::Doom, "mnuDoom", "Doom", "Launch !!!", "Combo7"},
-        {Qt::Key_F2, GameId::Doom2, "mnuDoom2", "Doom2", "Launch !!!", "Combo5"},
-        {Qt::Key_F3, GameId::Heretic, "mnuHeretic", "Heretic", "Charge !!!", "Combo7"}};
+        {Qt::Key_F1, GameId::Doom, ui::launch::Doom, "Doom", "Launch !!!", ui::launch::Turbo},
+        {Qt::Key_F2, GameId::Doom2, ui::launch::Doom2, "Doom2", "Launch !!!",
+         ui::launch::TurboDoom2},
+        {Qt::Key_F3, GameId::Heretic, ui::launch::Heretic, "Heretic", "Charge !!!",
+         ui::launch::Turbo}};
     for (const Row& row : rows) {
         LaunchDialog* d = program.open(row.key, row.game);
         QVERIFY(d);
         QCOMPARE(d->objectName(), row.name);
         QCOMPARE(d->windowTitle(), row.caption);
-        QCOMPARE(child<QPushButton>(d, "Command2")->text(), row.launch);
-        QCOMPARE(child<QPushButton>(d, "Command1")->text(), "Go Back");
-        QCOMPARE(child<QPushButton>(d, "Command3")->text(), "Browse...");
-        QVERIFY(child<QLabel>(d, "Picture1"));
-        QVERIFY(!child<QLabel>(d, "Picture1")->pixmap().isNull());
+        QCOMPARE(child<QPushButton>(d, ui::launch::Launch)->text(), row.launch);
+        QCOMPARE(child<QPushButton>(d, ui::launch::GoBack)->text(), "Go Back");
+        QCOMPARE(child<QPushButton>(d, ui::launch::Browse)->text(), "Browse...");
+        QVERIFY(child<QLabel>(d, ui::launch::Picture));
+        QVERIFY(!child<QLabel>(d, ui::launch::Picture)->pixmap().isNull());
         QVERIFY(child<QComboBox>(d, row.turbo));
-        QCOMPARE(child<QPushButton>(d, "Command2")->palette().color(QPalette::Button),
+        QCOMPARE(child<QPushButton>(d, ui::launch::Launch)->palette().color(QPalette::Button),
                  QColor(192, 192, 192));
-        const char* boxes[] = {"Combo1", "Combo2", "Combo3", "Combo4", row.turbo, "Combo6"};
+        const char* boxes[] = {ui::launch::GameType, ui::launch::Skill, ui::launch::Warp,
+                               ui::launch::Fast,     row.turbo,         ui::launch::Monsters};
         const char* captions[] = {"Game Type",     "Skill Level", "Warp to Level",
                                   "Fast Monsters", "Turbo",       "Monsters"};
         for (int i = 0; i < 6; ++i) {
@@ -77,16 +81,17 @@ void LaunchDialogTest::hasItsLayoutAndNames() {
             QVERIFY2(labelled, captions[i]);
         }
         // The browse button is the buddy of its row's label and keeps its caption as its name.
-        auto* browse = child<QPushButton>(d, "Command3");
+        auto* browse = child<QPushButton>(d, ui::launch::Browse);
         QVERIFY(browse->accessibleName().isEmpty() || browse->accessibleName() == browse->text());
         bool browseLabelled = false;
         for (QLabel* label : d->findChildren<QLabel*>())
             browseLabelled =
                 browseLabelled || (label->buddy() == browse && label->text() == "Wad Browser");
         QVERIFY(browseLabelled);
-        QCOMPARE(child<QComboBox>(d, "Combo3")->count(), int(row.game == GameId::Doom    ? 36
-                                                             : row.game == GameId::Doom2 ? 32
-                                                                                         : 45));
+        QCOMPARE(child<QComboBox>(d, ui::launch::Warp)->count(),
+                 int(row.game == GameId::Doom    ? 36
+                     : row.game == GameId::Doom2 ? 32
+                                                 : 45));
         QCOMPARE(d->minimumSize(), d->maximumSize());
         QVERIFY(!(d->windowFlags() & Qt::WindowMaximizeButtonHint));
     }
@@ -96,19 +101,20 @@ void LaunchDialogTest::keyboardWalksTheRowsAndKeepsTypedText() {
     ThreeGames program;
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    QCOMPARE(QApplication::focusWidget(), child<QComboBox>(d, "Combo1"));
-    const char* order[] = {"Combo2", "Combo3",   "Combo4",   "Combo7",
-                           "Combo6", "Command3", "Command2", "Command1"};
+    QCOMPARE(QApplication::focusWidget(), child<QComboBox>(d, ui::launch::GameType));
+    const char* order[] = {ui::launch::Skill,  ui::launch::Warp,     ui::launch::Fast,
+                           ui::launch::Turbo,  ui::launch::Monsters, ui::launch::Browse,
+                           ui::launch::Launch, ui::launch::GoBack};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
     }
 
-    auto* fast = child<QComboBox>(d, "Combo4");
+    auto* fast = child<QComboBox>(d, ui::launch::Fast);
     type(fast, "on");
     QTest::keyClick(fast->lineEdit(), Qt::Key_Tab);
     QCOMPARE(fast->currentText(), "on");
-    auto* turbo = child<QComboBox>(d, "Combo7");
+    auto* turbo = child<QComboBox>(d, ui::launch::Turbo);
     type(turbo, "10");
     QTest::keyClick(turbo->lineEdit(), Qt::Key_Return);
     QCOMPARE(turbo->currentText(), "10");
@@ -122,13 +128,13 @@ void LaunchDialogTest::doomLaunchWritesTheResponseFileAndStartsTheGame() {
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
     QCOMPARE(program.responseFile("Games/Doom"), std::string()); // created empty on opening
-    pick(child<QComboBox>(d, "Combo1"), "Normal");
-    pick(child<QComboBox>(d, "Combo3"), "E1M3");
-    pick(child<QComboBox>(d, "Combo2"), "Hurt me plenty");
-    pick(child<QComboBox>(d, "Combo4"), "ON");
-    pick(child<QComboBox>(d, "Combo7"), "150");
-    pick(child<QComboBox>(d, "Combo6"), "ON");
-    click(child<QPushButton>(d, "Command2"));
+    pick(child<QComboBox>(d, ui::launch::GameType), "Normal");
+    pick(child<QComboBox>(d, ui::launch::Warp), "E1M3");
+    pick(child<QComboBox>(d, ui::launch::Skill), "Hurt me plenty");
+    pick(child<QComboBox>(d, ui::launch::Fast), "ON");
+    pick(child<QComboBox>(d, ui::launch::Turbo), "150");
+    pick(child<QComboBox>(d, ui::launch::Monsters), "ON");
+    click(child<QPushButton>(d, ui::launch::Launch));
 
     const std::string expected =
         responseOf({"", " -warp 1 3", " -skill 3", " -Fast", " -turbo 150"});
@@ -145,9 +151,9 @@ void LaunchDialogTest::doom2TurboComesFromCombo5() {
     ThreeGames program;
     LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
     QVERIFY(d);
-    pick(child<QComboBox>(d, "Combo1"), "Normal");
-    type(child<QComboBox>(d, "Combo5"), "75");
-    click(child<QPushButton>(d, "Command2"));
+    pick(child<QComboBox>(d, ui::launch::GameType), "Normal");
+    type(child<QComboBox>(d, ui::launch::TurboDoom2), "75");
+    click(child<QPushButton>(d, ui::launch::Launch));
     QCOMPARE(program.responseFile("Games/Doom2"),
              responseOf({"", " -warp 1", " -skill 2", " -turbo 75"}));
     QCOMPARE(program.waitForStart()[1],
@@ -159,8 +165,8 @@ void LaunchDialogTest::emptyGameTypeAsksToStartANormalGame() {
     LaunchDialog* d = program.open(Qt::Key_F3, GameId::Heretic);
     QVERIFY(d);
     const std::string opened = program.responseFile("Games/Heretic");
-    pick(child<QComboBox>(d, "Combo3"), "E5M9    Skein of D'sparil");
-    click(child<QPushButton>(d, "Command2"));
+    pick(child<QComboBox>(d, ui::launch::Warp), "E5M9    Skein of D'sparil");
+    click(child<QPushButton>(d, ui::launch::Launch));
     // Nothing starts without a word: the player is asked.
     QMessageBox* asked = messageNamed("emptyGameType");
     QVERIFY(asked);
@@ -170,12 +176,12 @@ void LaunchDialogTest::emptyGameTypeAsksToStartANormalGame() {
     QTest::mouseClick(asked->button(QMessageBox::Cancel), Qt::LeftButton);
     QTRY_VERIFY(!messageNamed("emptyGameType"));
     QCOMPARE(program.dialog(GameId::Heretic), d);
-    QCOMPARE(child<QComboBox>(d, "Combo1")->currentText(), "");
-    QCOMPARE(child<QComboBox>(d, "Combo3")->currentText(), "E5M9    Skein of D'sparil");
+    QCOMPARE(child<QComboBox>(d, ui::launch::GameType)->currentText(), "");
+    QCOMPARE(child<QComboBox>(d, ui::launch::Warp)->currentText(), "E5M9    Skein of D'sparil");
     QCOMPARE(program.responseFile("Games/Heretic"), opened);
     QCOMPARE(program.host.programsStarted(), 0);
     // Asked again, Enter takes the default: a Normal launch, byte for byte.
-    click(child<QPushButton>(d, "Command2"));
+    click(child<QPushButton>(d, ui::launch::Launch));
     asked = messageNamed("emptyGameType");
     QVERIFY(asked);
     QTest::keyClick(asked, Qt::Key_Return);
@@ -190,22 +196,23 @@ void LaunchDialogTest::everyOpeningStartsWithEmptyBoxes() {
     ThreeGames program;
     QPointer<LaunchDialog> first = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(first);
-    pick(child<QComboBox>(first, "Combo2"), "Nightmare");
-    type(child<QComboBox>(first, "Combo4"), "typed");
-    click(child<QPushButton>(first, "Command1"));
+    pick(child<QComboBox>(first, ui::launch::Skill), "Nightmare");
+    type(child<QComboBox>(first, ui::launch::Fast), "typed");
+    click(child<QPushButton>(first, ui::launch::GoBack));
     QVERIFY(!program.dialog(GameId::Doom));
     QCOMPARE(program.responseFile("Games/Doom"), std::string());
 
     LaunchDialog* second = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(second);
     QVERIFY(second != first.data() || first.isNull());
-    for (const char* box : {"Combo1", "Combo2", "Combo3", "Combo4", "Combo7", "Combo6"})
+    for (const char* box : {ui::launch::GameType, ui::launch::Skill, ui::launch::Warp,
+                            ui::launch::Fast, ui::launch::Turbo, ui::launch::Monsters})
         QCOMPARE(child<QComboBox>(second, box)->currentText(), "");
 
     // Choosing the game again while it is open keeps the dialog as it is.
-    pick(child<QComboBox>(second, "Combo2"), "Ultra-Violence");
+    pick(child<QComboBox>(second, ui::launch::Skill), "Ultra-Violence");
     QCOMPARE(program.open(Qt::Key_F1, GameId::Doom), second);
-    QCOMPARE(child<QComboBox>(second, "Combo2")->currentText(), "Ultra-Violence");
+    QCOMPARE(child<QComboBox>(second, ui::launch::Skill)->currentText(), "Ultra-Violence");
 }
 
 void LaunchDialogTest::closingThroughTheFrameIsGoBack() {
@@ -230,8 +237,8 @@ void LaunchDialogTest::launchStartsInItsOwnGameFolder() {
     QVERIFY(program.open(Qt::Key_F3, GameId::Heretic));
     QCOMPARE(program.host.currentDirectory(), std::string("C:\\GAMES\\HERETIC"));
     doom->activateWindow();
-    pick(child<QComboBox>(doom, "Combo1"), "Normal");
-    click(child<QPushButton>(doom, "Command2"));
+    pick(child<QComboBox>(doom, ui::launch::GameType), "Normal");
+    click(child<QPushButton>(doom, ui::launch::Launch));
     const QStringList seen = program.waitForStart();
     QCOMPARE(seen[0], "cwd=" + hostPath(program.drives.driveC() / "Games/Doom"));
     QCOMPARE(program.argumentsSeen(), program.engineGets("DOOM.WAD", {" -skill 2"}));
@@ -253,12 +260,12 @@ void LaunchDialogTest::twoGamesInOneFolderEachReadTheirOwnSwitches() {
 
     // The longer launch first, then the shorter one from the dialog opened last.
     doom->activateWindow();
-    pick(child<QComboBox>(doom, "Combo1"), "Normal");
-    pick(child<QComboBox>(doom, "Combo3"), "E3M4");
-    pick(child<QComboBox>(doom, "Combo4"), "ON");
-    pick(child<QComboBox>(doom, "Combo7"), "250");
-    pick(child<QComboBox>(doom, "Combo6"), "OFF");
-    click(child<QPushButton>(doom, "Command2"));
+    pick(child<QComboBox>(doom, ui::launch::GameType), "Normal");
+    pick(child<QComboBox>(doom, ui::launch::Warp), "E3M4");
+    pick(child<QComboBox>(doom, ui::launch::Fast), "ON");
+    pick(child<QComboBox>(doom, ui::launch::Turbo), "250");
+    pick(child<QComboBox>(doom, ui::launch::Monsters), "OFF");
+    click(child<QPushButton>(doom, ui::launch::Launch));
     QCOMPARE(program.waitForStart()[1],
              "program=" + hostPath(program.drives.driveC() / "Games/Shared/doom-engine"));
     QCOMPARE(program.argumentsSeen(),
@@ -267,8 +274,8 @@ void LaunchDialogTest::twoGamesInOneFolderEachReadTheirOwnSwitches() {
     fs::remove(program.record);
 
     doom2->activateWindow();
-    pick(child<QComboBox>(doom2, "Combo1"), "Normal");
-    click(child<QPushButton>(doom2, "Command2"));
+    pick(child<QComboBox>(doom2, ui::launch::GameType), "Normal");
+    click(child<QPushButton>(doom2, ui::launch::Launch));
     QCOMPARE(program.waitForStart()[1],
              "program=" + hostPath(program.drives.driveC() / "Games/Shared/doom2-engine"));
     QCOMPARE(program.argumentsSeen(), program.engineGets("DOOM2.WAD", {" -warp 1", " -skill 2"}));
@@ -306,11 +313,11 @@ void LaunchDialogTest::programThatCannotStartIsReported() {
     fs::remove(program.drives.driveC() / "Games/Doom/engine");
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(child<QComboBox>(d, "Combo1"), "Normal");
-    click(child<QPushButton>(d, "Command2"));
+    pick(child<QComboBox>(d, ui::launch::GameType), "Normal");
+    click(child<QPushButton>(d, ui::launch::Launch));
     // Refused before anything is written: the dialog stays, with its choices.
     QCOMPARE(program.dialog(GameId::Doom), d);
-    QCOMPARE(child<QComboBox>(d, "Combo1")->currentText(), "Normal");
+    QCOMPARE(child<QComboBox>(d, ui::launch::GameType)->currentText(), "Normal");
     QVERIFY(failureMessage());
     QVERIFY2(failureMessage()->text().contains("\"C:\\GAMES\\DOOM\\ENGINE @Bolt_Rig.cfg\""),
              qPrintable(failureMessage()->text()));
@@ -325,12 +332,12 @@ void LaunchDialogTest::lastLaunchFillsInWhatThePreviousLaunchUsed() {
     QVERIFY(d);
     program.pickWad(d, "C:\\WADS", "MAPS.WAD");
     const std::pair<const char*, const char*> picks[] = {
-        {"Combo1", "Normal"}, {"Combo2", "Ultra-Violence"},
-        {"Combo3", "E2M7"},   {"Combo4", "ON"},
-        {"Combo7", "175"},    {"Combo6", "OFF"}};
+        {ui::launch::GameType, "Normal"}, {ui::launch::Skill, "Ultra-Violence"},
+        {ui::launch::Warp, "E2M7"},       {ui::launch::Fast, "ON"},
+        {ui::launch::Turbo, "175"},       {ui::launch::Monsters, "OFF"}};
     for (const auto& [box, entry] : picks)
         pick(child<QComboBox>(d, box), entry);
-    click(child<QPushButton>(d, "Command2"));
+    click(child<QPushButton>(d, ui::launch::Launch));
     QVERIFY(!program.dialog(GameId::Doom));
     const std::string first = program.responseFile("Games/Doom");
     QVERIFY(first.find("MAPS.WAD") != std::string::npos);
@@ -342,15 +349,16 @@ void LaunchDialogTest::lastLaunchFillsInWhatThePreviousLaunchUsed() {
     // Another game's launch keeps its own.
     LaunchDialog* heretic = program.open(Qt::Key_F3, GameId::Heretic);
     QVERIFY(heretic);
-    pick(child<QComboBox>(heretic, "Combo1"), "Normal");
-    click(child<QPushButton>(heretic, "Command2"));
+    pick(child<QComboBox>(heretic, ui::launch::GameType), "Normal");
+    click(child<QPushButton>(heretic, ui::launch::Launch));
     QVERIFY(!program.dialog(GameId::Heretic));
 
     fs::remove(program.record);
     d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    QCOMPARE(child<QComboBox>(d, "Combo2")->currentText(), ""); // opens empty, as always
-    auto* lastLaunch = child<QPushButton>(d, "cmdLastLaunch");
+    QCOMPARE(child<QComboBox>(d, ui::launch::Skill)->currentText(),
+             ""); // opens empty, as always
+    auto* lastLaunch = child<QPushButton>(d, ui::launch::LastLaunch);
     QVERIFY(lastLaunch);
     QCOMPARE(lastLaunch->accessibleName(), "Last Launch");
     click(lastLaunch);
@@ -360,38 +368,38 @@ void LaunchDialogTest::lastLaunchFillsInWhatThePreviousLaunchUsed() {
         QCOMPARE(combo->currentText(), entry);
         QCOMPARE(combo->currentIndex(), combo->findText(entry)); // picked, not only typed
     }
-    QVERIFY(child<QLabel>(d, "lblExtras")->text().contains("MAPS.WAD"));
+    QVERIFY(child<QLabel>(d, ui::launch::ExtrasInForce)->text().contains("MAPS.WAD"));
     QVERIFY(!program.modem() || !program.modem()->isVisible());
     QVERIFY(!program.serial() || !program.serial()->isVisible());
-    click(child<QPushButton>(d, "Command2"));
+    click(child<QPushButton>(d, ui::launch::Launch));
     QCOMPARE(program.responseFile("Games/Doom"), first);
     program.waitForStart();
 
     // A WAD that has gone since is said, and left out.
     fs::remove(program.drives.driveC() / "WADS/MAPS.WAD");
     d = program.open(Qt::Key_F1, GameId::Doom);
-    click(child<QPushButton>(d, "cmdLastLaunch"));
+    click(child<QPushButton>(d, ui::launch::LastLaunch));
     QVERIFY(failureMessage());
     QVERIFY2(failureMessage()->text().contains("C:\\WADS\\MAPS.WAD"),
              qPrintable(failureMessage()->text()));
-    QCOMPARE(child<QComboBox>(d, "Combo3")->currentText(), "E2M7");
-    QVERIFY(!child<QLabel>(d, "lblExtras")->text().contains("MAPS.WAD"));
+    QCOMPARE(child<QComboBox>(d, ui::launch::Warp)->currentText(), "E2M7");
+    QVERIFY(!child<QLabel>(d, ui::launch::ExtrasInForce)->text().contains("MAPS.WAD"));
 }
 
 void LaunchDialogTest::lastLaunchWithNoEarlierLaunchSaysSo() {
     ThreeGames program;
     LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
     QVERIFY(d);
-    type(child<QComboBox>(d, "Combo2"), "Hurt me plenty");
+    type(child<QComboBox>(d, ui::launch::Skill), "Hurt me plenty");
     // Last in the tab order, after Extras.
-    auto* lastLaunch = child<QPushButton>(d, "cmdLastLaunch");
-    QCOMPARE(child<QPushButton>(d, "cmdExtras")->nextInFocusChain(), lastLaunch);
+    auto* lastLaunch = child<QPushButton>(d, ui::launch::LastLaunch);
+    QCOMPARE(child<QPushButton>(d, ui::launch::Extras)->nextInFocusChain(), lastLaunch);
     click(lastLaunch);
     QMessageBox* told = messageNamed("noLastLaunch");
     QVERIFY(told);
     QVERIFY2(told->text().contains("no earlier launch of Doom II"), qPrintable(told->text()));
     told->close();
-    QCOMPARE(child<QComboBox>(d, "Combo2")->currentText(), "Hurt me plenty");
+    QCOMPARE(child<QComboBox>(d, ui::launch::Skill)->currentText(), "Hurt me plenty");
     QCOMPARE(program.host.programsStarted(), 0);
     QVERIFY(!fs::exists(program.drives.prefix() / "last-launch.ini"));
 }
@@ -403,17 +411,17 @@ void LaunchDialogTest::lastLaunchIsNotReadWhereOthersCanChangeIt() {
     fs::permissions(kept, fs::perms::all);
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    click(child<QPushButton>(d, "cmdLastLaunch"));
+    click(child<QPushButton>(d, ui::launch::LastLaunch));
     QVERIFY(failureMessage());
     QVERIFY2(failureMessage()->text().contains(QString::fromStdString(kept.string())),
              qPrintable(failureMessage()->text()));
-    QCOMPARE(child<QComboBox>(d, "Combo2")->currentText(), "");
+    QCOMPARE(child<QComboBox>(d, ui::launch::Skill)->currentText(), "");
     closeFailureMessages();
 
     // A launch replaces it with a file of the player's own, not written
     // through it.
-    pick(child<QComboBox>(d, "Combo1"), "Normal");
-    click(child<QPushButton>(d, "Command2"));
+    pick(child<QComboBox>(d, ui::launch::GameType), "Normal");
+    click(child<QPushButton>(d, ui::launch::Launch));
     program.waitForStart();
     QVERIFY(!failureMessage());
     const std::string now = readAll(kept);
@@ -426,11 +434,11 @@ void LaunchDialogTest::typedTextThatIsNoEntryIsToldBeforeStarting() {
     ThreeGames program;
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(child<QComboBox>(d, "Combo1"), "Normal");
-    type(child<QComboBox>(d, "Combo2"), "7");
-    type(child<QComboBox>(d, "Combo7"), "999");
-    type(child<QComboBox>(d, "Combo4"), "ON"); // an entry, typed: not told
-    click(child<QPushButton>(d, "Command2"));
+    pick(child<QComboBox>(d, ui::launch::GameType), "Normal");
+    type(child<QComboBox>(d, ui::launch::Skill), "7");
+    type(child<QComboBox>(d, ui::launch::Turbo), "999");
+    type(child<QComboBox>(d, ui::launch::Fast), "ON"); // an entry, typed: not told
+    click(child<QPushButton>(d, ui::launch::Launch));
     QMessageBox* told = messageNamed("unlistedText");
     QVERIFY(told);
     const QString text = told->text();
@@ -444,9 +452,9 @@ void LaunchDialogTest::typedTextThatIsNoEntryIsToldBeforeStarting() {
     QTest::mouseClick(told->button(QMessageBox::Cancel), Qt::LeftButton);
     QCOMPARE(program.host.programsStarted(), 0);
     QVERIFY(program.dialog(GameId::Doom));
-    QCOMPARE(child<QComboBox>(d, "Combo2")->currentText(), "7");
+    QCOMPARE(child<QComboBox>(d, ui::launch::Skill)->currentText(), "7");
 
-    click(child<QPushButton>(d, "Command2"));
+    click(child<QPushButton>(d, ui::launch::Launch));
     told = messageNamed("unlistedText");
     QVERIFY(told);
     QTest::mouseClick(told->button(QMessageBox::Ok), Qt::LeftButton);

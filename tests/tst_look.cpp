@@ -13,6 +13,7 @@
 #include "setup/SetupDialog.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/WidgetNames.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -147,7 +148,7 @@ void LookTest::titlesAndTheLaunchButtonStayReadable() {
     // Titles and the notice: their colour against the dialog they are on.
     for (QWidget* dialog : titled) {
         QVERIFY(dialog);
-        auto* title = dialog->findChild<QLabel*>("Label1");
+        auto* title = dialog->findChild<QLabel*>(ui::notice::Text);
         QVERIFY(title);
         const QImage drawn = title->grab().toImage();
         const QColor ground = mostCommon(drawn);
@@ -164,7 +165,7 @@ void LookTest::titlesAndTheLaunchButtonStayReadable() {
     }
 
     // The launch button: its face and its caption as drawn.
-    auto* launch = doom->findChild<QPushButton*>("Command2");
+    auto* launch = doom->findChild<QPushButton*>(ui::launch::Launch);
     const QImage drawn = launch->grab().toImage();
     const QColor face = mostCommon(drawn);
     const QColor caption = farthestFrom(drawn, face);
@@ -179,7 +180,7 @@ void LookTest::aPaletteChangedWhileRunningIsFollowed() {
     ProgramUnderTest program;
     program.start();
     program.press(Qt::Key_F8);
-    auto* title = program.window->setupForms().setup().get()->findChild<QLabel*>("Label1");
+    auto* title = program.window->setupForms().setup().get()->findChild<QLabel*>(ui::notice::Text);
     QCOMPARE(title->palette().color(QPalette::WindowText), QColor(128, 0, 0));
     // The player switches to a dark theme: the title follows.
     QApplication::setPalette(
@@ -205,13 +206,14 @@ void LookTest::unfocusedListsStayReadable() {
     DoomLocated program;
     LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(doom);
-    click(doom->findChild<QPushButton*>("Command3"));
+    click(doom->findChild<QPushButton*>(ui::launch::Browse));
     WadBrowser* wad = program.window->launchForms().wad().get();
-    click(doom->findChild<QPushButton*>("cmdExtras"));
+    click(doom->findChild<QPushButton*>(ui::launch::Extras));
     ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom).get();
     program.press(Qt::Key_F9);
     QVERIFY(program.window->instructions().get());
-    QWidget* manualText = program.window->instructions().get()->findChild<QWidget*>("Text1");
+    QWidget* manualText =
+        program.window->instructions().get()->findChild<QWidget*>(ui::manual::Text);
     const QList<QWidget*> lists = {wad->files(), wad->directories(), extras->files(), manualText};
     auto readable = [&lists] {
         for (QWidget* list : lists) {
@@ -249,7 +251,7 @@ void LookTest::fileListsGrowWithTheFont() {
         program.drives.put(std::string("GAMES/") + name, "PWAD");
     program.start();
     program.press(Qt::Key_F8);
-    click(program.window->setupForms().setup().get()->findChild<QPushButton*>("Command1"));
+    click(program.window->setupForms().setup().get()->findChild<QPushButton*>(ui::setup::Doom));
     LocateDialog* locate = program.window->setupForms().locate(GameId::Doom).get();
     QVERIFY(locate);
     locate->directories()->setPath("C:\\GAMES");
@@ -279,7 +281,7 @@ void LookTest::screenReadersHearNames() {
     program.start();
     LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(doom);
-    click(doom->findChild<QPushButton*>("Command3"));
+    click(doom->findChild<QPushButton*>(ui::launch::Browse));
     WadBrowser* wad = program.window->launchForms().wad().get();
     QVERIFY(wad);
     wad->directories()->setPath("C:\\WADS\\LEVELS");
@@ -304,7 +306,7 @@ void LookTest::screenReadersHearNames() {
     wad->hide();
 
     // "Extras..." is said without its mnemonic's mark, and its list by its row.
-    auto* extrasButton = doom->findChild<QPushButton*>("cmdExtras");
+    auto* extrasButton = doom->findChild<QPushButton*>(ui::launch::Extras);
     QCOMPARE(QAccessible::queryAccessibleInterface(extrasButton)->text(QAccessible::Name),
              "Extras...");
     click(extrasButton);
@@ -342,9 +344,12 @@ void LookTest::everyBoxIsHeardByItsLabelWithItsValue() {
             QAccessibleActionInterface::showMenuAction()));
     };
     const std::tuple<const char*, const char*, const char*, bool> rows[] = {
-        {"Combo2", "Skill Level", "Nightmare", false}, {"Combo3", "Warp to Level", "12", true},
-        {"Combo4", "Fast Monsters", "ON", false},      {"Combo7", "Turbo", "125", false},
-        {"Combo6", "Monsters", "OFF", false},          {"Combo1", "Game Type", "12", true}};
+        {ui::launch::Skill, "Skill Level", "Nightmare", false},
+        {ui::launch::Warp, "Warp to Level", "12", true},
+        {ui::launch::Fast, "Fast Monsters", "ON", false},
+        {ui::launch::Turbo, "Turbo", "125", false},
+        {ui::launch::Monsters, "Monsters", "OFF", false},
+        {ui::launch::GameType, "Game Type", "12", true}};
     for (const auto& [name, label, value, typed] : rows) {
         auto* box = hexen->findChild<QComboBox*>(name);
         QVERIFY2(box, name);
@@ -356,26 +361,26 @@ void LookTest::everyBoxIsHeardByItsLabelWithItsValue() {
     }
 
     // The connection dialogs' boxes.
-    auto* gameType = hexen->findChild<QComboBox*>("Combo1");
+    auto* gameType = hexen->findChild<QComboBox*>(ui::launch::GameType);
     pick(gameType, "Modem");
     ModemDialog* modem = program.window->launchForms().modem().get();
     QVERIFY(modem);
-    pick(modem->findChild<QComboBox*>("Combo9"), "Com2");
-    heard(modem->findChild<QComboBox*>("Combo9"), "Com Port", "Com2");
-    pick(modem->findChild<QComboBox*>("Combo11"), "14400");
-    heard(modem->findChild<QComboBox*>("Combo11"), "Baud Rate", "14400");
+    pick(modem->findChild<QComboBox*>(ui::modem::Port), "Com2");
+    heard(modem->findChild<QComboBox*>(ui::modem::Port), "Com Port", "Com2");
+    pick(modem->findChild<QComboBox*>(ui::modem::Baud), "14400");
+    heard(modem->findChild<QComboBox*>(ui::modem::Baud), "Baud Rate", "14400");
     QTest::keyClick(modem, Qt::Key_Escape);
     QTRY_VERIFY(!program.window->launchForms().modem().get());
 
     // The Extras dialog's rows.
-    click(hexen->findChild<QPushButton*>("cmdExtras"));
+    click(hexen->findChild<QPushButton*>(ui::launch::Extras));
     ExtrasDialog* extras = program.window->launchForms().extras(GameId::Hexen).get();
     QVERIFY(extras);
-    auto* playerClass = extras->findChild<QComboBox*>("cboClass");
+    auto* playerClass = extras->findChild<QComboBox*>(ui::extras::Class);
     QVERIFY(playerClass);
     pick(playerClass, "Mage");
     heard(playerClass, "Class", "Mage");
-    auto* netGame = extras->findChild<QComboBox*>("cboNetGame");
+    auto* netGame = extras->findChild<QComboBox*>(ui::extras::NetGame);
     pick(netGame, "Deathmatch");
     heard(netGame, "Network Game", "Deathmatch");
 }

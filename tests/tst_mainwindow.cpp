@@ -6,6 +6,7 @@
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 #include "support/ThreeGames.h"
+#include "support/WidgetNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,7 +51,7 @@ void MainWindowTest::hasItsCaptionMenusAndShortcuts() {
     Program program;
     program.start();
     MainWindow& w = *program.window;
-    QCOMPARE(w.objectName(), "Form1");
+    QCOMPARE(w.objectName(), ui::window::Form);
     QCOMPARE(w.windowTitle(), "Bolt Rig");
     QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -61,7 +62,7 @@ void MainWindowTest::hasItsCaptionMenusAndShortcuts() {
     QCOMPARE(top[0]->text(), "&Game");
     QCOMPARE(top[1]->text(), "&Info");
     QCOMPARE(top[2]->text(), "&Quit");
-    QCOMPARE(top[2]->objectName(), "mnuQuit");
+    QCOMPARE(top[2]->objectName(), ui::window::Quit);
     QVERIFY(!top[2]->menu());
 
     struct Item {
@@ -79,7 +80,7 @@ void MainWindowTest::hasItsCaptionMenusAndShortcuts() {
         QCOMPARE(action->text(), item.caption);
         QCOMPARE(action->shortcut(), item.key);
     }
-    QCOMPARE(top[0]->menu()->objectName(), "mnuGame");
+    QCOMPARE(top[0]->menu()->objectName(), ui::window::GameMenu);
     QCOMPARE(top[0]->menu()->actions().size(), 4);
     QCOMPARE(top[1]->menu()->objectName(), "Info");
 }
@@ -106,15 +107,15 @@ void MainWindowTest::gameEntryWithoutLocationShowsTheNotice() {
     NotFoundNotice* notice = program.window->notFoundNotice().get();
     QVERIFY(notice);
     QVERIFY(notice->isVisible());
-    QCOMPARE(notice->objectName(), "mnuCritter");
+    QCOMPARE(notice->objectName(), ui::notice::Dialog);
     QCOMPARE(notice->windowTitle(), "Executive Program Not Found");
-    auto* label = notice->findChild<QLabel*>("Label1");
+    auto* label = notice->findChild<QLabel*>(ui::notice::Text);
     QVERIFY(label);
     QCOMPARE(label->text(), "You need to go to Setup, and tell Bolt Rig where your games are "
                             "located.  Setup is under Info on the main menu bar.");
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(128, 0, 0));
     // Beside it: that Setup can find the engines.
-    auto* find = notice->findChild<QLabel*>("Label2");
+    auto* find = notice->findChild<QLabel*>(ui::notice::FindIt);
     QVERIFY(find);
     QVERIFY2(find->text().contains("\"Find Engines\""), qPrintable(find->text()));
     QVERIFY(notice->accessibleDescription().contains("Find Engines"));
@@ -127,7 +128,7 @@ void MainWindowTest::clickOnTheNoticeUnloadsIt() {
     program.press(Qt::Key_F1);
     QPointer<NotFoundNotice> notice = program.window->notFoundNotice().get();
     QVERIFY(notice);
-    QTest::mouseClick(notice->findChild<QLabel*>("Label1"), Qt::LeftButton);
+    QTest::mouseClick(notice->findChild<QLabel*>(ui::notice::Text), Qt::LeftButton);
     QVERIFY(!program.window->notFoundNotice().isLoaded());
     QTRY_VERIFY(notice.isNull());
 
@@ -161,7 +162,8 @@ void MainWindowTest::quitEndsTheProgram() {
     program.start();
     program.press(Qt::Key_F1); // a notice is open too
     QVERIFY(program.window->notFoundNotice().isLoaded());
-    QTimer::singleShot(0, [&] { program.window->findChild<QAction*>("mnuQuit")->trigger(); });
+    QTimer::singleShot(0,
+                       [&] { program.window->findChild<QAction*>(ui::window::Quit)->trigger(); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(42); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!program.window->isVisible());
@@ -174,14 +176,15 @@ void MainWindowTest::aLaterStartKeepsTheOpenDialogsChoices() {
     ThreeGames program;
     LaunchDialog* heretic = program.open(Qt::Key_F3, GameId::Heretic);
     QVERIFY(heretic);
-    pick(heretic->findChild<QComboBox*>("Combo2"), "Yellowbellies-r-us");
-    pick(heretic->findChild<QComboBox*>("Combo3"), "E2M5");
+    pick(heretic->findChild<QComboBox*>(ui::launch::Skill), "Yellowbellies-r-us");
+    pick(heretic->findChild<QComboBox*>(ui::launch::Warp), "E2M5");
 
     program.window->answer(GameId::Doom, QByteArray(), {});
     QCOMPARE(program.dialog(GameId::Heretic), heretic);
     QVERIFY(heretic->isVisible());
-    QCOMPARE(heretic->findChild<QComboBox*>("Combo2")->currentText(), "Yellowbellies-r-us");
-    QCOMPARE(heretic->findChild<QComboBox*>("Combo3")->currentText(), "E2M5");
+    QCOMPARE(heretic->findChild<QComboBox*>(ui::launch::Skill)->currentText(),
+             "Yellowbellies-r-us");
+    QCOMPARE(heretic->findChild<QComboBox*>(ui::launch::Warp)->currentText(), "E2M5");
     QVERIFY(!program.dialog(GameId::Doom));
     QMessageBox* told = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -194,12 +197,12 @@ void MainWindowTest::aLaterStartKeepsTheOpenDialogsChoices() {
     click(qobject_cast<QPushButton*>(told->button(QMessageBox::Ok)));
 
     // Left with Go Back, it makes way for the game asked for.
-    click(heretic->findChild<QPushButton*>("Command1"));
+    click(heretic->findChild<QPushButton*>(ui::launch::GoBack));
     QTRY_VERIFY(program.dialog(GameId::Doom) && program.dialog(GameId::Doom)->isVisible());
     QVERIFY(!program.dialog(GameId::Heretic));
 
     // With no other dialog open, a later start opens its game at once.
-    click(program.dialog(GameId::Doom)->findChild<QPushButton*>("Command1"));
+    click(program.dialog(GameId::Doom)->findChild<QPushButton*>(ui::launch::GoBack));
     QTRY_VERIFY(!program.dialog(GameId::Doom));
     program.window->answer(GameId::Doom2, QByteArray(), {});
     QVERIFY(program.dialog(GameId::Doom2));
@@ -227,16 +230,17 @@ void MainWindowTest::theFirstMinuteByKeyboard() {
     QVERIFY(notice);
     QVERIFY(QTest::qWaitForWindowActive(notice));
     // Its text as it was, then what this system has.
-    QCOMPARE(notice->findChild<QLabel*>("Label1")->text(), QString::fromUtf8(NotFoundNotice::Text));
-    const QString found = notice->findChild<QLabel*>("lblEngineFound")->text();
+    QCOMPARE(notice->findChild<QLabel*>(ui::notice::Text)->text(),
+             QString::fromUtf8(NotFoundNotice::Text));
+    const QString found = notice->findChild<QLabel*>(ui::setup::EngineFound)->text();
     QVERIFY2(found.contains("Crispy Doom is on this system") &&
                  found.contains("for Doom and Doom II"),
              qPrintable(found));
     // Enter presses Setup...; Tab goes to "Use Crispy Doom"; Enter presses it.
     QTRY_VERIFY(QApplication::focusWidget());
-    QCOMPARE(QApplication::focusWidget()->objectName(), "cmdSetup");
+    QCOMPARE(QApplication::focusWidget()->objectName(), ui::setup::Setup);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), "cmdUseEngine");
+    QCOMPARE(QApplication::focusWidget()->objectName(), ui::setup::UseEngine);
     QCOMPARE(qobject_cast<QPushButton*>(QApplication::focusWidget())->text(), "&Use Crispy Doom");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     // The launch dialog at once, and the program goes on.
@@ -245,11 +249,11 @@ void MainWindowTest::theFirstMinuteByKeyboard() {
     LaunchDialog* d = program.dialog(GameId::Doom2);
     QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
     QTRY_VERIFY(QApplication::focusWidget());
-    QCOMPARE(QApplication::focusWidget()->objectName(), "Combo1");
+    QCOMPARE(QApplication::focusWidget()->objectName(), ui::launch::GameType);
     // Launch !!! is seven Tabs on; the empty Game Type asks, Enter starts.
     for (int i = 0; i < 7; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), "Command2");
+    QCOMPARE(QApplication::focusWidget()->objectName(), ui::launch::Launch);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QMessageBox* asked = messageNamed("emptyGameType");
     QVERIFY(asked);
@@ -275,10 +279,10 @@ void MainWindowTest::theNoticesSetupButtonOpensSetup() {
     NotFoundNotice* notice = program.window->notFoundNotice().get();
     QVERIFY(notice);
     QVERIFY(QTest::qWaitForWindowActive(notice));
-    QVERIFY(!notice->findChild<QPushButton*>("cmdUseEngine")->isVisible() ||
-            notice->findChild<QLabel*>("lblEngineFound")->isVisible());
+    QVERIFY(!notice->findChild<QPushButton*>(ui::setup::UseEngine)->isVisible() ||
+            notice->findChild<QLabel*>(ui::setup::EngineFound)->isVisible());
     QTRY_VERIFY(QApplication::focusWidget());
-    QCOMPARE(QApplication::focusWidget()->objectName(), "cmdSetup");
+    QCOMPARE(QApplication::focusWidget()->objectName(), ui::setup::Setup);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(program.window->setupForms().setup().get() &&
                 program.window->setupForms().setup().get()->isVisible());
@@ -304,7 +308,7 @@ void MainWindowTest::aLaterStartsMissingFileIsToldAtOnce() {
     QCOMPARE(prompt, QString()); // never asked
     delete answering.data();
     closeFailureMessages();
-    click(heretic->findChild<QPushButton*>("Command1"));
+    click(heretic->findChild<QPushButton*>(ui::launch::GoBack));
     QTest::qWait(200);
     for (GameId game : AllGames)
         QVERIFY(!program.dialog(game));

@@ -5,6 +5,7 @@
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 #include "support/TestDrives.h"
+#include "support/WidgetNames.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -109,16 +110,16 @@ void ManualTest::viewerShowsTheManualThenFineTuning() {
     InstructionsDialog* manual = window.instructions().get();
     QVERIFY(manual);
     QVERIFY(manual->isVisible());
-    QCOMPARE(manual->objectName(), "mnuInstruc");
+    QCOMPARE(manual->objectName(), ui::manual::Dialog);
     QCOMPARE(manual->windowTitle(), "Bolt Rig Assualt Manual");
-    auto* text = manual->findChild<QPlainTextEdit*>("Text1");
+    auto* text = manual->findChild<QPlainTextEdit*>(ui::manual::Text);
     QVERIFY(text);
     QVERIFY(text->isReadOnly());
     QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     const QString shownManual = QString::fromLatin1(ManualText).replace("\r\n", "\n");
     QCOMPARE(text->toPlainText(), shownManual);
 
-    auto* fineTuning = manual->findChild<QPushButton*>("Command1");
+    auto* fineTuning = manual->findChild<QPushButton*>(ui::manual::FineTuning);
     QCOMPARE(fineTuning->text(), "Fine Tuning");
     const QString shownFineTuning = QString::fromLatin1(FineTuningText).replace("\r\n", "\n");
     click(fineTuning);
@@ -130,8 +131,9 @@ void ManualTest::viewerShowsTheManualThenFineTuning() {
     manual->close();
     QVERIFY(!window.instructions().isLoaded());
     QTest::keyClick(&window, Qt::Key_F9);
-    QCOMPARE(window.instructions().get()->findChild<QPlainTextEdit*>("Text1")->toPlainText(),
-             shownManual);
+    QCOMPARE(
+        window.instructions().get()->findChild<QPlainTextEdit*>(ui::manual::Text)->toPlainText(),
+        shownManual);
 }
 
 void ManualTest::thisSystemPageByKeyboard() {
@@ -141,16 +143,16 @@ void ManualTest::thisSystemPageByKeyboard() {
     InstructionsDialog* manual = program.window->instructions().get();
     QVERIFY(manual);
     QVERIFY(QTest::qWaitForWindowActive(manual));
-    auto* text = manual->findChild<QPlainTextEdit*>("Text1");
+    auto* text = manual->findChild<QPlainTextEdit*>(ui::manual::Text);
     QCOMPARE(text->accessibleName(), "Instructions");
-    auto* thisSystem = manual->findChild<QPushButton*>("cmdThisSystem");
+    auto* thisSystem = manual->findChild<QPushButton*>(ui::manual::ThisSystem);
     QVERIFY(thisSystem);
     QCOMPARE(thisSystem->accessibleName(), "This System");
 
     // Tab from the text reaches Fine Tuning, then This System; Space presses it.
     text->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), "Command1");
+    QCOMPARE(QApplication::focusWidget()->objectName(), ui::manual::FineTuning);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), thisSystem);
     QTest::keyClick(thisSystem, Qt::Key_Space);
@@ -163,7 +165,7 @@ void ManualTest::thisSystemPageByKeyboard() {
         QVERIFY2(text->toPlainText().contains(words), words);
 
     // Its mnemonic works from anywhere in the dialog, and Fine Tuning comes back.
-    click(manual->findChild<QPushButton*>("Command1"));
+    click(manual->findChild<QPushButton*>(ui::manual::FineTuning));
     QCOMPARE(text->accessibleName(), "Fine Tuning");
     QTest::keyClick(manual, Qt::Key_T, Qt::AltModifier);
     QTRY_COMPARE(text->accessibleName(), "This System");

@@ -10,6 +10,7 @@
 #include "support/NetworkPlay.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/WidgetNames.h"
 
 #include <QtTest>
 
@@ -85,43 +86,54 @@ void MeetingsTest::aDosLaunchSetsUpItsSerialPort_data() {
     QTest::addColumn<QString>("firstLine");    // of the response file
     QTest::addColumn<QString>("modemCfg");     // written, "player's" kept, or empty for none
     QTest::newRow("modem, answering on COM2 at 38400")
-        << "Modem" << QStringList{"Combo8=Answer", "Combo9=Com2", "Combo11=38400"} << "-"
+        << "Modem"
+        << QStringList{ui::pickOf(ui::modem::Niche, "Answer"), ui::pickOf(ui::modem::Port, "Com2"),
+                       ui::pickOf(ui::modem::Baud, "38400")}
+        << "-"
         << "serial1=dummy\nserial2=dummy\n"
         << "serial2=modem listenport:2342"
         << " -answer"
         << "ATZ\r\nATH0\r\n38400\r\n";
     QTest::newRow("modem, dialling a bare address: the port is added")
-        << "Modem" << QStringList{"Combo8=Dial", "Combo9=Com1"} << "192.0.2.7"
+        << "Modem"
+        << QStringList{ui::pickOf(ui::modem::Niche, "Dial"), ui::pickOf(ui::modem::Port, "Com1")}
+        << "192.0.2.7"
         << ""
         << "serial1=modem listenport:0"
         << " -dial 192.0.2.7:2342"
         << "ATZ\r\nATH0\r\n57600\r\n";
     QTest::newRow("modem, dialling an address with its port")
-        << "Modem" << QStringList{"Combo8=Dial", "Combo9=Com3"} << "192.0.2.7:5000"
+        << "Modem"
+        << QStringList{ui::pickOf(ui::modem::Niche, "Dial"), ui::pickOf(ui::modem::Port, "Com3")}
+        << "192.0.2.7:5000"
         << ""
         << "serial3=modem listenport:0"
         << " -dial 192.0.2.7:5000"
         << "ATZ\r\nATH0\r\n57600\r\n";
     QTest::newRow("modem, the player's own port and MODEM.CFG")
-        << "Modem" << QStringList{"Combo8=Answer", "Combo9=Com1"} << "-"
+        << "Modem"
+        << QStringList{ui::pickOf(ui::modem::Niche, "Answer"), ui::pickOf(ui::modem::Port, "Com1")}
+        << "-"
         << "serial1=modem listenport:5000\n"
         << ""
         << " -answer"
         << "player's";
     QTest::newRow("modem, dialling through the player's own real modem: as typed")
-        << "Modem" << QStringList{"Combo8=Dial", "Combo9=Com2"} << "9,5551234"
+        << "Modem"
+        << QStringList{ui::pickOf(ui::modem::Niche, "Dial"), ui::pickOf(ui::modem::Port, "Com2")}
+        << "9,5551234"
         << "serial2=directserial realport:ttyS0\n"
         << ""
         << " -dial 9,5551234"
         << "ATZ\r\nATH0\r\n57600\r\n";
     QTest::newRow("serial link, waiting on COM4")
-        << "Serial Link" << QStringList{"Combo1=Com4"} << ""
+        << "Serial Link" << QStringList{ui::pickOf(ui::serial::Port, "Com4")} << ""
         << "serial4=disabled\n"
         << "serial4=nullmodem port:2342"
         << " -com4"
         << "";
     QTest::newRow("serial link, to an address")
-        << "Serial Link" << QStringList{"Combo1=Com1"} << "192.0.2.7"
+        << "Serial Link" << QStringList{ui::pickOf(ui::serial::Port, "Com1")} << "192.0.2.7"
         << ""
         << "serial1=nullmodem server:192.0.2.7 port:2342"
         << " -com1"
@@ -146,7 +158,7 @@ void MeetingsTest::aDosLaunchSetsUpItsSerialPort() {
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
     chooseConnection(program, d, type, picks, address == "-" ? nullptr : &address);
-    click(d->findChild<QPushButton*>("Command2"));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     if (waitingMessage())
         QVERIFY(!startFromWaitingMessage().isEmpty());
@@ -178,7 +190,8 @@ void MeetingsTest::twoEnginesMeet_data() {
     QTest::addColumn<QStringList>("waitingPicks");
     QTest::addColumn<QStringList>("callingPicks");
     QTest::newRow("modem: answer, then dial a bare address")
-        << "Modem" << QStringList{"Combo8=Answer"} << QStringList{"Combo8=Dial"};
+        << "Modem" << QStringList{ui::pickOf(ui::modem::Niche, "Answer")}
+        << QStringList{ui::pickOf(ui::modem::Niche, "Dial")};
     QTest::newRow("serial link: wait, then join")
         << "Serial Link" << QStringList{} << QStringList{};
 }
@@ -196,8 +209,9 @@ void MeetingsTest::twoEnginesMeet() {
     waiting.start();
     calling.start();
 
-    const QString told =
-        launchWaiting(waiting, type, waitingPicks, {"Combo3=E1M4", "Combo2=Ultra-Violence"});
+    const QString told = launchWaiting(
+        waiting, type, waitingPicks,
+        {ui::pickOf(ui::launch::Warp, "E1M4"), ui::pickOf(ui::launch::Skill, "Ultra-Violence")});
     QVERIFY2(told.contains(":" + QString::number(meeting.port)), qPrintable(told));
     launchCalling(calling, type, callingPicks);
     if (QTest::currentTestFailed())
@@ -239,13 +253,15 @@ void MeetingsTest::twoDosGamesMeetInDosBox_data() {
     QTest::addColumn<QStringList>("waitingLog");
     QTest::addColumn<QStringList>("callingLog");
     QTest::newRow("modem on COM2: answer, then dial a bare address")
-        << "Modem" << QStringList{"Combo8=Answer", "Combo9=Com2"}
-        << QStringList{"Combo8=Dial", "Combo9=Com2"}
+        << "Modem"
+        << QStringList{ui::pickOf(ui::modem::Niche, "Answer"), ui::pickOf(ui::modem::Port, "Com2")}
+        << QStringList{ui::pickOf(ui::modem::Niche, "Dial"), ui::pickOf(ui::modem::Port, "Com2")}
         << QStringList{"COM2", "INIT ATZ", "< OK", "< RING", "< CONNECT"}
         << QStringList{"COM2", "INIT ATZ", "< OK", "DIAL 127.0.0.1:PORT", "< CONNECT"};
     QTest::newRow("serial link on COM1: wait, then connect")
-        << "Serial Link" << QStringList{"Combo1=Com1"} << QStringList{"Combo1=Com1"}
-        << QStringList{"COM1", "SERIAL LINK"} << QStringList{"COM1", "SERIAL LINK"};
+        << "Serial Link" << QStringList{ui::pickOf(ui::serial::Port, "Com1")}
+        << QStringList{ui::pickOf(ui::serial::Port, "Com1")} << QStringList{"COM1", "SERIAL LINK"}
+        << QStringList{"COM1", "SERIAL LINK"};
 }
 
 void MeetingsTest::twoDosGamesMeetInDosBox() {

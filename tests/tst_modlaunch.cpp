@@ -15,6 +15,7 @@
 #include "support/ProgramUnderTest.h"
 #include "support/RecordingProgram.h"
 #include "support/Wads.h"
+#include "support/WidgetNames.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -40,7 +41,7 @@ struct Program : ProgramUnderTest {
         ProgramUnderTest::locate(game, "ENGINES\\" + engine.folder.filename().string(), script);
     }
     ExtrasDialog* extras(LaunchDialog* d, GameId game) {
-        click(d->findChild<QPushButton*>("cmdExtras"));
+        click(d->findChild<QPushButton*>(ui::launch::Extras));
         return window->launchForms().extras(game).get();
     }
 };
@@ -130,11 +131,11 @@ void ModLaunchTest::anEmptyWarpStartsTheFirstMapTheModAdds() {
     LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
     QVERIFY(d);
     // The Warp box lists the mod's map where the IWAD's stood.
-    auto* warp = d->findChild<QComboBox*>("Combo3");
+    auto* warp = d->findChild<QComboBox*>(ui::launch::Warp);
     QCOMPARE(entryStarting(warp, "25"), "25  (BLACKTWR.WAD)");
     QCOMPARE(entryStarting(warp, "24"), "24  The Chasm");
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains("P_SetupLevel: MAP25"),
                               qPrintable(running.output()), 60000);
@@ -158,16 +159,17 @@ void ModLaunchTest::anEnginePickedForOneLaunchRunsInstead() {
     QVERIFY(d);
     ExtrasDialog* extras = program.extras(d, GameId::Doom2);
     QVERIFY(extras);
-    auto* engine = extras->findChild<QComboBox*>("cboEngine");
+    auto* engine = extras->findChild<QComboBox*>(ui::extras::Engine);
     QCOMPARE(engine->itemText(0), "As located in Setup");
     const QString picked = entryStarting(engine, "Chocolate Doom (C:\\ENGINES\\H\\chocolate-doom)");
     QVERIFY2(!picked.isEmpty(), qPrintable(engine->itemText(1)));
     pick(engine, picked);
     // Its levels are Chocolate Doom's.
-    QVERIFY(!entryStarting(extras->findChild<QComboBox*>("cboCompat"), "Final Doom").isEmpty());
+    QVERIFY(!entryStarting(extras->findChild<QComboBox*>(ui::extras::Compatibility), "Final Doom")
+                 .isEmpty());
     QTest::keyClick(extras, Qt::Key_Escape);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QTRY_VERIFY2_WITH_TIMEOUT(chocolate.output().contains("startskill"),
                               qPrintable(chocolate.output()), 60000);
@@ -190,10 +192,10 @@ void ModLaunchTest::chocolateDoomEmulatesTheVersionPicked() {
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
     ExtrasDialog* extras = program.extras(d, GameId::Doom);
-    pick(extras->findChild<QComboBox*>("cboCompat"), "The Ultimate Doom (ultimate)");
+    pick(extras->findChild<QComboBox*>(ui::extras::Compatibility), "The Ultimate Doom (ultimate)");
     QTest::keyClick(extras, Qt::Key_Escape);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QTRY_VERIFY2_WITH_TIMEOUT(
         running.output().contains("Emulating the behavior of the 'Ultimate Doom' executable"),
@@ -249,8 +251,8 @@ void ModLaunchTest::printPlanPrintsWhatTheDialogStarts() {
     program.start();
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    click(d->findChild<QPushButton*>("cmdLastLaunch"));
-    click(d->findChild<QPushButton*>("Command2"));
+    click(d->findChild<QPushButton*>(ui::launch::LastLaunch));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     const QStringList seen = program.waitForStart();
     QCOMPARE(program.argumentsSeen(), plan.arguments);
@@ -318,13 +320,13 @@ void ModLaunchTest::theCopiedCommandRunsTheSameWords() {
     program.start();
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("cmdExtras"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Extras));
     ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom).get();
     QVERIFY(extras);
-    const QString shown = extras->findChild<QPlainTextEdit*>("txtCommand")->toPlainText();
+    const QString shown = extras->findChild<QPlainTextEdit*>(ui::extras::Command)->toPlainText();
     QVERIFY2(shown.contains("Argument: -nosound"), qPrintable(shown));
-    click(extras->findChild<QPushButton*>("cmdCopyCommand"));
+    click(extras->findChild<QPushButton*>(ui::extras::CopyCommand));
     const QString copied = QGuiApplication::clipboard()->text();
     qputenv("DOOMWADDIR", QByteArray::fromStdString(program.drives.iwads().string()));
     QVERIFY(!copied.isEmpty());

@@ -8,6 +8,7 @@
 #include "support/NetworkPlay.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/WidgetNames.h"
 
 #include <QtTest>
 
@@ -56,11 +57,14 @@ void NetGamesTest::theHostsRulesHoldOnBothSides_data() {
     QTest::addColumn<QStringList>("logged"); // what both engines say
     QTest::newRow("serial link: deathmatch, five minutes")
         << "Serial Link" << QStringList{} << QStringList{}
-        << QStringList{"cboNetGame=Deathmatch", "cboTimeLimit=5 Minutes"}
+        << QStringList{ui::pickOf(ui::extras::NetGame, "Deathmatch"),
+                       ui::pickOf(ui::extras::TimeLimit, "5 Minutes")}
         << QStringList{"deathmatch: 1", "Levels will end after 5 minutes"};
     QTest::newRow("modem: Deathmatch 2.0")
-        << "Modem" << QStringList{"Combo8=Answer"} << QStringList{"Combo8=Dial"}
-        << QStringList{"cboNetGame=Deathmatch 2.0"} << QStringList{"deathmatch: 2"};
+        << "Modem" << QStringList{ui::pickOf(ui::modem::Niche, "Answer")}
+        << QStringList{ui::pickOf(ui::modem::Niche, "Dial")}
+        << QStringList{ui::pickOf(ui::extras::NetGame, "Deathmatch 2.0")}
+        << QStringList{"deathmatch: 2"};
 }
 
 void NetGamesTest::theHostsRulesHoldOnBothSides() {
@@ -78,8 +82,10 @@ void NetGamesTest::theHostsRulesHoldOnBothSides() {
     waiting.start();
     calling.start();
 
-    const QString told =
-        launchWaiting(waiting, type, waitingPicks, {"Combo3=E1M4", "Combo2=Ultra-Violence"}, rules);
+    const QString told = launchWaiting(
+        waiting, type, waitingPicks,
+        {ui::pickOf(ui::launch::Warp, "E1M4"), ui::pickOf(ui::launch::Skill, "Ultra-Violence")},
+        rules);
     QVERIFY2(told.contains("waits for the other player"), qPrintable(told));
     launchCalling(calling, type, callingPicks);
     if (QTest::currentTestFailed())
@@ -107,8 +113,9 @@ void NetGamesTest::threePlayersMeet() {
     for (EngineLauncher* side : {&host, &second, &third})
         side->start();
 
-    const QString told = launchWaiting(host, "Serial Link", {}, {"Combo3=E1M4"},
-                                       {"cboNetGame=Deathmatch", "cboPlayers=3"});
+    const QString told = launchWaiting(
+        host, "Serial Link", {}, {ui::pickOf(ui::launch::Warp, "E1M4")},
+        {ui::pickOf(ui::extras::NetGame, "Deathmatch"), ui::pickOf(ui::extras::Players, "3")});
     QVERIFY2(told.contains("waits for 2 other players, a game of 3"), qPrintable(told));
     launchCalling(second, "Serial Link", {});
     launchCalling(third, "Serial Link", {});
@@ -136,8 +143,8 @@ void NetGamesTest::anEngineWithoutNetworkGamesIsRefused() {
     launcher.start();
     LaunchDialog* d = launcher.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    chooseConnection(launcher, d, "Modem", {"Combo8=Answer"}, nullptr);
-    click(d->findChild<QPushButton*>("Command2"));
+    chooseConnection(launcher, d, "Modem", {ui::pickOf(ui::modem::Niche, "Answer")}, nullptr);
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QCOMPARE(visibleFailureMessages(), 1);
     QVERIFY(!waitingMessage());
     const QString text = failureMessage()->text();

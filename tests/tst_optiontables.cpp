@@ -2,6 +2,7 @@
 #include "launch/OptionRows.h"
 #include "launch/OptionTables.h"
 #include "launch/ResponseFile.h"
+#include "support/WidgetNames.h"
 
 #include <QtTest>
 
@@ -148,10 +149,11 @@ void OptionTablesTest::dialogsAreNamedPerGame() {
         GameId game;
         const char *dialog, *caption, *launch, *turbo;
     };
-    const Row rows[] = {{GameId::Doom, "mnuDoom", "Doom", "Launch !!!", "Combo7"},
-                        {GameId::Doom2, "mnuDoom2", "Doom2", "Launch !!!", "Combo5"},
-                        {GameId::Heretic, "mnuHeretic", "Heretic", "Charge !!!", "Combo7"},
-                        {GameId::Hexen, "mnuHexen", "Hexen", "Charge !!!", "Combo7"}};
+    const Row rows[] = {
+        {GameId::Doom, ui::launch::Doom, "Doom", "Launch !!!", ui::launch::Turbo},
+        {GameId::Doom2, ui::launch::Doom2, "Doom2", "Launch !!!", ui::launch::TurboDoom2},
+        {GameId::Heretic, ui::launch::Heretic, "Heretic", "Charge !!!", ui::launch::Turbo},
+        {GameId::Hexen, ui::launch::Hexen, "Hexen", "Charge !!!", ui::launch::Turbo}};
     for (const Row& row : rows) {
         const GameRow& table = gameRow(row.game);
         QCOMPARE(table.game, row.game);

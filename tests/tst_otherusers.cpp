@@ -22,6 +22,7 @@
 #include "platform/files/FilePlace.h"
 #include "state/LocationFile.h"
 #include "support/Unprivileged.h"
+#include "support/WidgetNames.h"
 
 #include <acl/libacl.h>
 #include <functional>
@@ -313,7 +314,7 @@ void OtherUsersTest::aLocationFileOthersCanChangeIsNotRead() {
     program.press(Qt::Key_F8);
     SetupDialog* setup = program.window->setupForms().setup().get();
     QVERIFY(setup);
-    click(setup->findChild<QPushButton*>("Command7"));
+    click(setup->findChild<QPushButton*>(ui::setup::WriteAndExit));
     QCOMPARE(visibleFailureMessages(), 1);
     QVERIFY2(failureMessage()->text().contains("does not write its location file"),
              qPrintable(failureMessage()->text()));
@@ -502,7 +503,7 @@ void OtherUsersTest::anotherUsersResponseFileIsLeftToThem() {
     std::ofstream(game / "Bolt_Rig.cfg") << "theirs\r\n";
     own(game / "Bolt_Rig.cfg", otherUser, otherGroup, 0644);
     program.start();
-    program.launchDoom({"Combo2=Ultra-Violence"});
+    program.launchDoom({ui::pickOf(ui::launch::Skill, "Ultra-Violence")});
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
     QVERIFY(recordedArguments(program.record).join(' ').contains("-skill 4"));

@@ -16,6 +16,7 @@
 #include "support/ProgramUnderTest.h"
 #include "support/RecordingProgram.h"
 #include "support/Wads.h"
+#include "support/WidgetNames.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -44,7 +45,7 @@ struct Program : RecordingProgram {
         drives.put("MODS/BROWSED.WAD", wads::pwadOf({"E1M2", "THINGS"}));
     }
     ExtrasDialog* extras(LaunchDialog* d) {
-        click(d->findChild<QPushButton*>("cmdExtras"));
+        click(d->findChild<QPushButton*>(ui::launch::Extras));
         ExtrasDialog* e = window->launchForms().extras(GameId::Doom).get();
         if (e)
             [&] { QVERIFY(QTest::qWaitForWindowExposed(e)); }();
@@ -137,7 +138,7 @@ void chooseFromGameMenu(MainWindow* window, const QString& text) {
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_G, Qt::AltModifier);
-    QMenu* menu = window->menuBar()->findChild<QMenu*>("mnuGame");
+    QMenu* menu = window->menuBar()->findChild<QMenu*>(ui::window::GameMenu);
     QVERIFY(menu);
     QTRY_VERIFY(menu->isVisible());
     for (int step = 0; step < 20; ++step) {
@@ -152,7 +153,8 @@ void chooseFromGameMenu(MainWindow* window, const QString& text) {
 
 QStringList boxesOf(LaunchDialog* d) {
     QStringList texts;
-    for (const char* name : {"Combo1", "Combo2", "Combo3", "Combo4", "Combo7", "Combo6"})
+    for (const char* name : {ui::launch::GameType, ui::launch::Skill, ui::launch::Warp,
+                             ui::launch::Fast, ui::launch::Turbo, ui::launch::Monsters})
         texts << d->findChild<QComboBox*>(name)->currentText();
     return texts;
 }
@@ -380,29 +382,31 @@ void PresetsTest::aPresetSavedIsOpenedFromTheGameMenuAfterANewStart() {
     program.start();
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    pick(d->findChild<QComboBox*>("Combo2"), "Ultra-Violence");
-    pick(d->findChild<QComboBox*>("Combo4"), "ON");
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    pick(d->findChild<QComboBox*>(ui::launch::Skill), "Ultra-Violence");
+    pick(d->findChild<QComboBox*>(ui::launch::Fast), "ON");
     program.pickWad(d, "C:\\MODS", "BROWSED.WAD");
     ExtrasDialog* e = program.extras(d);
     QVERIFY(e);
     e->addFile("C:\\MODS\\MAPS.WAD");
     e->addFile("C:\\MODS\\FIX.DEH");
-    pick(e->findChild<QComboBox*>("cboNetGame"), "Deathmatch");
-    e->findChild<QLineEdit*>("txtSwitches")->setText("-nosound");
+    pick(e->findChild<QComboBox*>(ui::extras::NetGame), "Deathmatch");
+    e->findChild<QLineEdit*>(ui::extras::MoreSwitches)->setText("-nosound");
     program.state.extrasOf(GameId::Doom).MoreSwitches = "-nosound";
-    pick(d->findChild<QComboBox*>("Combo3"), "E2M4  (MAPS.WAD)");
+    pick(d->findChild<QComboBox*>(ui::launch::Warp), "E2M4  (MAPS.WAD)");
     // Named and kept; it is in force, and its folder keeps its saves.
     // Typed as an input method would (QTest types ASCII alone).
-    e->findChild<QComboBox*>("cboPreset")->lineEdit()->setText(QString::fromStdString(Awkward));
-    click(e->findChild<QPushButton*>("cmdSavePreset"));
+    e->findChild<QComboBox*>(ui::extras::Preset)
+        ->lineEdit()
+        ->setText(QString::fromStdString(Awkward));
+    click(e->findChild<QPushButton*>(ui::extras::SavePreset));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QCOMPARE(program.state.extrasOf(GameId::Doom).Preset, Awkward);
-    QVERIFY(e->findChild<QCheckBox*>("chkOwnSettings")->isEnabled());
-    QVERIFY(d->findChild<QLabel*>("lblExtras")->text().startsWith("preset Ev"));
+    QVERIFY(e->findChild<QCheckBox*>(ui::extras::OwnSettings)->isEnabled());
+    QVERIFY(d->findChild<QLabel*>(ui::launch::ExtrasInForce)->text().startsWith("preset Ev"));
     const QStringList boxes = boxesOf(d);
-    click(e->findChild<QPushButton*>("cmdExtrasBack"));
-    click(d->findChild<QPushButton*>("Command2"));
+    click(e->findChild<QPushButton*>(ui::extras::GoBack));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     program.waitForStart();
     const QStringList first = program.argumentsSeen();
     const std::string firstResponse = readAll(program.record.string() + ".response");
@@ -424,12 +428,12 @@ void PresetsTest::aPresetSavedIsOpenedFromTheGameMenuAfterANewStart() {
     QCOMPARE(extras.MoreSwitches, "-nosound");
     QCOMPARE(extras.Preset, Awkward);
     ExtrasDialog* shown = program.extras(again);
-    QCOMPARE(shown->findChild<QComboBox*>("cboPreset")->currentText(),
+    QCOMPARE(shown->findChild<QComboBox*>(ui::extras::Preset)->currentText(),
              QString::fromStdString(Awkward));
-    QCOMPARE(shown->findChild<QComboBox*>("cboNetGame")->currentText(), "Deathmatch");
-    click(shown->findChild<QPushButton*>("cmdExtrasBack"));
+    QCOMPARE(shown->findChild<QComboBox*>(ui::extras::NetGame)->currentText(), "Deathmatch");
+    click(shown->findChild<QPushButton*>(ui::extras::GoBack));
     // The same launch: arguments and response file byte for byte.
-    click(again->findChild<QPushButton*>("Command2"));
+    click(again->findChild<QPushButton*>(ui::launch::Launch));
     program.waitForStart();
     QCOMPARE(program.argumentsSeen(), first);
     QCOMPARE(readAll(response), firstBytes);
@@ -441,32 +445,32 @@ void PresetsTest::savingOverAndDeletingAsk() {
     program.start();
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo2"), "Ultra-Violence");
+    pick(d->findChild<QComboBox*>(ui::launch::Skill), "Ultra-Violence");
     ExtrasDialog* e = program.extras(d);
-    QComboBox* name = e->findChild<QComboBox*>("cboPreset");
+    QComboBox* name = e->findChild<QComboBox*>(ui::extras::Preset);
     type(name, "Run");
-    click(e->findChild<QPushButton*>("cmdSavePreset"));
-    click(e->findChild<QPushButton*>("cmdPresetToMenu"));
+    click(e->findChild<QPushButton*>(ui::extras::SavePreset));
+    click(e->findChild<QPushButton*>(ui::extras::PresetToMenu));
     QTRY_VERIFY(messageNamed("presetInMenu"));
     QTest::keyClick(messageNamed("presetInMenu"), Qt::Key_Return);
     const fs::path entry = platform::menuEntryPlace(PresetRows::menuEntryId("Run"));
     QVERIFY(pathExists(entry));
 
     // Saving over it asks; Cancel keeps it as it was.
-    pick(d->findChild<QComboBox*>("Combo2"), "I'm too young to die");
-    click(e->findChild<QPushButton*>("cmdSavePreset"));
+    pick(d->findChild<QComboBox*>(ui::launch::Skill), "I'm too young to die");
+    click(e->findChild<QPushButton*>(ui::extras::SavePreset));
     QTRY_VERIFY(messageNamed("replacePreset"));
     QVERIFY(messageNamed("replacePreset")->text().contains("is kept already"));
     QTest::keyClick(messageNamed("replacePreset"), Qt::Key_Escape);
     QCOMPARE(findPreset(readPresets(program.host), "Run")->boxes[1], "Ultra-Violence");
-    click(e->findChild<QPushButton*>("cmdSavePreset"));
+    click(e->findChild<QPushButton*>(ui::extras::SavePreset));
     QTRY_VERIFY(messageNamed("replacePreset"));
     QTest::mouseClick(messageNamed("replacePreset")->button(QMessageBox::Ok), Qt::LeftButton);
     QCOMPARE(findPreset(readPresets(program.host), "Run")->boxes[1], "I'm too young to die");
     QVERIFY(pathExists(entry)); // rewritten with it
 
     // Deleting asks; OK removes it, its menu entry and its Game menu entry.
-    QMenu* menu = program.window->menuBar()->findChild<QMenu*>("mnuGame");
+    QMenu* menu = program.window->menuBar()->findChild<QMenu*>(ui::window::GameMenu);
     auto listed = [menu] {
         QStringList texts;
         for (QAction* action : menu->actions())
@@ -475,7 +479,7 @@ void PresetsTest::savingOverAndDeletingAsk() {
     };
     QVERIFY(listed().contains("Doom: Run"));
     QCOMPARE(listed().indexOf("Doom: Run"), 1); // after Doom, before Doom II
-    click(e->findChild<QPushButton*>("cmdDeletePreset"));
+    click(e->findChild<QPushButton*>(ui::extras::DeletePreset));
     QTRY_VERIFY(messageNamed("deletePreset"));
     QVERIFY(messageNamed("deletePreset")->text().contains("saved games and settings stay"));
     QTest::mouseClick(messageNamed("deletePreset")->button(QMessageBox::Ok), Qt::LeftButton);
@@ -483,7 +487,7 @@ void PresetsTest::savingOverAndDeletingAsk() {
     QVERIFY(!pathExists(entry));
     QVERIFY(!listed().contains("Doom: Run"));
     QCOMPARE(program.state.extrasOf(GameId::Doom).Preset, "");
-    QVERIFY(!e->findChild<QPushButton*>("cmdDeletePreset")->isEnabled());
+    QVERIFY(!e->findChild<QPushButton*>(ui::extras::DeletePreset)->isEnabled());
 }
 
 void PresetsTest::playLaunchesWithNoDialog() {
@@ -527,7 +531,7 @@ void PresetsTest::playTellsWhatHasGone() {
     QCOMPARE(visibleFailureMessages(), 1);
     QVERIFY2(failureMessage()->text().contains("C:\\MODS\\LOST.WAD"),
              qPrintable(failureMessage()->text()));
-    QCOMPARE(d->findChild<QComboBox*>("Combo1")->currentText(), "Normal");
+    QCOMPARE(d->findChild<QComboBox*>(ui::launch::GameType)->currentText(), "Normal");
     QTest::qWait(300);
     QVERIFY(!pathExists(program.record));
 }
@@ -544,9 +548,9 @@ void PresetsTest::theMenuEntryPlaysThePreset() {
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
     ExtrasDialog* e = program.extras(d);
-    pick(e->findChild<QComboBox*>("cboPreset"), QString::fromStdString(Awkward));
-    QCOMPARE(d->findChild<QComboBox*>("Combo3")->currentText(), "E1M3");
-    click(e->findChild<QPushButton*>("cmdPresetToMenu"));
+    pick(e->findChild<QComboBox*>(ui::extras::Preset), QString::fromStdString(Awkward));
+    QCOMPARE(d->findChild<QComboBox*>(ui::launch::Warp)->currentText(), "E1M3");
+    click(e->findChild<QPushButton*>(ui::extras::PresetToMenu));
     QTRY_VERIFY(messageNamed("presetInMenu"));
     QTest::keyClick(messageNamed("presetInMenu"), Qt::Key_Return);
     const fs::path place = platform::menuEntryPlace(PresetRows::menuEntryId(Awkward));

@@ -54,7 +54,8 @@ fs::path recordInto(const TestDrives& drives) {
 
 // Doom with E1M4 and Ultra-Violence.
 void launchDoom(ProgramUnderTest& program) {
-    program.launchDoom({"Combo3=E1M4", "Combo2=Ultra-Violence"});
+    program.launchDoom(
+        {ui::pickOf(ui::launch::Warp, "E1M4"), ui::pickOf(ui::launch::Skill, "Ultra-Violence")});
 }
 
 } // namespace
@@ -342,4 +343,5 @@ void ProgramStartTest::engineLogsAreFewAndBounded() {
 }
 
 QTEST_MAIN(ProgramStartTest)
+#include "support/WidgetNames.h"
 #include "tst_programstart.moc"

@@ -7,6 +7,7 @@
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 #include "support/ReadOnlyPath.h"
+#include "support/WidgetNames.h"
 
 #include <QFrame>
 #include <QtTest>
@@ -79,7 +80,7 @@ void mapDriveZ(TestDrives& drives) {
 
 // Presses Setup's Find Engines and returns what its message says.
 QString findEngines(Program& program) {
-    click(program.button("cmdFindEngines"));
+    click(program.button(ui::setup::FindEngines));
     QMessageBox* box = messageNamed("foundEngines");
     if (!box)
         return {};
@@ -134,15 +135,15 @@ void SetupTest::hasItsLayout() {
     SetupDialog* setup = program.setup();
     QVERIFY(setup);
     QVERIFY(setup->isVisible());
-    QCOMPARE(setup->objectName(), "mnuLocate");
+    QCOMPARE(setup->objectName(), ui::setup::Dialog);
     QCOMPARE(setup->windowTitle(), "Bolt Rig Setup");
     const std::pair<const char*, const char*> buttons[] = {
-        {"Command1", "Doom"},
-        {"Command2", "DoomII"},
-        {"Command3", "Heretic"},
-        {"Command4", "Hexen"},
-        {"cmdFindEngines", "&Find Engines"},
-        {"Command7", "Write information to disk and Exit Bolt Rig."}};
+        {ui::setup::Doom, "Doom"},
+        {ui::setup::Doom2, "DoomII"},
+        {ui::setup::Heretic, "Heretic"},
+        {ui::setup::Hexen, "Hexen"},
+        {ui::setup::FindEngines, "&Find Engines"},
+        {ui::setup::WriteAndExit, "Write information to disk and Exit Bolt Rig."}};
     for (const auto& [name, caption] : buttons) {
         QVERIFY2(program.button(name), name);
         QCOMPARE(program.button(name)->text(), caption);
@@ -175,16 +176,17 @@ void SetupTest::locatingOnlyHereticWritesDefaultsForTheRest() {
     program.drives.put("BoltRig.cfg", linesOf({{3, "C:\\OLD\\HERETIC.EXE"}}));
     program.start();
     program.press(Qt::Key_F8);
-    LocateDialog* heretic = program.locateIn("Command3", GameId::Heretic, {"GAMES", "HERETIC"});
+    LocateDialog* heretic =
+        program.locateIn(ui::setup::Heretic, GameId::Heretic, {"GAMES", "HERETIC"});
     QVERIFY(heretic);
     QCOMPARE(heretic->files()->path(), "C:\\GAMES\\HERETIC");
     singleClick(heretic->files(), "SETUP.EXE");
     singleClick(heretic->files(), "HERETIC.EXE"); // a later click replaces the first
-    click(heretic->findChild<QPushButton*>("Command1"));
+    click(heretic->findChild<QPushButton*>(ui::browser::GoBack));
     QVERIFY(!heretic->isVisible());
     QCOMPARE(program.locate(GameId::Heretic), heretic); // only hidden
 
-    click(program.button("Command7"));
+    click(program.button(ui::setup::WriteAndExit));
     QCOMPARE(program.locationFile(),
              linesOf({{3, "C:\\GAMES\\HERETIC\\HERETIC.EXE"}, {7, "C:\\GAMES\\HERETIC"}}));
     // Writing ends the program.
@@ -195,10 +197,10 @@ void SetupTest::openingALocateDialogWithoutPickingWritesSpaces() {
     Program program;
     program.start();
     program.press(Qt::Key_F8);
-    click(program.button("Command1"));
+    click(program.button(ui::setup::Doom));
     QVERIFY(program.locate(GameId::Doom)->isVisible());
-    click(program.locate(GameId::Doom)->findChild<QPushButton*>("Command1"));
-    click(program.button("Command7"));
+    click(program.locate(GameId::Doom)->findChild<QPushButton*>(ui::browser::GoBack));
+    click(program.button(ui::setup::WriteAndExit));
     QCOMPARE(program.locationFile(), linesOf({{1, " "}, {5, " "}}));
 }
 
@@ -208,13 +210,13 @@ void SetupTest::executableAtADriveRoot() {
     std::ofstream(d / "GAME.EXE") << "MZ";
     program.start();
     program.press(Qt::Key_F8);
-    click(program.button("Command2"));
+    click(program.button(ui::setup::Doom2));
     LocateDialog* doom2 = program.locate(GameId::Doom2);
     doom2->drives()->setDrive("D:");
     QCOMPARE(doom2->directories()->path(), "D:\\");
     QCOMPARE(doom2->files()->path(), "D:\\");
     singleClick(doom2->files(), "GAME.EXE");
-    click(program.button("Command7"));
+    click(program.button(ui::setup::WriteAndExit));
     QCOMPARE(program.locationFile(), linesOf({{2, "D:\\GAME.EXE"}, {6, "D:\\"}}));
 }
 
@@ -229,7 +231,7 @@ void SetupTest::nativeEnginesAreListedAsExecutables() {
     program.drives.put("ENGINES/doom1.wad", "IWAD");
     program.start();
     program.press(Qt::Key_F8);
-    LocateDialog* doom = program.locateIn("Command1", GameId::Doom, {"ENGINES"});
+    LocateDialog* doom = program.locateIn(ui::setup::Doom, GameId::Doom, {"ENGINES"});
     QVERIFY(doom);
     QCOMPARE(listed(doom->files()), (QStringList{"chocolate-doom", "doom.exe"}));
     singleClick(doom->files(), "chocolate-doom");
@@ -243,7 +245,7 @@ void SetupTest::closingSetupWritesNothing() {
     program.drives.put("GAMES/DOOM.EXE", "MZ");
     program.start();
     program.press(Qt::Key_F8);
-    LocateDialog* doom = program.locateIn("Command1", GameId::Doom, {"GAMES"});
+    LocateDialog* doom = program.locateIn(ui::setup::Doom, GameId::Doom, {"GAMES"});
     QVERIFY(doom);
     singleClick(doom->files(), "DOOM.EXE");
     program.setup()->close();
@@ -259,12 +261,12 @@ void SetupTest::closingSetupWritesNothing() {
     QCOMPARE(doom->files()->path(), "C:\\GAMES");
 
     // It shows no pick, since Setup has none: Go Back then writes what was on screen.
-    click(program.button("Command1"));
+    click(program.button(ui::setup::Doom));
     QVERIFY(doom->isVisible());
     QVERIFY(doom->files()->selectedItems().isEmpty());
     QCOMPARE(doom->files()->fileName(), QString());
-    click(doom->findChild<QPushButton*>("Command1"));
-    click(program.button("Command7"));
+    click(doom->findChild<QPushButton*>(ui::browser::GoBack));
+    click(program.button(ui::setup::WriteAndExit));
     QCOMPARE(program.locationFile(), linesOf({{1, " "}, {5, " "}}));
 }
 
@@ -277,7 +279,7 @@ void SetupTest::setupDoesNotChangeTheRunningLaunchCommands() {
         "C:\\GAMES\\DOOM\\engine\r\n \r\n \r\n \r\nC:\\GAMES\\DOOM\r\n \r\n \r\n \r\n");
     program.start();
     program.press(Qt::Key_F8);
-    LocateDialog* doom = program.locateIn("Command1", GameId::Doom, {"OTHER"});
+    LocateDialog* doom = program.locateIn(ui::setup::Doom, GameId::Doom, {"OTHER"});
     QVERIFY(doom);
     singleClick(doom->files(), "other.exe");
     QCOMPARE(program.state[GameId::Doom].ExePath,
@@ -295,7 +297,7 @@ void SetupTest::readOnlyDriveKeepsTheOldFile() {
     program.press(Qt::Key_F8);
     {
         READ_ONLY_OR_SKIP(program.drives.driveC());
-        click(program.button("Command7"));
+        click(program.button(ui::setup::WriteAndExit));
         QVERIFY(failureMessage());
         QVERIFY2(failureMessage()->text().contains("C:\\BoltRig.cfg"),
                  qPrintable(failureMessage()->text()));
@@ -313,10 +315,10 @@ void SetupTest::writtenLocationsOpenTheGameAtTheNextStart() {
     program.drives.putRecorder("GAMES/DOOM/engine");
     program.start();
     program.press(Qt::Key_F8);
-    LocateDialog* doom = program.locateIn("Command1", GameId::Doom, {"GAMES", "DOOM"});
+    LocateDialog* doom = program.locateIn(ui::setup::Doom, GameId::Doom, {"GAMES", "DOOM"});
     QVERIFY(doom);
     singleClick(doom->files(), "engine");
-    click(program.button("Command7"));
+    click(program.button(ui::setup::WriteAndExit));
     QVERIFY(!program.window->isVisible());
 
     // The next start reads the same location back and derives its commands.
@@ -364,7 +366,7 @@ void SetupTest::picksTheLocationFileCannotHoldAreRefused() {
     program.drives.put(folder.toStdString() + "/" + file.toStdString(), "MZ");
     program.start();
     program.press(Qt::Key_F8);
-    LocateDialog* doom = program.locateIn("Command1", GameId::Doom, {folder});
+    LocateDialog* doom = program.locateIn(ui::setup::Doom, GameId::Doom, {folder});
     QVERIFY(doom);
     singleClick(doom->files(), file);
 
@@ -375,7 +377,7 @@ void SetupTest::picksTheLocationFileCannotHoldAreRefused() {
     QCOMPARE(doom->files()->fileName(), QString());
     closeFailureMessages();
     // Written now, the file holds eight lines, Doom's as never picked.
-    click(program.button("Command7"));
+    click(program.button(ui::setup::WriteAndExit));
     QCOMPARE(program.locationFile(), linesOf({{1, " "}, {5, " "}}));
 }
 
@@ -386,13 +388,13 @@ void SetupTest::namesThatAreNotUtf8CanBePickedAndOpened() {
     program.start();
     program.press(Qt::Key_F8);
     LocateDialog* doom =
-        program.locateIn("Command1", GameId::Doom, {QString::fromUtf8("JE\uFFFDU")});
+        program.locateIn(ui::setup::Doom, GameId::Doom, {QString::fromUtf8("JE\uFFFDU")});
     QVERIFY(doom);
     QCOMPARE(doom->files()->dosPath(), "C:\\" + latin1);
     QCOMPARE(doom->files()->path(), QString::fromUtf8("C:\\JE\uFFFDU"));
     singleClick(doom->files(), "engine");
     QCOMPARE(program.window->setupForms().locations()[0].ExePath, "C:\\" + latin1 + "\\engine");
-    click(program.button("Command7"));
+    click(program.button(ui::setup::WriteAndExit));
     QCOMPARE(program.locationFile(),
              linesOf({{1, "C:\\" + latin1 + "\\engine"}, {5, "C:\\" + latin1}}));
 
@@ -441,7 +443,7 @@ void SetupTest::aDosGameDosBoxCannotReachIsToldAtThePick() {
                  !dos);
     p.start();
     p.press(Qt::Key_F8);
-    LocateDialog* doom = p.locateIn("Command1", GameId::Doom, folder.split('/'));
+    LocateDialog* doom = p.locateIn(ui::setup::Doom, GameId::Doom, folder.split('/'));
     QVERIFY(doom);
     singleClick(doom->files(), program);
     const std::string path =
@@ -459,15 +461,15 @@ void SetupTest::aDosGameDosBoxCannotReachIsToldAtThePick() {
 
     // A launch of it says the same.
     closeFailureMessages();
-    click(p.button("Command7"));
+    click(p.button(ui::setup::WriteAndExit));
     ProgramUnderTest next;
     next.drives.put(folder.replace('\\', '/').toStdString() + "/" + program.toStdString(), "MZ");
     next.drives.put("BoltRig.cfg", readAll(p.drives.driveC() / "BoltRig.cfg"));
     next.start();
     LaunchDialog* d = next.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY(failureMessage());
     const QString launched = failureMessage()->text();
     QVERIFY2(launched.contains(told.mid(told.indexOf("DOSBox cannot reach"))),
@@ -486,7 +488,7 @@ void SetupTest::findEnginesLocatesDebiansEngines() {
         program.start();
         program.press(Qt::Key_F8);
         QVERIFY(findEngines(program).contains("Hexen: Z:\\usr\\games\\crispy-hexen."));
-        click(program.button("Command7"));
+        click(program.button(ui::setup::WriteAndExit));
         QCOMPARE(program.locationFile(), std::string("Z:\\usr\\games\\crispy-doom\r\n"
                                                      "Z:\\usr\\games\\crispy-doom\r\n"
                                                      "Z:\\usr\\games\\crispy-heretic\r\n"
@@ -504,10 +506,11 @@ void SetupTest::findEnginesLocatesDebiansEngines() {
     QCOMPARE(locationShown(program, GameId::Doom),
              "Not located; written as C:\\doom\\doom.exe unless picked");
     // Heretic is picked by hand first: Find Engines keeps that pick.
-    LocateDialog* heretic = program.locateIn("Command3", GameId::Heretic, {"GAMES", "HERETIC"});
+    LocateDialog* heretic =
+        program.locateIn(ui::setup::Heretic, GameId::Heretic, {"GAMES", "HERETIC"});
     QVERIFY(heretic);
     singleClick(heretic->files(), "HERETIC.EXE");
-    click(heretic->findChild<QPushButton*>("Command1"));
+    click(heretic->findChild<QPushButton*>(ui::browser::GoBack));
     QCOMPARE(locationShown(program, GameId::Heretic), "Picked: C:\\GAMES\\HERETIC\\HERETIC.EXE");
 
     const QString told = findEngines(program);
@@ -520,7 +523,7 @@ void SetupTest::findEnginesLocatesDebiansEngines() {
 
     // Pressed again, what it found is found again, and the hand pick stays.
     QVERIFY(findEngines(program).contains("your own pick is kept"));
-    click(program.button("Command7"));
+    click(program.button(ui::setup::WriteAndExit));
     QCOMPARE(program.locationFile(), std::string("Z:\\usr\\games\\crispy-doom\r\n"
                                                  "Z:\\usr\\games\\crispy-doom\r\n"
                                                  "C:\\GAMES\\HERETIC\\HERETIC.EXE\r\n"

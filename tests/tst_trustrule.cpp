@@ -19,6 +19,7 @@
 #include "support/RecordingProgram.h"
 #include "support/Unprivileged.h"
 #include "support/Wads.h"
+#include "support/WidgetNames.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -105,24 +106,24 @@ struct Game : RecordingProgram {
         return open(Qt::Key_F1, GameId::Doom);
     }
     ExtrasDialog* extras(LaunchDialog* d) {
-        click(d->findChild<QPushButton*>("cmdExtras"));
+        click(d->findChild<QPushButton*>(ui::launch::Extras));
         return window->launchForms().extras(GameId::Doom).get();
     }
     // Opens Doom, picks Normal and a demo in Extras, and launches.
     void launchWithDemo(const QString& use, const QString& name) {
         LaunchDialog* d = openDoom();
         QVERIFY(d);
-        pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+        pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
         ExtrasDialog* e = extras(d);
         QVERIFY(e);
-        pick(e->findChild<QComboBox*>("cboDemo"), use);
-        type(e->findChild<QComboBox*>("cboDemoName"), name);
-        click(e->findChild<QPushButton*>("cmdExtrasBack"));
-        click(d->findChild<QPushButton*>("Command2"));
+        pick(e->findChild<QComboBox*>(ui::extras::Demo), use);
+        type(e->findChild<QComboBox*>(ui::extras::DemoName), name);
+        click(e->findChild<QPushButton*>(ui::extras::GoBack));
+        click(d->findChild<QPushButton*>(ui::launch::Launch));
     }
     void launch(LaunchDialog* d) {
-        pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-        click(d->findChild<QPushButton*>("Command2"));
+        pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+        click(d->findChild<QPushButton*>(ui::launch::Launch));
     }
     // Remembers Doom's Files in Extras, as an earlier run left them.
     void rememberFiles(const std::vector<std::string>& files) {
@@ -203,9 +204,9 @@ void anotherUsersSaveSlot() {
     QVERIFY(d);
     ExtrasDialog* e = game.extras(d);
     QVERIFY(e);
-    auto* saves = e->findChild<QComboBox*>("cboSavedGame");
+    auto* saves = e->findChild<QComboBox*>(ui::extras::SavedGame);
     QCOMPARE(saves->itemText(1), "2: THEIR TRAP (E1M3, Hurt me plenty) (another user's)");
-    click(e->findChild<QPushButton*>("cmdExtrasBack"));
+    click(e->findChild<QPushButton*>(ui::extras::GoBack));
     game.launch(d);
     refusedSaying(game, {shownPath(game.folder / "doomsav2.dsg"), "belongs to user 65534",
                          "Others may add files to"});
@@ -241,7 +242,7 @@ void filesReplacedInAGroupFolder() {
     QVERIFY(e);
     QCOMPARE(filesShown(e), QStringList({"C:\\MODS\\my.wad (others can change it)",
                                          "C:\\MODS\\fix.deh (others can change it)"}));
-    click(e->findChild<QPushButton*>("cmdExtrasBack"));
+    click(e->findChild<QPushButton*>(ui::extras::GoBack));
     game.launch(d);
     refusedSaying(game, {"C:\\MODS\\my.wad, one of the Files in Extras",
                          "another user could change", shownPath(mods)});
@@ -256,7 +257,7 @@ void filesReplacedInAGroupFolder() {
     e->load();
     QCOMPARE(filesShown(e), QStringList({"C:\\MODS\\my.wad (another user's)",
                                          "C:\\MODS\\fix.deh (another user's)"}));
-    click(d->findChild<QPushButton*>("Command2"));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     refusedSaying(game, {"C:\\MODS\\my.wad", "belongs to user 65534"});
 }
 
@@ -271,7 +272,7 @@ void filesOthersMayWriteByAcl() {
     QVERIFY(d);
     ExtrasDialog* e = game.extras(d);
     QCOMPARE(filesShown(e), QStringList({"C:\\MODS\\acl.wad (others can change it)"}));
-    click(e->findChild<QPushButton*>("cmdExtrasBack"));
+    click(e->findChild<QPushButton*>(ui::extras::GoBack));
     game.launch(d);
     refusedSaying(game, {"C:\\MODS\\acl.wad", "(an ACL entry)"});
 }
@@ -293,7 +294,7 @@ void aCaseTwinOfAGoneFile() {
     closeFailureMessages();
     ExtrasDialog* e = game.extras(d);
     QCOMPARE(filesShown(e), QStringList({"C:\\MODS\\vm.wad (gone)", "C:\\MODS\\keep.wad"}));
-    click(e->findChild<QPushButton*>("cmdExtrasBack"));
+    click(e->findChild<QPushButton*>(ui::extras::GoBack));
     game.launch(d);
     game.waitForStart();
     const QString arguments = game.argumentsSeen().join(' ');
@@ -432,7 +433,7 @@ void lastLaunchWithAHugeTypedText() {
     Game game(Game::Folder::Own, false);
     LaunchDialog* d = game.openDoom();
     QVERIFY(d);
-    d->findChild<QComboBox*>("Combo2")->lineEdit()->setText(QString(20000, 'x'));
+    d->findChild<QComboBox*>(ui::launch::Skill)->lineEdit()->setText(QString(20000, 'x'));
     game.launch(d);
     if (QMessageBox* asked = messageNamed("unlistedText"))
         QTest::mouseClick(asked->button(QMessageBox::Ok), Qt::LeftButton);
@@ -552,12 +553,12 @@ void anotherUsersDemo() {
     LaunchDialog* d = game.openDoom();
     QVERIFY(d);
     ExtrasDialog* e = game.extras(d);
-    pick(e->findChild<QComboBox*>("cboDemo"), "Play Back");
-    auto* names = e->findChild<QComboBox*>("cboDemoName");
+    pick(e->findChild<QComboBox*>(ui::extras::Demo), "Play Back");
+    auto* names = e->findChild<QComboBox*>(ui::extras::DemoName);
     QCOMPARE(names->count(), 1);
     QCOMPARE(names->itemText(0), "MINE");
     type(names, "THEIRS");
-    click(e->findChild<QPushButton*>("cmdExtrasBack"));
+    click(e->findChild<QPushButton*>(ui::extras::GoBack));
     game.launch(d);
     refusedSaying(game, {"plays no demo that another user could change",
                          shownPath(game.folder / "THEIRS.LMP")});
@@ -589,10 +590,10 @@ void aSaveOthersMayRewrite() {
     LaunchDialog* d = game.openDoom();
     QVERIFY(d);
     ExtrasDialog* e = game.extras(d);
-    auto* box = e->findChild<QComboBox*>("cboSavedGame");
+    auto* box = e->findChild<QComboBox*>(ui::extras::SavedGame);
     const QString entry = "0: SHARED SAVE (E1M3, Hurt me plenty) (others can change it)";
     pick(box, entry);
-    click(e->findChild<QPushButton*>("cmdExtrasBack"));
+    click(e->findChild<QPushButton*>(ui::extras::GoBack));
     game.launch(d);
     refusedSaying(game, {"loads no saved game that another user could change",
                          shownPath(saves / "doomsav0.dsg")});

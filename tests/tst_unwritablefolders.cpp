@@ -11,6 +11,7 @@
 #include "support/ProgramUnderTest.h"
 #include "support/ReadOnlyPath.h"
 #include "support/RecordingProgram.h"
+#include "support/WidgetNames.h"
 
 #include <QtTest>
 
@@ -72,13 +73,13 @@ void UnwritableFoldersTest::nativeEngineInAFolderThePlayerCannotWrite() {
     QVERIFY(d);
     QVERIFY(!program.window->notFoundNotice().isLoaded());
     QCOMPARE(visibleFailureMessages(), 0);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    pick(d->findChild<QComboBox*>("Combo3"), "E2M7");
-    pick(d->findChild<QComboBox*>("Combo2"), "Nightmare");
-    pick(d->findChild<QComboBox*>("Combo4"), "ON");
-    pick(d->findChild<QComboBox*>("Combo7"), "200");
-    pick(d->findChild<QComboBox*>("Combo6"), "OFF");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    pick(d->findChild<QComboBox*>(ui::launch::Warp), "E2M7");
+    pick(d->findChild<QComboBox*>(ui::launch::Skill), "Nightmare");
+    pick(d->findChild<QComboBox*>(ui::launch::Fast), "ON");
+    pick(d->findChild<QComboBox*>(ui::launch::Turbo), "200");
+    pick(d->findChild<QComboBox*>(ui::launch::Monsters), "OFF");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
 
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
     const QStringList seen = recordedLines(program.record);
@@ -102,14 +103,14 @@ void UnwritableFoldersTest::nativeEngineFolderWritableAgainGetsTheFileBack() {
         READ_ONLY_OR_SKIP(program.folder);
         LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
         QVERIFY(d);
-        click(d->findChild<QPushButton*>("Command1"));
+        click(d->findChild<QPushButton*>(ui::launch::GoBack));
     }
     QVERIFY(!pathExists(program.folder / "Bolt_Rig.cfg"));
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    pick(d->findChild<QComboBox*>("Combo2"), "Hurt me plenty");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    pick(d->findChild<QComboBox*>(ui::launch::Skill), "Hurt me plenty");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
     const std::string expected = responseOf({"", "", " -skill 3"});
     QCOMPARE(readAll(program.folder / "Bolt_Rig.cfg"), expected);
@@ -142,8 +143,8 @@ void UnwritableFoldersTest::dosGameFolderClosedWhileItsDialogIsOpen() {
     QVERIFY(d);
     QCOMPARE(readAll(program.folder / "Bolt_Rig.cfg"), std::string());
     READ_ONLY_OR_SKIP(program.folder);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
 
     QCOMPARE(visibleFailureMessages(), 1);
     QVERIFY2(failureMessage()->text().contains("DOS game"), qPrintable(failureMessage()->text()));
@@ -164,8 +165,8 @@ void UnwritableFoldersTest::aMissingEngineIsCalledMissing() {
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
     QCOMPARE(visibleFailureMessages(), 0);
-    pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    click(d->findChild<QPushButton*>("Command2"));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QCOMPARE(visibleFailureMessages(), 1);
     const QString text = failureMessage()->text();
     QVERIFY2(

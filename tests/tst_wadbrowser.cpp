@@ -11,6 +11,7 @@
 #include "support/ProgramUnderTest.h"
 #include "support/RecordingProgram.h"
 #include "support/ThreeGames.h"
+#include "support/WidgetNames.h"
 
 #include <QtTest>
 
@@ -33,7 +34,7 @@ void WadBrowserTest::twoDialogsShareTheWadChoice() {
     LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
     LaunchDialog* doom2 = program.open(Qt::Key_F2, GameId::Doom2);
     QVERIFY(doom && doom2);
-    click(child<QPushButton>(doom, "Command3"));
+    click(child<QPushButton>(doom, ui::launch::Browse));
     WadBrowser* wad = program.wad();
     QVERIFY(wad);
     QCOMPARE(wad->files()->path(), "C:\\GAMES\\DOOM2"); // starts in the current directory
@@ -41,8 +42,8 @@ void WadBrowserTest::twoDialogsShareTheWadChoice() {
     doubleClick(wad->files(), "MYLEVEL.WAD");
     QCOMPARE(program.state.WadArg, std::string(" -file C:\\WADS\\MYLEVEL.WAD"));
 
-    pick(child<QComboBox>(doom2, "Combo1"), "Normal");
-    click(child<QPushButton>(doom2, "Command2"));
+    pick(child<QComboBox>(doom2, ui::launch::GameType), "Normal");
+    click(child<QPushButton>(doom2, ui::launch::Launch));
     QCOMPARE(program.responseFile("Games/Doom2"),
              responseOf({" -file C:\\WADS\\MYLEVEL.WAD", " -warp 1", " -skill 2"}));
     program.waitForStart();
@@ -66,10 +67,10 @@ void WadBrowserTest::wadBrowserPicksOneWad() {
     std::ofstream(d / "MYLEVEL.WAD") << "PWAD";
     LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(doom);
-    click(child<QPushButton>(doom, "Command3"));
+    click(child<QPushButton>(doom, ui::launch::Browse));
     WadBrowser* wad = program.wad();
     QVERIFY(wad);
-    QCOMPARE(wad->objectName(), "mnuWad");
+    QCOMPARE(wad->objectName(), ui::browser::Wad);
     QCOMPARE(wad->windowTitle(), ".Wad Browser");
 
     // Choose the folder from the directory list as a player does: root, then WADS.
@@ -88,24 +89,24 @@ void WadBrowserTest::wadBrowserPicksOneWad() {
     QVERIFY(!wad->isVisible());
 
     // Shown again it is the same dialog in the same place; a second WAD replaces the first.
-    click(child<QPushButton>(doom, "Command3"));
+    click(child<QPushButton>(doom, ui::launch::Browse));
     QCOMPARE(program.wad(), wad);
     QCOMPARE(wad->files()->path(), "C:\\WADS");
     doubleClick(wad->files(), "other.wad");
     QCOMPARE(program.state.WadArg, std::string(" -file C:\\WADS\\other.wad"));
 
     // A drive root: one backslash between drive and name. Go Back keeps the choice.
-    click(child<QPushButton>(doom, "Command3"));
+    click(child<QPushButton>(doom, ui::launch::Browse));
     wad->drives()->setDrive("D:");
     QCOMPARE(wad->files()->path(), "D:\\");
     doubleClick(wad->files(), "MYLEVEL.WAD");
     QCOMPARE(program.state.WadArg, std::string(" -file D:\\MYLEVEL.WAD"));
-    click(child<QPushButton>(doom, "Command3"));
-    click(child<QPushButton>(wad, "Command1"));
+    click(child<QPushButton>(doom, ui::launch::Browse));
+    click(child<QPushButton>(wad, ui::browser::GoBack));
     QVERIFY(!wad->isVisible());
     QCOMPARE(program.state.WadArg, std::string(" -file D:\\MYLEVEL.WAD"));
     // Closing it through its frame only hides it.
-    click(child<QPushButton>(doom, "Command3"));
+    click(child<QPushButton>(doom, ui::launch::Browse));
     wad->close();
     QCOMPARE(program.wad(), wad);
 }
@@ -116,13 +117,13 @@ void WadBrowserTest::aWadPathWithASpaceIsOneArgument() {
     program.drives.put("My Wads/MY LEVEL.WAD", "PWAD");
     LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(doom);
-    click(child<QPushButton>(doom, "Command3"));
+    click(child<QPushButton>(doom, ui::launch::Browse));
     program.wad()->directories()->setPath("C:\\My Wads");
     doubleClick(program.wad()->files(), "MY LEVEL.WAD");
     QVERIFY(!failureMessage());
     QCOMPARE(program.state.WadArg, std::string(" -file C:\\My Wads\\MY LEVEL.WAD"));
-    pick(child<QComboBox>(doom, "Combo1"), "Normal");
-    click(child<QPushButton>(doom, "Command2"));
+    pick(child<QComboBox>(doom, ui::launch::GameType), "Normal");
+    click(child<QPushButton>(doom, ui::launch::Launch));
     program.waitForStart();
     QCOMPARE(program.argumentsSeen(),
              (QStringList{"-iwad",
@@ -139,28 +140,28 @@ void WadBrowserTest::theWadBrowserShowsTheChoiceThatHolds() {
     program.drives.put("WADS/OTHER.WAD", "PWAD");
     LaunchDialog* doom = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(doom);
-    click(child<QPushButton>(doom, "Command3"));
+    click(child<QPushButton>(doom, ui::launch::Browse));
     WadBrowser* wad = program.wad();
     wad->directories()->setPath("C:\\WADS");
     doubleClick(wad->files(), "OTHER.WAD");
     QCOMPARE(program.state.WadArg, std::string(" -file C:\\WADS\\OTHER.WAD"));
     // Shown again with the choice standing, the choice is highlighted.
-    click(child<QPushButton>(doom, "Command3"));
+    click(child<QPushButton>(doom, ui::launch::Browse));
     QCOMPARE(wad->files()->fileName(), "OTHER.WAD");
-    click(child<QPushButton>(wad, "Command1"));
+    click(child<QPushButton>(wad, ui::browser::GoBack));
     // A dialog's load empties the choice: nothing is highlighted then.
-    click(child<QPushButton>(doom, "Command1"));
+    click(child<QPushButton>(doom, ui::launch::GoBack));
     doom = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(doom);
     QCOMPARE(program.state.WadArg, std::string());
-    click(child<QPushButton>(doom, "Command3"));
+    click(child<QPushButton>(doom, ui::launch::Browse));
     QCOMPARE(wad->files()->fileName(), QString());
     QVERIFY(wad->files()->selectedItems().isEmpty());
     // A choice in another folder highlights nothing here either.
     program.state.WadArg = " -file D:\\OTHER.WAD";
     program.state.WadPath = "D:\\OTHER.WAD";
     wad->hide();
-    click(child<QPushButton>(doom, "Command3"));
+    click(child<QPushButton>(doom, ui::launch::Browse));
     QVERIFY(wad->files()->selectedItems().isEmpty());
 }
 

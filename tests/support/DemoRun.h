@@ -8,6 +8,7 @@
 #include "launch/LaunchForms.h"
 #include "support/EngineUnderTest.h"
 #include "support/ProgramUnderTest.h"
+#include "support/WidgetNames.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,17 +18,17 @@
 inline void recordMap02(ProgramUnderTest& program, const QString& name) {
     LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
     QVERIFY(d);
-    player::pick(d->findChild<QComboBox*>("Combo1"), "Normal");
-    player::pick(d->findChild<QComboBox*>("Combo2"), "Ultra-Violence");
-    player::pick(d->findChild<QComboBox*>("Combo3"), "2   Underhalls");
-    player::pick(d->findChild<QComboBox*>("Combo4"), "ON");
-    player::click(d->findChild<QPushButton*>("cmdExtras"));
+    player::pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    player::pick(d->findChild<QComboBox*>(ui::launch::Skill), "Ultra-Violence");
+    player::pick(d->findChild<QComboBox*>(ui::launch::Warp), "2   Underhalls");
+    player::pick(d->findChild<QComboBox*>(ui::launch::Fast), "ON");
+    player::click(d->findChild<QPushButton*>(ui::launch::Extras));
     ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom2).get();
     QVERIFY(extras);
-    player::pick(extras->findChild<QComboBox*>("cboDemo"), "Record");
-    player::type(extras->findChild<QComboBox*>("cboDemoName"), name);
-    player::click(extras->findChild<QPushButton*>("cmdExtrasBack"));
-    player::click(d->findChild<QPushButton*>("Command2"));
+    player::pick(extras->findChild<QComboBox*>(ui::extras::Demo), "Record");
+    player::type(extras->findChild<QComboBox*>(ui::extras::DemoName), name);
+    player::click(extras->findChild<QPushButton*>(ui::extras::GoBack));
+    player::click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!player::failureMessage(),
              player::failureMessage() ? qPrintable(player::failureMessage()->text()) : "");
 }

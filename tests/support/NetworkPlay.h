@@ -11,6 +11,7 @@
 #include "support/EngineUnderTest.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/WidgetNames.h"
 
 #include <QtTest>
 
@@ -109,7 +110,7 @@ inline void pickAll(QWidget* dialog, const QStringList& picks) {
 // the address typed at the prompt that follows (none: no prompt expected).
 inline void chooseConnection(ProgramUnderTest& program, LaunchDialog* d, const QString& type,
                              const QStringList& picks, const QString* address) {
-    pick(d->findChild<QComboBox*>("Combo1"), type);
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), type);
     QWidget* dialog = type == "Modem"
                           ? static_cast<QWidget*>(program.window->launchForms().modem().get())
                           : program.window->launchForms().serial().get();
@@ -117,7 +118,8 @@ inline void chooseConnection(ProgramUnderTest& program, LaunchDialog* d, const Q
     pickAll(dialog, picks);
     if (address)
         answerNextPrompt(*address);
-    click(dialog->findChild<QPushButton*>("Command1"));
+    click(
+        dialog->findChild<QPushButton*>(type == "Modem" ? ui::modem::GoBack : ui::serial::GoBack));
 }
 
 // The player who waits: picks the game type and the connection (no address
@@ -135,9 +137,9 @@ inline QString launchWaiting(ProgramUnderTest& program, const QString& type,
     if (!extras.isEmpty()) {
         ExtrasDialog& dialog = program.window->launchForms().extras(GameId::Doom).show();
         pickAll(&dialog, extras);
-        click(dialog.findChild<QPushButton*>("cmdExtrasBack"));
+        click(dialog.findChild<QPushButton*>(ui::extras::GoBack));
     }
-    click(d->findChild<QPushButton*>("Command2"));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     return startFromWaitingMessage();
 }
 
@@ -148,7 +150,7 @@ inline void launchCalling(ProgramUnderTest& program, const QString& type,
     QVERIFY(d);
     const QString address = "127.0.0.1";
     chooseConnection(program, d, type, picks, &address);
-    click(d->findChild<QPushButton*>("Command2"));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QVERIFY(!waitingMessage());
 }

@@ -10,6 +10,7 @@
 #include "platform/Host.h"
 #include "support/Player.h"
 #include "support/TestDrives.h"
+#include "support/WidgetNames.h"
 
 #include <QtTest>
 
@@ -52,21 +53,21 @@ struct ProgramUnderTest {
     }
 
     // Launches Doom as a player does: F1, "Normal" as Game Type, the other
-    // entries given ("Combo3=E1M4"), then its launch button.
+    // entries given ("Combo3=E1M4", see ui::pickOf), then its launch button.
     void launchDoom(const QStringList& picks = {}) {
         LaunchDialog* d = open(Qt::Key_F1, GameId::Doom);
         QVERIFY(d);
-        player::pick(d->findChild<QComboBox*>("Combo1"), "Normal");
+        player::pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
         for (const QString& choice : picks) {
             const QStringList parts = choice.split('=');
             player::pick(d->findChild<QComboBox*>(parts[0]), parts[1]);
         }
-        player::click(d->findChild<QPushButton*>("Command2"));
+        player::click(d->findChild<QPushButton*>(ui::launch::Launch));
     }
 
     // Chooses a WAD with the dialog's Wad Browser, as a player does.
     void pickWad(LaunchDialog* d, const char* folder, const QString& name) {
-        player::click(d->findChild<QPushButton*>("Command3"));
+        player::click(d->findChild<QPushButton*>(ui::launch::Browse));
         WadBrowser* wad = window->launchForms().wad().get();
         QVERIFY(wad);
         wad->directories()->setPath(folder);
