@@ -117,7 +117,9 @@ void MainWindowTest::gameEntryWithoutLocationShowsTheNotice() {
     // Beside it: that Setup can find the engines.
     auto* find = notice->findChild<QLabel*>(ui::notice::FindIt);
     QVERIFY(find);
-    QVERIFY2(find->text().contains("\"Find Engines\""), qPrintable(find->text()));
+    // ... and which: the engine table's, each once.
+    QCOMPARE(find->text(), "Setup's \"Find Engines\" button finds the engines this system has "
+                           "(Chocolate Doom, Crispy Doom, Woof! or DSDA-Doom) for each game.");
     QVERIFY(notice->accessibleDescription().contains("Find Engines"));
     QCOMPARE(program.host.currentDirectory(), std::string("C:\\"));
 }

@@ -1,5 +1,6 @@
 #include "app/NotFoundNotice.h"
 
+#include "launch/EngineTable.h"
 #include "platform/widgets/Look.h"
 
 #include <QHBoxLayout>
@@ -12,9 +13,11 @@ const char* const NotFoundNotice::Text =
     "You need to go to Setup, and tell Bolt Rig where your games are located.  Setup is under "
     "Info on the main menu bar.";
 
-const char* const NotFoundNotice::FindText =
-    "Setup's \"Find Engines\" button finds the engines this system has (Chocolate Doom, Crispy "
-    "Doom, Woof!, DSDA-Doom) for each game.";
+QString NotFoundNotice::findText() {
+    return QStringLiteral("Setup's \"Find Engines\" button finds the engines this system has (%1) "
+                          "for each game.")
+        .arg(QString::fromStdString(enginesThat(nullptr)));
+}
 
 namespace {
 
@@ -38,7 +41,7 @@ NotFoundNotice::NotFoundNotice(QWidget* parent) : platform::Form(parent) {
     label_ = noticeLine(QString::fromUtf8(Text), QStringLiteral("Label1"), this);
     label_->setFont(platform::captionFont(12));
     platform::paintDarkRed(label_);
-    findLabel_ = noticeLine(QString::fromUtf8(FindText), QStringLiteral("Label2"), this);
+    findLabel_ = noticeLine(findText(), QStringLiteral("Label2"), this);
     engineLabel_ = noticeLine(QString(), QStringLiteral("lblEngineFound"), this);
     engineLabel_->hide();
     useEngine_ = platform::captionButton(QString(), QStringLiteral("cmdUseEngine"), this);

@@ -16,7 +16,7 @@ public:
 
     static const char* const Text;
     // Under it: how Setup can find the engines this system has.
-    static const char* const FindText;
+    static QString findText();
 
     // Offers an engine this system has: what the line says, and the
     // engine's name for its button ("Use Crispy Doom").

@@ -197,7 +197,7 @@ std::string enginesThatPlayOverNetwork() {
 std::string enginesThat(bool EngineFamily::*can) {
     std::vector<std::string> names;
     for (const EngineFamily& family : nativeFamilies)
-        if (family.*can && family.namePrefix[0] != '\0')
+        if ((!can || family.*can) && family.namePrefix[0] != '\0')
             names.emplace_back(family.name);
     std::string text;
     for (size_t i = 0; i < names.size(); ++i)

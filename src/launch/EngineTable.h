@@ -98,8 +98,8 @@ const EngineFamily& engineFamily(const platform::ProgramFacts& program);
 // The family of a native program by its file name alone ("crispy-doom").
 const EngineFamily& familyOfProgram(const std::string& programName);
 
-// The named native engines that can do something (a flag of their row),
-// for messages: "Chocolate Doom, Crispy Doom or Woof!".
+// The named native engines that can do something (a flag of their row;
+// nullptr: every one), for messages: "Chocolate Doom, Crispy Doom or Woof!".
 std::string enginesThat(bool EngineFamily::*can);
 
 // Those that play network games.
