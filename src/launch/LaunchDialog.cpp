@@ -1,28 +1,21 @@
 #include "launch/LaunchDialog.h"
 
 #include "launch/ConnectionDialogs.h"
-#include "launch/DemoRecords.h"
 #include "launch/ExtraFiles.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/ExtrasFile.h"
 #include "launch/GamePicture.h"
-#include "launch/LastLaunch.h"
 #include "launch/LaunchForms.h"
 #include "launch/LaunchPlanner.h"
 #include "launch/ModFiles.h"
 #include "launch/OptionBox.h"
 #include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
-#include "launch/Presets.h"
 #include "launch/ResponseFile.h"
-#include "launch/SavedGames.h"
-#include "launch/SavesAndDemos.h"
 #include "launch/WadBrowser.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
-#include "platform/LaunchPlan.h"
 #include "platform/desktop/WindowFrame.h"
-#include "platform/engines/EngineWatch.h"
 #include "platform/widgets/DroppedFiles.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/Look.h"
@@ -34,14 +27,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, LaunchForms& forms)
@@ -49,8 +39,16 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     setObjectName(QString::fromLatin1(table_.dialogName));
     setWindowTitle(QString::fromLatin1(table_.caption));
 
+    makeControls();
+    layOut();
+    connectControls();
+    setAcceptDrops(true);
+    fixSize();
+}
+
+void LaunchDialog::makeControls() {
     for (size_t i = 0; i < OptionRowCount; ++i)
-        boxes_[i] = optionBox(QString::fromLatin1(boxNameOf(optionRows()[i], game)), 24, this);
+        boxes_[i] = optionBox(QString::fromLatin1(boxNameOf(optionRows()[i], game_)), 24, this);
     gameType_ = boxes_.at(optionRowOf(&LaunchChoices::gameType));
     warp_ = boxes_.at(optionRowOf(&LaunchChoices::warp));
     browse_ =
@@ -74,12 +72,14 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     extrasInForce_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("Picture1"));
-    picture_->setPixmap(gamePicture(game));
+    picture_->setPixmap(gamePicture(game_));
     picture_->setAccessibleName(QStringLiteral("%1 picture").arg(windowTitle()));
 
     platform::paintGreyFace(launch_);
     launch_->setMinimumHeight(40);
+}
 
+void LaunchDialog::layOut() {
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(10);
     grid->setHorizontalSpacing(14);
@@ -114,7 +114,9 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     for (size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     gameType_->setFocus();
+}
 
+void LaunchDialog::connectControls() {
     connect(gameType_, &QComboBox::activated, this, &LaunchDialog::gameTypePicked);
     // What the launch starts follows every box, in Extras' Command.
     for (QComboBox* box : boxes_)
@@ -143,8 +145,6 @@ LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, L
     });
     connect(lastLaunch_, &QPushButton::clicked, this,
             [this] { platform::guarded(this, [this] { fillFromLastLaunch(); }); });
-    setAcceptDrops(true);
-    fixSize();
 }
 
 LaunchDialog::~LaunchDialog() = default;
@@ -179,74 +179,6 @@ void LaunchDialog::nameGoneFiles() {
                                         ". Bolt Rig leaves them out of the launch until they are "
                                         "back; remove them from the Files in Extras (Alt+X) if "
                                         "they are not coming back.");
-}
-
-void LaunchDialog::fillFromPreset(const Preset& preset, bool told) {
-    state_.extrasOf(game_) = extrasOfPreset(preset);
-    std::string unkept;
-    try {
-        writeExtras(game_, state_, host_);
-    } catch (const platform::Failure& failure) {
-        unkept = std::string(failure.what()) + " The preset " + preset.name +
-                 " is filled in for this launch.";
-    }
-    for (size_t i = 0; i < OptionRowCount; ++i)
-        showInOptionBox(boxes_[i], QString::fromStdString(preset.boxes[i]));
-    // Filled in, not picked: no connection dialog opens for it.
-    connectionPending_ = false;
-    state_.WadArg.clear();
-    state_.WadPath.clear();
-    const bool wadGone =
-        !preset.wad.empty() && (!fitsInResponseFile(preset.wad) || !host_.isFile(preset.wad));
-    if (!preset.wad.empty() && !wadGone) {
-        state_.WadArg = " -file " + preset.wad;
-        state_.WadPath = preset.wad;
-    }
-    showExtrasInForce();
-    if (ExtrasDialog* open = forms_.extras(game_).get()) {
-        open->load();
-        if (open->isVisible())
-            open->showLaunchRows();
-    }
-    if (!unkept.empty())
-        platform::showFailure(this, unkept);
-    if (wadGone)
-        platform::showFailure(this, "The WAD of the preset " + preset.name + ", " +
-                                        platform::Failure::printable(preset.wad) +
-                                        ", is not there any more: the launch loads none. "
-                                        "Browse for one with \"Browse...\" if you want one.");
-    if (!told)
-        nameGoneFiles();
-}
-
-Preset LaunchDialog::presetNamed(const std::string& name) const {
-    Preset preset;
-    preset.name = name;
-    preset.game = game_;
-    for (size_t i = 0; i < OptionRowCount; ++i)
-        preset.boxes[i] = boxes_[i]->currentText().toStdString();
-    preset.wad = state_.WadPath;
-    preset.extras = state_.extrasOf(game_);
-    return preset;
-}
-
-void LaunchDialog::play() {
-    // Whatever asks or refuses is said over the dialog, shown for it.
-    auto shownToLaunch = [this] {
-        forms_.launch(game_).show();
-        launch();
-    };
-    if (gameType_->currentText().isEmpty())
-        return shownToLaunch();
-    platform::LaunchPlan plan;
-    try {
-        plan = planLaunch(game_, choices(), state_, host_);
-    } catch (const platform::Failure&) {
-        return shownToLaunch();
-    }
-    if (!plan.waitingMessage.empty() || !unlistedTextNotes(game_, choices()).empty())
-        return shownToLaunch();
-    carryOut(plan);
 }
 
 void LaunchDialog::showWarps(const std::vector<std::string>& files) {
@@ -407,258 +339,6 @@ template <class Dialog> void LaunchDialog::showConnection(platform::FormSlot<Dia
     slot.show();
 }
 
-void LaunchDialog::launch() {
-    // A launch that would start nothing asks first, and starts a normal game.
-    if (gameType_->currentText().isEmpty()) {
-        askToStartNormal();
-        return;
-    }
-    platform::LaunchPlan plan;
-    try {
-        plan = planLaunch(game_, choices(), state_, host_);
-    } catch (const platform::Failure& failure) {
-        // Nothing is written or started; the dialog stays, with its choices.
-        platform::showFailure(this, failure.what());
-        return;
-    }
-    const LaunchChoices chosen = choices();
-    // A recording keeps, beside the demo, what it is recorded with.
-    if (chosen.extras.Demo == DemoUse::Record && plan.demoRecord)
-        if (const auto record = recordOfLaunch(game_, chosen, plan, state_, host_))
-            plan.demoRecord->content = demoRecordText(*record, chosen.extras.DemoName);
-    // A demo played back with other files than it was recorded with (or
-    // another engine) is said first.
-    if (playsDemoBack(chosen) && !demoChecked_)
-        if (const auto recorded = recordBeside(plan.demoPlayed, host_))
-            if (const auto now = recordOfLaunch(game_, chosen, plan, state_, host_))
-                if (const auto differ = demoDifferences(*recorded, *now); !differ.empty()) {
-                    askAboutDemo(*recorded, differ);
-                    return;
-                }
-    // A recording over a demo that is there asks first.
-    const auto recordedOver =
-        chosen.extras.Demo == DemoUse::Record && !recordOverAsked_
-            ? host_.demoFile(demoFolder(game_, state_, host_), chosen.extras.DemoName)
-            : std::nullopt;
-    if (recordedOver) {
-        ask(QMessageBox::Question, QStringLiteral("recordOver"),
-            "A demo " + chosen.extras.DemoName + " is there already, in " +
-                recordedOver->parent_path().string() +
-                ". Press OK to record over it, or Cancel to type another name in Extras.",
-            QMessageBox::Cancel, [this] {
-                recordOverAsked_ = true;
-                launch();
-                recordOverAsked_ = false;
-            });
-        return;
-    }
-    // Text typed into a box that is no entry of its list is not lost
-    // without a word: the player hears what is used instead, and may stay.
-    const std::vector<std::string> notes = unlistedTextNotes(game_, chosen);
-    if (notes.empty()) {
-        proceed(plan);
-        return;
-    }
-    std::string text;
-    for (const std::string& note : notes)
-        text += note + "\n";
-    ask(QMessageBox::Question, QStringLiteral("unlistedText"),
-        text + "\nPress OK to launch with that, or Cancel to change the boxes.", QMessageBox::Ok,
-        [this, plan] { proceed(plan); });
-}
-
-void LaunchDialog::askAboutDemo(const DemoRecord& recorded,
-                                const std::vector<std::string>& differences) {
-    std::string text =
-        "The demo " + state_.extrasOf(game_).DemoName + " may not play back as it was recorded:\n";
-    for (const std::string& line : differences)
-        text += "\n" + line;
-    text += "\n\n\"Use the Demo's Files\" loads the files it was recorded with, where they are "
-            "here as they were, and plays it; Cancel leaves the launch as it is.";
-    QMessageBox* box = platform::messageBox(QMessageBox::Question, text, QMessageBox::Cancel, this);
-    box->setObjectName(QStringLiteral("demoDiffers"));
-    QPushButton* use =
-        box->addButton(QStringLiteral("Use the Demo's Files"), QMessageBox::AcceptRole);
-    box->setDefaultButton(use);
-    connect(box, &QMessageBox::buttonClicked, this,
-            [this, use, recorded](QAbstractButton* clicked) {
-                if (clicked != use)
-                    return;
-                platform::guarded(this, [&] {
-                    const auto [wad, files] = recordedFilesThere(recorded, host_);
-                    state_.WadPath = wad;
-                    state_.WadArg = wad.empty() ? std::string() : " -file " + wad;
-                    state_.extrasOf(game_).Files = files;
-                    writeExtras(game_, state_, host_);
-                    showExtrasInForce();
-                    if (ExtrasDialog* extras = forms_.extras(game_).get())
-                        extras->load();
-                    demoChecked_ = true;
-                    launch();
-                    demoChecked_ = false;
-                });
-            });
-    box->open();
-}
-
-void LaunchDialog::askToStartNormal() {
-    QMessageBox* box =
-        platform::messageBox(QMessageBox::Question, "Game Type is empty. Start a normal game?",
-                             QMessageBox::Cancel, this);
-    box->setObjectName(QStringLiteral("emptyGameType"));
-    QPushButton* start =
-        box->addButton(QStringLiteral("Start Normal Game"), QMessageBox::AcceptRole);
-    box->setDefaultButton(start);
-    connect(box, &QMessageBox::buttonClicked, this, [this, start](QAbstractButton* clicked) {
-        if (clicked != start)
-            return; // the dialog stays as it was
-        showInOptionBox(gameType_, QStringLiteral("Normal"));
-        launch();
-    });
-    box->open();
-}
-
-void LaunchDialog::ask(QMessageBox::Icon icon, const QString& name, const std::string& text,
-                       QMessageBox::StandardButton byDefault, std::function<void()> onOk) {
-    QMessageBox* box =
-        platform::messageBox(icon, text, QMessageBox::Ok | QMessageBox::Cancel, this);
-    box->setObjectName(name);
-    box->setDefaultButton(byDefault);
-    QAbstractButton* ok = box->button(QMessageBox::Ok);
-    connect(box, &QMessageBox::buttonClicked, this,
-            [ok, onOk = std::move(onOk)](QAbstractButton* clicked) {
-                if (clicked == ok)
-                    onOk();
-            });
-    box->open();
-}
-
-void LaunchDialog::proceed(const platform::LaunchPlan& plan) {
-    if (plan.waitingMessage.empty())
-        carryOut(plan);
-    else
-        askToStartFirst(plan);
-}
-
-void LaunchDialog::fillFromLastLaunch() {
-    const std::optional<LastLaunch> last = readLastLaunch(game_, host_);
-    if (!last) {
-        QMessageBox* box = platform::messageBox(
-            QMessageBox::Information,
-            std::string("Bolt Rig keeps no earlier launch of ") + table_.name +
-                " to fill in, so the boxes stay as they are. After a launch, \"Last Launch\" "
-                "fills them with what it used.",
-            QMessageBox::Ok, this);
-        box->setObjectName(QStringLiteral("noLastLaunch"));
-        box->open();
-        return;
-    }
-    // Only what is not picked yet: a box the player filled, a browsed WAD,
-    // a saved game or a demo picked in Extras stays as it is.
-    for (size_t i = 0; i < OptionRowCount; ++i)
-        if (boxes_[i]->currentText().isEmpty())
-            showInOptionBox(boxes_[i], QString::fromStdString(last->boxes[i]));
-    // Filled in, not picked: no connection dialog opens for it.
-    connectionPending_ = false;
-    // The saved game and the demo, where the file holds ones they can be.
-    GameExtras& extras = state_.extrasOf(game_);
-    if (extras.SavedGame < 0)
-        for (const SavedGameEntry& save : savedGames(game_, state_, host_))
-            if (last->savedGame == std::to_string(save.slot))
-                extras.SavedGame = save.slot;
-    if (extras.Demo == DemoUse::None)
-        for (size_t use = 1; use < DemoUseWords.size(); ++use)
-            if (last->demo == DemoUseWords[use] && demoNameProblem(last->demoName).empty()) {
-                extras.Demo = DemoUse(use);
-                extras.DemoName = last->demoName;
-            }
-    const bool wadGone = state_.WadPath.empty() && !last->wad.empty() &&
-                         (!fitsInResponseFile(last->wad) || !host_.isFile(last->wad));
-    if (state_.WadPath.empty() && !last->wad.empty() && !wadGone) {
-        state_.WadArg = " -file " + last->wad;
-        state_.WadPath = last->wad;
-    }
-    showExtrasInForce();
-    if (ExtrasDialog* open = forms_.extras(game_).get(); open && open->isVisible())
-        open->showLaunchRows();
-    if (wadGone)
-        throw platform::Failure("The WAD of " + std::string(table_.name) + "'s last launch, " +
-                                platform::Failure::printable(last->wad) +
-                                ", is not there any more. The boxes are filled; browse for "
-                                "a WAD with \"Browse...\" if you want one.");
-}
-
-void LaunchDialog::keepLaunch() {
-    const LaunchChoices now = choices();
-    const LastLaunch launch{boxTexts(now), state_.WadPath,
-                            now.extras.SavedGame >= 0 ? std::to_string(now.extras.SavedGame)
-                                                      : std::string(),
-                            DemoUseWords[size_t(now.extras.Demo)],
-                            now.extras.Demo == DemoUse::None ? std::string() : now.extras.DemoName};
-    try {
-        writeLastLaunch(game_, launch, host_);
-    } catch (const platform::Failure& failure) {
-        // The game has started; only "Last Launch" misses this one.
-        platform::showFailure(forms_.home(), std::string(failure.what()) +
-                                                 " The game was started; \"Last Launch\" fills "
-                                                 "in an earlier launch, or none.");
-    }
-}
-
-void LaunchDialog::carryOut(const platform::LaunchPlan& plan) {
-    // Told after the dialog has gone, with what the player needs to know.
-    const std::string game = table_.name;
-    const std::string program = plan.program.string();
-    const int port = host_.meetingPort();
-    QPointer<QWidget> home = forms_.home();
-    auto stoppedAtOnce = [game, program, port, home](const platform::EarlyStop& stop) {
-        std::string text;
-        if (!stop.failureLine.empty()) {
-            // The engine waits in an error window of its own.
-            text = game + " cannot host the network game: " + program + " printed \"" +
-                   stop.failureLine + "\". Another program on this computer holds port " +
-                   std::to_string(port) +
-                   " already (a game that waits, perhaps): end it and launch again. " + program +
-                   " waits in an error window of its own; close it.";
-        } else {
-            text = game + " stopped at once: " + program +
-                   (stop.crashSignal ? " crashed (signal " + std::to_string(stop.crashSignal) + ")"
-                                     : " ended with status " + std::to_string(stop.status)) +
-                   " within its first seconds.";
-            text += stop.lastLines.empty() ? std::string(" It printed nothing.")
-                                           : " What it printed last:\n\n" + stop.lastLines;
-        }
-        text += "\n\nOpen " + game +
-                "'s launch dialog to try other settings or files, or run Setup (under Info) to "
-                "pick another engine.";
-        platform::showFailure(home, text);
-    };
-    try {
-        host_.carryOut(plan, stoppedAtOnce);
-    } catch (const platform::Failure& failure) {
-        // A launch played straight away shows its dialog to say why not.
-        forms_.launch(game_).show();
-        platform::showFailure(this, failure.what());
-        return;
-    }
-    if (plan.start == platform::LaunchPlan::Start::Nothing) {
-        // The file is written, as always; but closing here would look like
-        // a start and throw the choices away.
-        platform::showFailure(this, "Nothing was started: pick a Game Type (Normal, Modem or "
-                                    "Serial Link), then press \"" +
-                                        std::string(table_.launchCaption) + "\" again.");
-        gameType_->setFocus();
-        return;
-    }
-    keepLaunch();
-    // A saved game or a demo is for this launch only: nothing is loaded or
-    // recorded by surprise next time.
-    GameExtras& extras = state_.extrasOf(game_);
-    extras.SavedGame = -1;
-    extras.Demo = DemoUse::None;
-    leave();
-}
-
 void LaunchDialog::checkFolder() const {
     // A game located in a folder that is gone, as after Setup wrote the
     // default folders of games it was not shown: one message that says so.
@@ -679,12 +359,6 @@ void LaunchDialog::checkFolder() const {
             "'s button and click its program; Setup places every game it is not "
             "shown in a folder of its default name, such as " +
             folder + ". Or put the game back in " + folder + ".");
-}
-
-void LaunchDialog::askToStartFirst(const platform::LaunchPlan& plan) {
-    // Cancel leaves the dialog as it was, for another try.
-    ask(QMessageBox::Information, QStringLiteral("waitingMessage"), plan.waitingMessage,
-        QMessageBox::Ok, [this, plan] { carryOut(plan); });
 }
 
 void LaunchDialog::goBack() {

@@ -72,6 +72,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The constructor's parts: the boxes, buttons and labels, named; the
+    // rows and the right-hand column, in tab order; what each control does.
+    void makeControls();
+    void layOut();
+    void connectControls();
     // An entry picked in the Game Type box. Picked from its open list, it
     // opens its connection dialog at once; stepped to with the arrow keys
     // or the wheel in the closed box, it waits for Return or for the

@@ -1,0 +1,240 @@
+// The launch dialog's "Launch !!!": what it asks before a launch (a demo
+// whose files differ, a demo recorded over, text that is no entry, an
+// empty Game Type, the waiting player's message), and the launch carried
+// out, or played at once from a preset.
+
+#include "launch/LaunchDialog.h"
+
+#include "launch/DemoRecords.h"
+#include "launch/ExtrasDialog.h"
+#include "launch/ExtrasFile.h"
+#include "launch/LaunchForms.h"
+#include "launch/LaunchPlanner.h"
+#include "launch/OptionBox.h"
+#include "launch/OptionTables.h"
+#include "launch/SavesAndDemos.h"
+#include "platform/Failure.h"
+#include "platform/Host.h"
+#include "platform/LaunchPlan.h"
+#include "platform/engines/EngineWatch.h"
+#include "platform/widgets/FailureMessage.h"
+#include "state/GameTable.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include <utility>
+
+void LaunchDialog::play() {
+    // Whatever asks or refuses is said over the dialog, shown for it.
+    auto shownToLaunch = [this] {
+        forms_.launch(game_).show();
+        launch();
+    };
+    if (gameType_->currentText().isEmpty())
+        return shownToLaunch();
+    platform::LaunchPlan plan;
+    try {
+        plan = planLaunch(game_, choices(), state_, host_);
+    } catch (const platform::Failure&) {
+        return shownToLaunch();
+    }
+    if (!plan.waitingMessage.empty() || !unlistedTextNotes(game_, choices()).empty())
+        return shownToLaunch();
+    carryOut(plan);
+}
+
+void LaunchDialog::launch() {
+    // A launch that would start nothing asks first, and starts a normal game.
+    if (gameType_->currentText().isEmpty()) {
+        askToStartNormal();
+        return;
+    }
+    platform::LaunchPlan plan;
+    try {
+        plan = planLaunch(game_, choices(), state_, host_);
+    } catch (const platform::Failure& failure) {
+        // Nothing is written or started; the dialog stays, with its choices.
+        platform::showFailure(this, failure.what());
+        return;
+    }
+    const LaunchChoices chosen = choices();
+    // A recording keeps, beside the demo, what it is recorded with.
+    if (chosen.extras.Demo == DemoUse::Record && plan.demoRecord)
+        if (const auto record = recordOfLaunch(game_, chosen, plan, state_, host_))
+            plan.demoRecord->content = demoRecordText(*record, chosen.extras.DemoName);
+    // A demo played back with other files than it was recorded with (or
+    // another engine) is said first.
+    if (playsDemoBack(chosen) && !demoChecked_)
+        if (const auto recorded = recordBeside(plan.demoPlayed, host_))
+            if (const auto now = recordOfLaunch(game_, chosen, plan, state_, host_))
+                if (const auto differ = demoDifferences(*recorded, *now); !differ.empty()) {
+                    askAboutDemo(*recorded, differ);
+                    return;
+                }
+    // A recording over a demo that is there asks first.
+    const auto recordedOver =
+        chosen.extras.Demo == DemoUse::Record && !recordOverAsked_
+            ? host_.demoFile(demoFolder(game_, state_, host_), chosen.extras.DemoName)
+            : std::nullopt;
+    if (recordedOver) {
+        ask(QMessageBox::Question, QStringLiteral("recordOver"),
+            "A demo " + chosen.extras.DemoName + " is there already, in " +
+                recordedOver->parent_path().string() +
+                ". Press OK to record over it, or Cancel to type another name in Extras.",
+            QMessageBox::Cancel, [this] {
+                recordOverAsked_ = true;
+                launch();
+                recordOverAsked_ = false;
+            });
+        return;
+    }
+    // Text typed into a box that is no entry of its list is not lost
+    // without a word: the player hears what is used instead, and may stay.
+    const std::vector<std::string> notes = unlistedTextNotes(game_, chosen);
+    if (notes.empty()) {
+        proceed(plan);
+        return;
+    }
+    std::string text;
+    for (const std::string& note : notes)
+        text += note + "\n";
+    ask(QMessageBox::Question, QStringLiteral("unlistedText"),
+        text + "\nPress OK to launch with that, or Cancel to change the boxes.", QMessageBox::Ok,
+        [this, plan] { proceed(plan); });
+}
+
+void LaunchDialog::askAboutDemo(const DemoRecord& recorded,
+                                const std::vector<std::string>& differences) {
+    std::string text =
+        "The demo " + state_.extrasOf(game_).DemoName + " may not play back as it was recorded:\n";
+    for (const std::string& line : differences)
+        text += "\n" + line;
+    text += "\n\n\"Use the Demo's Files\" loads the files it was recorded with, where they are "
+            "here as they were, and plays it; Cancel leaves the launch as it is.";
+    QMessageBox* box = platform::messageBox(QMessageBox::Question, text, QMessageBox::Cancel, this);
+    box->setObjectName(QStringLiteral("demoDiffers"));
+    QPushButton* use =
+        box->addButton(QStringLiteral("Use the Demo's Files"), QMessageBox::AcceptRole);
+    box->setDefaultButton(use);
+    connect(box, &QMessageBox::buttonClicked, this,
+            [this, use, recorded](QAbstractButton* clicked) {
+                if (clicked != use)
+                    return;
+                platform::guarded(this, [&] {
+                    const auto [wad, files] = recordedFilesThere(recorded, host_);
+                    state_.WadPath = wad;
+                    state_.WadArg = wad.empty() ? std::string() : " -file " + wad;
+                    state_.extrasOf(game_).Files = files;
+                    writeExtras(game_, state_, host_);
+                    showExtrasInForce();
+                    if (ExtrasDialog* extras = forms_.extras(game_).get())
+                        extras->load();
+                    demoChecked_ = true;
+                    launch();
+                    demoChecked_ = false;
+                });
+            });
+    box->open();
+}
+
+void LaunchDialog::askToStartNormal() {
+    QMessageBox* box =
+        platform::messageBox(QMessageBox::Question, "Game Type is empty. Start a normal game?",
+                             QMessageBox::Cancel, this);
+    box->setObjectName(QStringLiteral("emptyGameType"));
+    QPushButton* start =
+        box->addButton(QStringLiteral("Start Normal Game"), QMessageBox::AcceptRole);
+    box->setDefaultButton(start);
+    connect(box, &QMessageBox::buttonClicked, this, [this, start](QAbstractButton* clicked) {
+        if (clicked != start)
+            return; // the dialog stays as it was
+        showInOptionBox(gameType_, QStringLiteral("Normal"));
+        launch();
+    });
+    box->open();
+}
+
+void LaunchDialog::ask(QMessageBox::Icon icon, const QString& name, const std::string& text,
+                       QMessageBox::StandardButton byDefault, std::function<void()> onOk) {
+    QMessageBox* box =
+        platform::messageBox(icon, text, QMessageBox::Ok | QMessageBox::Cancel, this);
+    box->setObjectName(name);
+    box->setDefaultButton(byDefault);
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    connect(box, &QMessageBox::buttonClicked, this,
+            [ok, onOk = std::move(onOk)](QAbstractButton* clicked) {
+                if (clicked == ok)
+                    onOk();
+            });
+    box->open();
+}
+
+void LaunchDialog::proceed(const platform::LaunchPlan& plan) {
+    if (plan.waitingMessage.empty())
+        carryOut(plan);
+    else
+        askToStartFirst(plan);
+}
+
+void LaunchDialog::carryOut(const platform::LaunchPlan& plan) {
+    // Told after the dialog has gone, with what the player needs to know.
+    const std::string game = table_.name;
+    const std::string program = plan.program.string();
+    const int port = host_.meetingPort();
+    QPointer<QWidget> home = forms_.home();
+    auto stoppedAtOnce = [game, program, port, home](const platform::EarlyStop& stop) {
+        std::string text;
+        if (!stop.failureLine.empty()) {
+            // The engine waits in an error window of its own.
+            text = game + " cannot host the network game: " + program + " printed \"" +
+                   stop.failureLine + "\". Another program on this computer holds port " +
+                   std::to_string(port) +
+                   " already (a game that waits, perhaps): end it and launch again. " + program +
+                   " waits in an error window of its own; close it.";
+        } else {
+            text = game + " stopped at once: " + program +
+                   (stop.crashSignal ? " crashed (signal " + std::to_string(stop.crashSignal) + ")"
+                                     : " ended with status " + std::to_string(stop.status)) +
+                   " within its first seconds.";
+            text += stop.lastLines.empty() ? std::string(" It printed nothing.")
+                                           : " What it printed last:\n\n" + stop.lastLines;
+        }
+        text += "\n\nOpen " + game +
+                "'s launch dialog to try other settings or files, or run Setup (under Info) to "
+                "pick another engine.";
+        platform::showFailure(home, text);
+    };
+    try {
+        host_.carryOut(plan, stoppedAtOnce);
+    } catch (const platform::Failure& failure) {
+        // A launch played straight away shows its dialog to say why not.
+        forms_.launch(game_).show();
+        platform::showFailure(this, failure.what());
+        return;
+    }
+    if (plan.start == platform::LaunchPlan::Start::Nothing) {
+        // The file is written, as always; but closing here would look like
+        // a start and throw the choices away.
+        platform::showFailure(this, "Nothing was started: pick a Game Type (Normal, Modem or "
+                                    "Serial Link), then press \"" +
+                                        std::string(table_.launchCaption) + "\" again.");
+        gameType_->setFocus();
+        return;
+    }
+    keepLaunch();
+    // A saved game or a demo is for this launch only: nothing is loaded or
+    // recorded by surprise next time.
+    GameExtras& extras = state_.extrasOf(game_);
+    extras.SavedGame = -1;
+    extras.Demo = DemoUse::None;
+    leave();
+}
+
+void LaunchDialog::askToStartFirst(const platform::LaunchPlan& plan) {
+    // Cancel leaves the dialog as it was, for another try.
+    ask(QMessageBox::Information, QStringLiteral("waitingMessage"), plan.waitingMessage,
+        QMessageBox::Ok, [this, plan] { carryOut(plan); });
+}
