@@ -1,0 +1,195 @@
+// Carrying out a launch plan: the response file and what the plan asks
+// made, then the program started.
+
+#include "platform/Host.h"
+
+#include "platform/Failure.h"
+#include "platform/engines/EngineWatch.h"
+#include "platform/files/FilePlace.h"
+#include "platform/files/PrivateFolder.h"
+#include "platform/files/TrustedPlace.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+// How a failure to start the launch's command begins.
+std::string cannotStart(const std::string& commandLine) {
+    return "Cannot start \"" + commandLine + "\"";
+}
+
+// Makes a folder of the launcher's own, in the prefix, where it is
+// missing: the player's alone, whatever the umask. what says what it is for.
+void makeOwnFolder(const fs::path& folder, const std::string& what) {
+    fs::path made;
+    for (const fs::path& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+            throw Failure(what + ": the folder " + folder.string() +
+                          " cannot be created: " + std::strerror(errno) + ".");
+    }
+    if (const auto open = othersMayAddTo(folder, ::geteuid()))
+        throw Failure(what + ": " + open->text());
+}
+
+// Copies a file of the player's where nothing is yet; nothing to copy is
+// no copy. What is there already is kept as it is.
+void copyWhereMissing(const LaunchPlan::Copy& copy, const std::string& commandLine) {
+    std::error_code ec;
+    // The engine's own file through any link of the player's to it; one
+    // that leads nowhere is none.
+    if (fs::symlink_status(copy.to, ec).type() != fs::file_type::not_found ||
+        fs::status(copy.from, ec).type() == fs::file_type::not_found)
+        return;
+    // An engine's settings: a few dozen kilobytes.
+    constexpr size_t maxCopied = 4 * 1024 * 1024;
+    try {
+        createNewFile(copy.to, copy.to.string(),
+                      readRegularFile(copy.from, copy.from.string(), maxCopied));
+    } catch (const Failure& failure) {
+        throw Failure(cannotStart(commandLine) + ": " + failure.what());
+    }
+}
+
+// Makes the folder of a file kept in the launcher's own folders.
+void makeKeptFolder(const PlannedFile& file) {
+    if (file.kept)
+        makeOwnFolder(file.place.parent_path(),
+                      "Cannot write " + file.name + ": its folder cannot be written");
+}
+
+// This process's environment as "NAME=value" texts, with the changes
+// made; empty when there are none (the program then inherits it as it is).
+std::vector<std::string> environmentWith(const std::vector<EnvironmentChange>& changes) {
+    if (changes.empty())
+        return {};
+    std::vector<std::string> environment;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        if (std::none_of(changes.begin(), changes.end(),
+                         [&](const EnvironmentChange& change) { return change.name == name; }))
+            environment.push_back(text);
+    }
+    for (const EnvironmentChange& change : changes)
+        if (change.value)
+            environment.push_back(change.name + "=" + *change.value);
+    return environment;
+}
+
+// Makes a link in a folder of the launcher's own, replacing whatever was
+// there under that name: the folder is the player's alone.
+void makeLink(const LaunchPlan::Link& link) {
+    makeOwnFolder(link.place.parent_path(), "Cannot give the engine " + link.target.string());
+    std::error_code ec;
+    if (fs::is_symlink(link.place, ec) && fs::read_symlink(link.place, ec) == link.target && !ec)
+        return;
+    fs::remove(link.place, ec);
+    fs::create_symlink(link.target, link.place, ec);
+    if (ec)
+        throw Failure("Cannot give the engine " + link.target.string() + ": the link " +
+                      link.place.string() + " cannot be made: " + ec.message() + ".");
+}
+
+} // namespace
+
+void Host::createResponseFile(const PlannedFile& file) const {
+    makeKeptFolder(file);
+    platform::createIfMissing(file.place, file.name);
+}
+
+void Host::makePlannedFiles(const LaunchPlan& plan) const {
+    makeKeptFolder(plan.responseFile);
+    if (plan.folderKept)
+        makeOwnFolder(plan.folder, cannotStart(plan.commandLine) +
+                                       ": others may add files to the game's folder, and "
+                                       "Bolt Rig's own folder for it cannot be used");
+    replaceFile(plan.responseFile.place, plan.responseFile.name, plan.responseFile.content);
+    if (plan.newFile) {
+        createNewFile(plan.newFile->place, plan.newFile->name, plan.newFile->content);
+        // Made by another user since the launch was planned (while the player
+        // read a message), in any letter case: the game might read theirs.
+        if (const auto theirs = otherUsersFile(plan.newFile->place.parent_path(),
+                                               plan.newFile->place.filename().string()))
+            throw Failure(othersModemConfiguration(plan.commandLine, *theirs));
+    }
+    for (const LaunchPlan::Link& link : plan.links)
+        makeLink(link);
+    for (const fs::path& folder : plan.folders)
+        makeOwnFolder(folder, cannotStart(plan.commandLine));
+    for (const LaunchPlan::Copy& copy : plan.copies)
+        copyWhereMissing(copy, plan.commandLine);
+    // Written whole, never through a link.
+    if (plan.demoRecord && !plan.demoRecord->content.empty()) {
+        makeKeptFolder(*plan.demoRecord);
+        replaceFile(plan.demoRecord->place, plan.demoRecord->name, plan.demoRecord->content);
+    }
+}
+
+void Host::startEngine(const LaunchPlan& plan,
+                       std::function<void(const EarlyStop&)> stoppedAtOnce) const {
+    // An engine is watched for its first seconds: one that stops at
+    // once, or says it cannot go on, is told, with what it printed.
+    fs::path log = "/dev/null";
+    try {
+        log = newEngineLog(privateFolder());
+    } catch (const Failure&) {
+        // No folder of the launcher's own: the engine is watched, unheard.
+    }
+    try {
+        startWatched(
+            plan.program, plan.arguments, plan.folder, log, watches_.get(),
+            stoppedAtOnce ? std::move(stoppedAtOnce) : [](const EarlyStop&) {}, plan.failureWords,
+            environmentWith(plan.environment));
+    } catch (const Failure& failure) {
+        throw Failure(cannotStart(plan.commandLine) + ": " + plan.program.string() +
+                      " cannot be started: " + failure.what() + ".");
+    }
+    ++programsStarted_;
+}
+
+void Host::carryOut(const LaunchPlan& plan,
+                    std::function<void(const EarlyStop&)> stoppedAtOnce) const {
+    makePlannedFiles(plan);
+
+    QStringList arguments;
+    for (const std::string& argument : plan.arguments)
+        arguments << QString::fromStdString(argument);
+    switch (plan.start) {
+    case LaunchPlan::Start::Nothing:
+        return;
+    case LaunchPlan::Start::Program:
+        startEngine(plan, std::move(stoppedAtOnce));
+        return;
+    case LaunchPlan::Start::DosBox:
+        arguments << QStringLiteral("-conf")
+                  << QString::fromStdString(writePrivateFile(plan.privateFolder, "dosbox", ".conf",
+                                                             plan.dosBoxConfiguration)
+                                                .string());
+        break;
+    }
+    // Started detached, with no shell in between: no character in a path
+    // or an argument changes what runs.
+    QProcess process;
+    process.setProgram(QString::fromStdString(plan.program.string()));
+    process.setArguments(arguments);
+    process.setWorkingDirectory(QString::fromStdString(plan.folder.string()));
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!process.startDetached())
+        throw Failure(cannotStart(plan.commandLine) + ": " + plan.program.string() +
+                      " cannot be started: " + process.errorString().toStdString() + ".");
+    ++programsStarted_;
+}
+
+} // namespace platform
