@@ -1,39 +1,27 @@
 #include "launch/ExtrasDialog.h"
 
-#include "launch/DemoRecords.h"
 #include "launch/EngineRows.h"
 #include "launch/ExtraFilesBrowser.h"
 #include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
 #include "launch/LaunchForms.h"
-#include "launch/LaunchPlanner.h"
-#include "launch/ModFiles.h"
 #include "launch/OptionBox.h"
-#include "launch/OptionTables.h"
 #include "launch/PlayRules.h"
 #include "launch/PresetRows.h"
-#include "launch/SavedGames.h"
 #include "launch/SavesAndDemos.h"
 #include "platform/Failure.h"
-#include "platform/Host.h"
 #include "platform/desktop/WindowFrame.h"
 #include "platform/files/SectionFile.h"
-#include "platform/files/ZipArchive.h"
-#include "platform/widgets/DroppedFiles.h"
 #include "platform/widgets/FailureMessage.h"
-#include "platform/widgets/FileLists.h"
 #include "platform/widgets/Look.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDropEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -70,22 +58,6 @@ QString networkNoteText(NetworkSide side) {
                               "starts with its own.");
     }
     return {};
-}
-
-QString extrasFileText(const std::string& dosPath, platform::Host::ListedFile::State state) {
-    using State = platform::Host::ListedFile::State;
-    const QString path = platform::shown(dosPath);
-    switch (state) {
-    case State::There:
-        return path;
-    case State::Gone:
-        return path + QStringLiteral(" (gone)");
-    case State::OthersFile:
-        return path + QStringLiteral(" (another user's)");
-    case State::OthersCanChange:
-        return path + QStringLiteral(" (others can change it)");
-    }
-    return path;
 }
 
 ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, LaunchForms& forms)
@@ -322,79 +294,6 @@ void ExtrasDialog::showNetworkSide() {
     networkNote_->setText(networkNoteText(side));
 }
 
-void ExtrasDialog::showSavedGames() {
-    const int picked = state_.extrasOf(game_).SavedGame;
-    savedGame_->clear();
-    savedGame_->addItem(QStringLiteral("None"), -1);
-    for (const SavedGameEntry& entry : savedGames(game_, state_, host_)) {
-        savedGame_->addItem(QString::fromStdString(entry.text), entry.slot);
-        if (entry.slot == picked)
-            savedGame_->setCurrentIndex(savedGame_->count() - 1);
-    }
-    if (savedGame_->itemData(savedGame_->currentIndex()).toInt() != picked)
-        state_.extrasOf(game_).SavedGame = -1; // its save has gone
-    savedGame_->setEnabled(savedGame_->count() > 1);
-}
-
-void ExtrasDialog::showDemo() {
-    const GameExtras& extras = state_.extrasOf(game_);
-    demo_->setCurrentIndex(int(extras.Demo));
-    const QSignalBlocker quiet(demoName_);
-    demoName_->clear();
-    try {
-        // The demos recorded, then the game's own where they are elsewhere,
-        // each name once.
-        for (const std::filesystem::path& folder : demoFolders(game_, state_, host_))
-            for (const std::string& name : host_.demoNames(folder)) {
-                const QString text = QString::fromStdString(name);
-                if (demoName_->findText(text, Qt::MatchFixedString) < 0)
-                    demoName_->addItem(text);
-            }
-    } catch (const platform::Failure&) {
-        // A game not located yet has no demos; its launch says why.
-    }
-    showInOptionBox(demoName_, QString::fromStdString(extras.DemoName));
-    demoName_->setEnabled(extras.Demo != DemoUse::None);
-    showDemoInfo();
-}
-
-void ExtrasDialog::showDemoInfo() {
-    const GameExtras& extras = state_.extrasOf(game_);
-    QString text;
-    if (extras.Demo == DemoUse::Record && demoNameProblem(extras.DemoName).empty()) {
-        text = QStringLiteral("%1.txt beside the demo will say what it is recorded with.")
-                   .arg(QString::fromStdString(extras.DemoName));
-    } else if (extras.Demo != DemoUse::None && demoNameProblem(extras.DemoName).empty()) {
-        try {
-            for (const std::filesystem::path& folder : demoFolders(game_, state_, host_)) {
-                const auto demo = host_.demoFile(folder, extras.DemoName);
-                if (!demo)
-                    continue;
-                const std::string holds = demoHeaderText(game_, demoHeaderOf(*demo));
-                text = QString::fromStdString(holds.empty() ? "A demo Bolt Rig cannot read."
-                                                            : holds + ".");
-                if (const auto record = recordBeside(*demo, host_)) {
-                    std::string files = record->iwad.path;
-                    if (record->wad)
-                        files +=
-                            " + " + record->wad->path.substr(record->wad->path.rfind('\\') + 1);
-                    for (const RecordedFile& file : record->files)
-                        files += " + " + file.path.substr(file.path.rfind('\\') + 1);
-                    text += QString::fromStdString(" Recorded with " + record->engine + ": " +
-                                                   files + ".");
-                } else {
-                    text += QStringLiteral(" No record says what it was recorded with.");
-                }
-                break;
-            }
-        } catch (const platform::Failure&) {
-            // A game not located yet has no demos.
-        }
-    }
-    demoInfo_->setText(text);
-    demoInfo_->setVisible(!text.isEmpty());
-}
-
 void ExtrasDialog::picked() {
     GameExtras& extras = state_.extrasOf(game_);
     extras.NetGame = netGameAt(game_, netGame_->currentIndex());
@@ -417,113 +316,4 @@ bool ExtrasDialog::remember() {
         platform::showFailure(this, failure.what());
     }
     return true;
-}
-
-void ExtrasDialog::showFiles(int current) {
-    files_->clear();
-    for (const std::string& file : state_.extrasOf(game_).Files) {
-        const platform::Host::ListedFile listed = host_.listedFile(file);
-        auto* item = new QListWidgetItem(extrasFileText(file, listed.state), files_);
-        if (!listed.why.empty())
-            item->setToolTip(QString::fromStdString(listed.why));
-        item->setData(Qt::UserRole, QString::fromStdString(file));
-    }
-    if (files_->count())
-        files_->setCurrentRow(std::clamp(current, 0, files_->count() - 1));
-    const bool any = files_->count() > 0;
-    up_->setEnabled(any);
-    down_->setEnabled(any);
-    remove_->setEnabled(any);
-}
-
-void ExtrasDialog::addFile(const std::string& dosPath) {
-    platform::guarded(this, [&] {
-        // An archive adds the WADs and patches it holds, in its order.
-        const std::filesystem::path file = host_.hostPath(dosPath);
-        if (platform::isZipArchive(file))
-            insertFiles(modFilesAsDos({file}, host_), -1);
-        else
-            insertFiles({dosPath}, -1);
-    });
-}
-
-void ExtrasDialog::dropFiles(const std::vector<std::filesystem::path>& dropped, int at) {
-    platform::guarded(this, [&] { insertFiles(modFilesAsDos(dropped, host_), at); });
-}
-
-bool ExtrasDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != files_->viewport())
-        return platform::Form::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDropEvent*>(event);
-        if (drag->mimeData()->hasUrls())
-            drag->acceptProposedAction();
-        return true;
-    }
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        // Before the file it is dropped on; below them all, at the end.
-        const QModelIndex on = files_->indexAt(drop->position().toPoint());
-        if (const auto dropped = platform::takeDroppedFiles(drop, this))
-            dropFiles(*dropped, on.isValid() ? on.row() : -1);
-        return true;
-    }
-    default:
-        return platform::Form::eventFilter(watched, event);
-    }
-}
-
-void ExtrasDialog::insertFiles(const std::vector<std::string>& dosPaths, int at) {
-    std::vector<std::string>& files = state_.extrasOf(game_).Files;
-    const std::vector<std::string> before = files;
-    size_t place = at < 0 || size_t(at) > files.size() ? files.size() : size_t(at);
-    int added = -1, there = -1;
-    for (const std::string& dosPath : dosPaths) {
-        const auto it = std::find(files.begin(), files.end(), dosPath);
-        if (it != files.end()) {
-            // There already: it keeps its place.
-            there = there < 0 ? int(it - files.begin()) : there;
-            continue;
-        }
-        files.insert(files.begin() + std::ptrdiff_t(place), dosPath);
-        added = added < 0 ? int(place) : added;
-        ++place;
-    }
-    if (added < 0) {
-        showFiles(there);
-        return;
-    }
-    // A list that could not be read back is not kept: the files stay out.
-    if (!changed(added)) {
-        files = before;
-        showFiles(int(files.size()) - 1);
-        forms_.showExtrasInForce(game_);
-    }
-}
-
-void ExtrasDialog::move(int by) {
-    std::vector<std::string>& files = state_.extrasOf(game_).Files;
-    const int from = files_->currentRow();
-    const int to = from + by;
-    if (from < 0 || to < 0 || to >= int(files.size()))
-        return;
-    std::swap(files[size_t(from)], files[size_t(to)]);
-    changed(to);
-}
-
-void ExtrasDialog::remove() {
-    std::vector<std::string>& files = state_.extrasOf(game_).Files;
-    const int row = files_->currentRow();
-    if (row < 0 || row >= int(files.size()))
-        return;
-    files.erase(files.begin() + row);
-    changed(row);
-}
-
-bool ExtrasDialog::changed(int current) {
-    showFiles(current);
-    files_->setFocus();
-    return remember();
 }
