@@ -1,15 +1,10 @@
 #include "app/MainWindow.h"
 
 #include "launch/EngineTable.h"
-#include "launch/ExtrasDialog.h"
-#include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
-#include "launch/ModArchives.h"
-#include "launch/ModFiles.h"
 #include "launch/Presets.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
-#include "platform/desktop/Activation.h"
 #include "platform/desktop/WindowFrame.h"
 #include "platform/widgets/DroppedFiles.h"
 #include "platform/widgets/FailureMessage.h"
@@ -23,13 +18,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-
-#include <algorithm>
-#include <functional>
 
 MainWindow::MainWindow(AppState& state, platform::Host& host)
     : state_(state), host_(host), notFoundNotice_([this] {
@@ -138,177 +129,6 @@ void MainWindow::load() {
     if (!locationProblem_.empty())
         platform::showFailure(this, locationProblem_);
     showPresets();
-}
-
-bool MainWindow::openPreset(const std::string& name, bool play, const QByteArrayList& files) {
-    std::vector<Preset> presets;
-    try {
-        presets = readPresets(host_);
-    } catch (const platform::Failure& failure) {
-        platform::showFailure(frontWindow(), failure.what());
-        return false;
-    }
-    const Preset* found = findPreset(presets, name);
-    if (!found) {
-        platform::showFailure(frontWindow(), unknownPresetText(name, presets));
-        return false;
-    }
-    const Preset preset = *found;
-    const GameId game = preset.game;
-    // A file of the preset's that has gone is told over its dialog, filled,
-    // and the player launches without it or not.
-    for (const std::string& file : preset.extras.Files)
-        play = play && host_.listedFile(file).state != platform::Host::ListedFile::State::Gone;
-    play = play && (preset.wad.empty() || host_.isFile(preset.wad));
-    platform::FormSlot<LaunchDialog>& slot = launchForms_.launch(game);
-    // A dialog not open yet reads the preset's Extras as it opens, and names
-    // a file that has gone there, once.
-    const bool told = !slot.isLoaded();
-    if (told) {
-        state_.extrasOf(game) = extrasOfPreset(preset);
-        try {
-            writeExtras(game, state_, host_);
-        } catch (const platform::Failure&) {
-            // Said as the dialog is filled.
-        }
-    }
-    LaunchDialog* dialog = nullptr;
-    try {
-        dialog = &slot.load();
-        host_.changeDirectory(state_[game].GameDir);
-    } catch (const platform::Failure& failure) {
-        notOpened(game, failure);
-        return true;
-    }
-    dialog->fillFromPreset(preset, told);
-    addFiles(game, files);
-    if (play)
-        dialog->play();
-    else
-        slot.show();
-    return true;
-}
-
-void MainWindow::start(std::optional<GameId> game, const QByteArrayList& files) {
-    load();
-    game = addFiles(game, files);
-    if (game)
-        openGame(*game);
-}
-
-std::optional<GameId> MainWindow::addFiles(std::optional<GameId> game,
-                                           const QByteArrayList& files) {
-    if (files.isEmpty())
-        return game;
-    std::vector<std::filesystem::path> paths;
-    for (const QByteArray& file : files)
-        paths.emplace_back(file.toStdString());
-    // A file that is none is told before anything is asked or opened.
-    for (const std::filesystem::path& path : paths)
-        if (const std::string why = notAModFile(path, path.string()); !why.empty()) {
-            platform::showFailure(frontWindow(), why + " Nothing was added.");
-            return std::nullopt;
-        }
-    // An archive's WADs tell the game as the WADs themselves would.
-    try {
-        paths = withArchivesOpened(paths, host_);
-    } catch (const platform::Failure& failure) {
-        platform::showFailure(frontWindow(), std::string(failure.what()) + " Nothing was added.");
-        return std::nullopt;
-    }
-    if (!game)
-        game = gameOfFiles(paths);
-    if (!game) {
-        QStringList names;
-        for (GameId each : AllGames)
-            names << QString::fromLatin1(gameRow(each).name);
-        QInputDialog ask(frontWindow());
-        ask.setObjectName(QStringLiteral("gamePrompt"));
-        ask.setWindowTitle(QStringLiteral("Bolt Rig"));
-        ask.setLabelText(
-            QStringLiteral("Which game are these files for?\n") +
-            QString::fromStdString(
-                platform::Failure::printable(paths.front().filename().string())) +
-            (files.size() > 1 ? QStringLiteral(" and %1 more").arg(files.size() - 1) : QString()));
-        ask.setComboBoxItems(names);
-        ask.setComboBoxEditable(false);
-        if (ask.exec() != QDialog::Accepted)
-            return std::nullopt;
-        game = AllGames[size_t(names.indexOf(ask.textValue()))];
-    }
-    if (const std::string why = addModFiles(*game, paths, state_, host_); !why.empty()) {
-        platform::showFailure(frontWindow(), why);
-        return std::nullopt;
-    }
-    // What the game's dialogs show follows.
-    launchForms_.showExtrasInForce(*game);
-    if (ExtrasDialog* extras = launchForms_.extras(*game).get())
-        extras->load();
-    return game;
-}
-
-void MainWindow::bringForward() {
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
-}
-
-void MainWindow::answer(std::optional<GameId> game, const QByteArray& token,
-                        const QByteArrayList& files, const std::string& preset, bool play) {
-    bringForward();
-    std::function<void()> opening;
-    if (!preset.empty()) {
-        game.reset();
-        try {
-            const std::vector<Preset> presets = readPresets(host_);
-            if (const Preset* found = findPreset(presets, preset))
-                game = found->game;
-            else
-                platform::showFailure(frontWindow(), unknownPresetText(preset, presets));
-        } catch (const platform::Failure& failure) {
-            platform::showFailure(frontWindow(), failure.what());
-        }
-        opening = [this, preset, play, files] { openPreset(preset, play, files); };
-    } else {
-        game = addFiles(game, files);
-        opening = [this, game] { openGame(*game); };
-    }
-    LaunchDialog* open = game ? otherLaunchDialog(*game) : nullptr;
-    if (open) {
-        // Its choices are the player's: the game asked for waits its turn.
-        const GameId asked = *game;
-        // Queued: a dialog closed as the program ends opens nothing.
-        connect(
-            open, &LaunchDialog::left, this,
-            [this, opening] {
-                if (isVisible())
-                    opening();
-            },
-            Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
-        QMessageBox* told = platform::messageBox(
-            QMessageBox::Information,
-            std::string(gameRow(open->game()).name) +
-                "'s launch dialog is open, with your choices in it. " + gameRow(asked).name +
-                (preset.empty() ? std::string() : " (the preset " + preset + ")") +
-                " was asked for: its launch dialog opens when you leave this "
-                "one (Go Back, or a launch).",
-            QMessageBox::Ok, open);
-        told->setObjectName(QStringLiteral("otherGameMessage"));
-        told->open();
-    } else if (game) {
-        opening();
-    }
-    QWidget* front = this;
-    if (open)
-        front = open;
-    else if (game && launchForms_.launch(*game).get() &&
-             launchForms_.launch(*game).get()->isVisible())
-        front = launchForms_.launch(*game).get();
-    if (notFoundNotice_.isLoaded())
-        front = notFoundNotice_.get();
-    platform::activateWindow(front, token);
 }
 
 LaunchDialog* MainWindow::otherLaunchDialog(GameId game) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engines/EngineLogs.h"
+
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -15,13 +17,6 @@ namespace platform {
 // within this time stopped at once (a switch it refuses, an IWAD or WAD it
 // cannot read).
 inline constexpr std::chrono::milliseconds engineWatchTime{3000};
-
-// The most of what an engine prints that its log keeps: the rest is read
-// and dropped, so that an engine that prints on and on fills no disk.
-inline constexpr std::size_t maxEngineLogSize = 1024 * 1024;
-
-// How many engine logs are kept: a new one removes the oldest beyond these.
-inline constexpr int keptEngineLogs = 5;
 
 // What a watched engine left when it stopped at once: its exit status, or
 // the signal of the crash that ended it, or the line it printed that means
@@ -53,13 +48,5 @@ void startWatched(const std::filesystem::path& program, const std::vector<std::s
                   QObject* owner, std::function<void(const EarlyStop&)> stopped,
                   const std::vector<std::string>& failureWords = {},
                   const std::vector<std::string>& environment = {});
-
-// A new engine log's place in folder ("engine-<pid>-<n>.log"), after the
-// oldest logs there are removed so that keptEngineLogs remain with it.
-std::filesystem::path newEngineLog(const std::filesystem::path& folder);
-
-// The last lines of a file, at most count of them and of the file's last
-// 4 KiB, without an ending line break; empty for a file that cannot be read.
-std::string lastLinesOf(const std::filesystem::path& file, int count);
 
 } // namespace platform

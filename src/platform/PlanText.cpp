@@ -1,0 +1,94 @@
+// A launch plan as text: as Extras' Command shows it and --print-plan
+// prints it, and as a shell command the player may copy.
+
+#include "platform/LaunchPlan.h"
+
+#include "platform/Failure.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+std::string planText(const LaunchPlan& plan) {
+    auto line = [](const std::string& label, const std::string& value) {
+        return label + ": " + Failure::printable(value) + "\n";
+    };
+    std::string text;
+    switch (plan.start) {
+    case LaunchPlan::Start::Nothing:
+        text += "Nothing is started: no Game Type.\n";
+        break;
+    case LaunchPlan::Start::Program:
+    case LaunchPlan::Start::DosBox:
+        text += line("Program", plan.program.string());
+        for (const std::string& argument : plan.arguments)
+            text += line("Argument", argument);
+        if (plan.start == LaunchPlan::Start::DosBox)
+            text += "Argument: -conf\nArgument: (this launch's DOSBox configuration, below)\n";
+        for (const EnvironmentChange& change : plan.environment)
+            text += line("Environment", change.name + (change.value ? "=" + *change.value
+                                                                    : std::string(" (left out)")));
+        text += line("Folder", plan.folder.string());
+        for (const LaunchPlan::Link& link : plan.links)
+            text += line("Link", link.place.string() + " -> " + link.target.string());
+        for (const fs::path& folder : plan.folders)
+            text += line("Folder made", folder.string());
+        for (const LaunchPlan::Copy& copy : plan.copies)
+            text += line("Copied where missing", copy.from.string() + " -> " + copy.to.string());
+        if (plan.start == LaunchPlan::Start::DosBox)
+            text += "DOSBox configuration:\n" + plan.dosBoxConfiguration;
+        break;
+    }
+    text += line("Response file", plan.responseFile.place.string());
+    return text + plan.responseFile.content;
+}
+
+namespace {
+
+// A word for a POSIX shell: in single quotes, a ' as '\''.
+std::string shellWord(std::string_view word) {
+    std::string out = "'";
+    for (const char c : word)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+} // namespace
+
+std::string shellCommand(const LaunchPlan& plan) {
+    if (plan.start == LaunchPlan::Start::Nothing)
+        return {};
+    std::string command = "cd " + shellWord(plan.folder.string());
+    for (const LaunchPlan::Link& link : plan.links)
+        command += " && mkdir -p " + shellWord(link.place.parent_path().string()) + " && ln -sfn " +
+                   shellWord(link.target.string()) + " " + shellWord(link.place.string());
+    for (const fs::path& folder : plan.folders)
+        command += " && mkdir -p -m 700 " + shellWord(folder.string());
+    for (const LaunchPlan::Copy& copy : plan.copies)
+        command += " && { [ -e " + shellWord(copy.to.string()) + " ] || [ ! -f " +
+                   shellWord(copy.from.string()) + " ] || cp " + shellWord(copy.from.string()) +
+                   " " + shellWord(copy.to.string()) + "; }";
+    std::string program;
+    if (plan.start == LaunchPlan::Start::DosBox) {
+        // A DOS game reads its response file; DOSBox its configuration.
+        command += " && printf '%s' " + shellWord(plan.responseFile.content) + " > " +
+                   shellWord(plan.responseFile.place.string()) +
+                   " && conf=$(mktemp) && printf '%s' " + shellWord(plan.dosBoxConfiguration) +
+                   " > \"$conf\"";
+    }
+    command += " && ";
+    if (!plan.environment.empty()) {
+        command += "env";
+        for (const EnvironmentChange& change : plan.environment)
+            command += change.value ? " " + shellWord(change.name + "=" + *change.value)
+                                    : " -u " + shellWord(change.name);
+        command += " ";
+    }
+    command += shellWord(plan.program.string());
+    for (const std::string& argument : plan.arguments)
+        command += " " + shellWord(argument);
+    if (plan.start == LaunchPlan::Start::DosBox)
+        command += " -conf \"$conf\"";
+    return command;
+}
+} // namespace platform
