@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/RegularFile.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,10 +32,6 @@ struct FilePlace {
     gid_t group = 0;
     uid_t owner = 0;
 };
-
-// What a file that is not a regular one is, for messages: "a folder", "a
-// named pipe (FIFO)", "a socket", "a device".
-std::string describeFileKind(mode_t mode);
 
 // Looks at a place without opening anything there.
 FilePlace inspectPlace(const std::filesystem::path& path);
@@ -71,18 +69,6 @@ void createPrivateFile(const std::filesystem::path& path, std::string_view conte
 // changes nothing, when anything is there already (a file, a link).
 bool createNewFile(const std::filesystem::path& path, const std::string& name,
                    std::string_view content);
-
-// Opens a regular file for reading: opened without blocking and checked
-// before anything is read, since a pipe or a device would block the program
-// or never end; a folder or anything but a regular file is a failure. The
-// descriptor returned blocks again. name is the file as the program knows it.
-int openRegularFile(const std::filesystem::path& path, const std::string& name);
-
-// Reads a small regular file whole. Opened without blocking and checked
-// before anything is read: a pipe or a device is a failure, as is a file
-// larger than maxSize. name is the file as the program knows it.
-std::string readRegularFile(const std::filesystem::path& path, const std::string& name,
-                            size_t maxSize);
 
 // Why a folder is not closed to other users, or empty when it is: it must
 // be a folder itself (not a link), belong to the player, and be writable

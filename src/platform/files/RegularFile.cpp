@@ -1,0 +1,71 @@
+#include "platform/files/RegularFile.h"
+
+#include "platform/Failure.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+std::string describeFileKind(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe (FIFO)";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "something other than a file";
+}
+
+int openRegularFile(const fs::path& path, const std::string& name) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw Failure("Cannot read " + name + ": " + std::strerror(errno) + ".");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(st.st_mode))
+            throw Failure("Cannot read " + name + ": it is a folder, not a file.");
+        throw Failure("Cannot read " + name + ": it is " + describeFileKind(st.st_mode) +
+                      ", not a regular file.");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string readRegularFile(const fs::path& path, const std::string& name, size_t maxSize) {
+    const int fd = openRegularFile(path, name);
+    struct stat st {};
+    ::fstat(fd, &st);
+    if (size_t(st.st_size) > maxSize) {
+        ::close(fd);
+        throw Failure("Cannot read " + name + ": it is larger than " + std::to_string(maxSize) +
+                      " bytes.");
+    }
+    std::string content;
+    char buffer[8192];
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw Failure("Cannot read " + name + ": " + std::strerror(error) + ".");
+        }
+        if (got == 0 || content.size() + size_t(got) > maxSize)
+            break;
+        content.append(buffer, size_t(got));
+    }
+    ::close(fd);
+    return content;
+}
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+
+// Reading the launcher's and the player's files, never blocked by what is
+// not a regular file.
+namespace platform {
+
+// What a file that is not a regular one is, for messages: "a folder", "a
+// named pipe (FIFO)", "a socket", "a device".
+std::string describeFileKind(mode_t mode);
+
+// Opens a regular file for reading: opened without blocking and checked
+// before anything is read, since a pipe or a device would block the program
+// or never end; a folder or anything but a regular file is a failure. The
+// descriptor returned blocks again. name is the file as the program knows it.
+int openRegularFile(const std::filesystem::path& path, const std::string& name);
+
+// Reads a small regular file whole. Opened without blocking and checked
+// before anything is read: a pipe or a device is a failure, as is a file
+// larger than maxSize. name is the file as the program knows it.
+std::string readRegularFile(const std::filesystem::path& path, const std::string& name,
+                            size_t maxSize);
+
+} // namespace platform
