@@ -120,8 +120,7 @@ void ExtrasPlanTest::loadsTheFilesOfExtras() {
     const std::string name = dos ? "DOOM.EXE" : program.toStdString();
     AppState state = locatedAt(name);
     if (!browsed.isEmpty()) {
-        state.WadArg = " -file " + browsed.toStdString();
-        state.WadPath = browsed.toStdString();
+        state.WadArg = browsed.toStdString();
     }
     FakeFacts facts;
     facts.put(state[GameId::Doom].GameDir + "\\" + name,

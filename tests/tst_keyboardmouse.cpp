@@ -336,7 +336,7 @@ void KeyboardMouseTest::arrowKeysPickAFile() {
     QTest::keyClick(wad->files(), Qt::Key_Down);
     QCOMPARE(wad->files()->fileName(), "ONLY.WAD");
     QTest::keyClick(wad->files(), Qt::Key_Return);
-    QCOMPARE(program.state.WadArg, std::string(" -file C:\\WADS\\ONLY.WAD"));
+    QCOMPARE(program.state.WadArg, std::string("C:\\WADS\\ONLY.WAD"));
     QVERIFY(!wad->isVisible());
 
     // A locate dialog: Up picks the file too, and the pick is the game's location.

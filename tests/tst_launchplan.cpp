@@ -284,7 +284,7 @@ void LaunchPlanTest::refusesWhatCannotStart() {
     doom.ExePath = folder + "\\DOOM.EXE" + std::string(DirectCommandSuffix);
     doom.DirPath = folder + std::string(SerialCommandSuffix);
     if (setup == "wad space")
-        state.WadArg = " -file C:\\MY WADS\\A.WAD";
+        state.WadArg = "C:\\MY WADS\\A.WAD";
     if (setup == "dial a;b")
         connectBy(state, "dial a;b");
     if (setup == "their modem.cfg")
@@ -463,7 +463,7 @@ void LaunchPlanTest::leavesAloneWhatOthersPutThere() {
     if (setup.startsWith("shared drive"))
         facts.driveList[setup.endsWith(" C") ? 0 : 1].shared = "others may fill it";
     if (setup.endsWith("with the WAD"))
-        state.WadArg = " -file D:\\WADS\\A.WAD";
+        state.WadArg = "D:\\WADS\\A.WAD";
 
     const LaunchPlan plan = planLaunch(GameId::Doom, {"Normal", "", "", "", "", ""}, state, facts);
     QCOMPARE(plan.folder, fs::path(folder.toStdString()));

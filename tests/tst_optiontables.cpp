@@ -348,7 +348,7 @@ void OptionTablesTest::responseSwitchesInOrder() {
     state.UartArg = Uart::Chip16550;
     state.BaudArg = 57600;
     state.SerialPortArg = 3;
-    state.WadArg = " -file C:\\WADS\\A.WAD";
+    state.WadArg = "C:\\WADS\\A.WAD";
     LaunchChoices choices{"Modem", "Nightmare", "E2M3", "ON", "200", "OFF"};
     QCOMPARE(
         qt(responseSwitches(GameId::Doom, choices, state)),

@@ -421,7 +421,7 @@ void PresetsTest::aPresetSavedIsOpenedFromTheGameMenuAfterANewStart() {
     LaunchDialog* again = program.dialog(GameId::Doom);
     QTRY_VERIFY(again && again->isVisible());
     QCOMPARE(boxesOf(again), boxes);
-    QCOMPARE(program.state.WadPath, "C:\\MODS\\BROWSED.WAD");
+    QCOMPARE(program.state.WadArg, "C:\\MODS\\BROWSED.WAD");
     const GameExtras& extras = program.state.extrasOf(GameId::Doom);
     QCOMPARE(extras.Files, std::vector<std::string>({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\FIX.DEH"}));
     QCOMPARE(int(extras.NetGame), int(NetGameRule::Deathmatch));

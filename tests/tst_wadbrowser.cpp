@@ -40,7 +40,7 @@ void WadBrowserTest::twoDialogsShareTheWadChoice() {
     QCOMPARE(wad->files()->path(), "C:\\GAMES\\DOOM2"); // starts in the current directory
     wad->directories()->setPath("C:\\WADS");
     doubleClick(wad->files(), "MYLEVEL.WAD");
-    QCOMPARE(program.state.WadArg, std::string(" -file C:\\WADS\\MYLEVEL.WAD"));
+    QCOMPARE(program.state.WadArg, std::string("C:\\WADS\\MYLEVEL.WAD"));
 
     pick(child<QComboBox>(doom2, ui::launch::GameType), "Normal");
     click(child<QPushButton>(doom2, ui::launch::Launch));
@@ -85,7 +85,7 @@ void WadBrowserTest::wadBrowserPicksOneWad() {
     singleClick(wad->files(), "other.wad");
     QCOMPARE(program.state.WadArg, std::string());
     doubleClick(wad->files(), "MYLEVEL.WAD");
-    QCOMPARE(program.state.WadArg, std::string(" -file C:\\WADS\\MYLEVEL.WAD"));
+    QCOMPARE(program.state.WadArg, std::string("C:\\WADS\\MYLEVEL.WAD"));
     QVERIFY(!wad->isVisible());
 
     // Shown again it is the same dialog in the same place; a second WAD replaces the first.
@@ -93,18 +93,18 @@ void WadBrowserTest::wadBrowserPicksOneWad() {
     QCOMPARE(program.wad(), wad);
     QCOMPARE(wad->files()->path(), "C:\\WADS");
     doubleClick(wad->files(), "other.wad");
-    QCOMPARE(program.state.WadArg, std::string(" -file C:\\WADS\\other.wad"));
+    QCOMPARE(program.state.WadArg, std::string("C:\\WADS\\other.wad"));
 
     // A drive root: one backslash between drive and name. Go Back keeps the choice.
     click(child<QPushButton>(doom, ui::launch::Browse));
     wad->drives()->setDrive("D:");
     QCOMPARE(wad->files()->path(), "D:\\");
     doubleClick(wad->files(), "MYLEVEL.WAD");
-    QCOMPARE(program.state.WadArg, std::string(" -file D:\\MYLEVEL.WAD"));
+    QCOMPARE(program.state.WadArg, std::string("D:\\MYLEVEL.WAD"));
     click(child<QPushButton>(doom, ui::launch::Browse));
     click(child<QPushButton>(wad, ui::browser::GoBack));
     QVERIFY(!wad->isVisible());
-    QCOMPARE(program.state.WadArg, std::string(" -file D:\\MYLEVEL.WAD"));
+    QCOMPARE(program.state.WadArg, std::string("D:\\MYLEVEL.WAD"));
     // Closing it through its frame only hides it.
     click(child<QPushButton>(doom, ui::launch::Browse));
     wad->close();
@@ -121,7 +121,7 @@ void WadBrowserTest::aWadPathWithASpaceIsOneArgument() {
     program.wad()->directories()->setPath("C:\\My Wads");
     doubleClick(program.wad()->files(), "MY LEVEL.WAD");
     QVERIFY(!failureMessage());
-    QCOMPARE(program.state.WadArg, std::string(" -file C:\\My Wads\\MY LEVEL.WAD"));
+    QCOMPARE(program.state.WadArg, std::string("C:\\My Wads\\MY LEVEL.WAD"));
     pick(child<QComboBox>(doom, ui::launch::GameType), "Normal");
     click(child<QPushButton>(doom, ui::launch::Launch));
     program.waitForStart();
@@ -144,7 +144,7 @@ void WadBrowserTest::theWadBrowserShowsTheChoiceThatHolds() {
     WadBrowser* wad = program.wad();
     wad->directories()->setPath("C:\\WADS");
     doubleClick(wad->files(), "OTHER.WAD");
-    QCOMPARE(program.state.WadArg, std::string(" -file C:\\WADS\\OTHER.WAD"));
+    QCOMPARE(program.state.WadArg, std::string("C:\\WADS\\OTHER.WAD"));
     // Shown again with the choice standing, the choice is highlighted.
     click(child<QPushButton>(doom, ui::launch::Browse));
     QCOMPARE(wad->files()->fileName(), "OTHER.WAD");
@@ -158,8 +158,7 @@ void WadBrowserTest::theWadBrowserShowsTheChoiceThatHolds() {
     QCOMPARE(wad->files()->fileName(), QString());
     QVERIFY(wad->files()->selectedItems().isEmpty());
     // A choice in another folder highlights nothing here either.
-    program.state.WadArg = " -file D:\\OTHER.WAD";
-    program.state.WadPath = "D:\\OTHER.WAD";
+    program.state.WadArg = "D:\\OTHER.WAD";
     wad->hide();
     click(child<QPushButton>(doom, ui::launch::Browse));
     QVERIFY(wad->files()->selectedItems().isEmpty());

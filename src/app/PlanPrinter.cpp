@@ -42,14 +42,12 @@ LaunchChoices lastChoices(GameId game, AppState& state, const platform::Host& ho
     if (preset) {
         fillBoxes(preset->boxes);
         if (!preset->wad.empty() && fitsInResponseFile(preset->wad) && host.isFile(preset->wad)) {
-            state.WadArg = " -file " + preset->wad;
-            state.WadPath = preset->wad;
+            state.WadArg = preset->wad;
         }
     } else if (last) {
         fillBoxes(last->boxes);
         if (!last->wad.empty() && fitsInResponseFile(last->wad) && host.isFile(last->wad)) {
-            state.WadArg = " -file " + last->wad;
-            state.WadPath = last->wad;
+            state.WadArg = last->wad;
         }
         for (const SavedGameEntry& save : savedGames(game, state, host))
             if (last->savedGame == std::to_string(save.slot))

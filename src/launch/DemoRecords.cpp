@@ -91,8 +91,8 @@ std::optional<DemoRecord> recordOfLaunch(GameId game, const LaunchChoices& choic
     record.iwad = *iwadFile;
     record.engine = engineFamily(program).name;
     record.compatibility = choices.extras.Compatibility;
-    if (!state.WadPath.empty())
-        record.wad = recorded(state.WadPath, facts.hostPath(state.WadPath));
+    if (!state.WadArg.empty())
+        record.wad = recorded(state.WadArg, facts.hostPath(state.WadArg));
     for (const std::string& file : choices.extras.Files)
         if (auto each = recorded(file, facts.hostPath(file)))
             record.files.push_back(*each);

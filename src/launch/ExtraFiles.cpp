@@ -18,7 +18,7 @@ bool isPatch(std::string_view path) {
 
 std::vector<std::string> wadLines(const std::string& browsedWad,
                                   const std::vector<std::string>& files) {
-    std::vector<std::string> lines{browsedWad};
+    std::vector<std::string> lines{browsedWad.empty() ? std::string() : fileSwitch + browsedWad};
     for (const std::string& file : files) {
         if (isPatch(file))
             continue;

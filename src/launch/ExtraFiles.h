@@ -13,9 +13,10 @@
 bool isPatch(std::string_view path);
 
 // The lines that load WADs, all on one -file switch: the browsed WAD's line
-// (" -file <path>", or empty when none was browsed) stays, and each WAD of
-// files follows it as a line holding its path; with no browsed WAD, the
-// first WAD of files takes that line's place. Always at least one line.
+// (" -file <path>" for the DOS path browsedWad, or empty when none was
+// browsed) stays, and each WAD of files follows it as a line holding its
+// path; with no browsed WAD, the first WAD of files takes that line's
+// place. Always at least one line.
 std::vector<std::string> wadLines(const std::string& browsedWad,
                                   const std::vector<std::string>& files);
 

@@ -151,7 +151,6 @@ LaunchDialog::~LaunchDialog() = default;
 
 void LaunchDialog::load() {
     state_.WadArg.clear();
-    state_.WadPath.clear();
     checkFolder();
     host_.createResponseFile(responseFileOf(game_, state_, host_));
     const LaunchChoices noWads; // each box's list as the game has it
@@ -182,12 +181,12 @@ void LaunchDialog::nameGoneFiles() {
 }
 
 void LaunchDialog::showWarps(const std::vector<std::string>& files) {
-    const std::vector<std::string> wads = wadsLoaded(state_.WadPath, files);
+    const std::vector<std::string> wads = wadsLoaded(state_.WadArg, files);
     if (warpsShown_ && wads == warpWads_)
         return;
     warpsShown_ = true;
     warpWads_ = wads;
-    warps_ = warpList(game_, state_.WadPath, files, state_[game_].GameDir, host_);
+    warps_ = warpList(game_, state_.WadArg, files, state_[game_].GameDir, host_);
     std::vector<std::string> entries;
     for (const WarpEntry& entry : warps_.entries)
         entries.push_back(entry.text);
@@ -203,7 +202,7 @@ void LaunchDialog::showWarps(const std::vector<std::string>& files) {
 
 void LaunchDialog::showExtrasInForce() {
     QStringList parts;
-    if (const std::string& path = state_.WadPath; !path.empty())
+    if (const std::string& path = state_.WadArg; !path.empty())
         parts << QString::fromStdString(path.substr(path.rfind('\\') + 1));
     const LaunchChoices now = choices();
     showWarps(now.extras.Files);

@@ -35,12 +35,10 @@ void LaunchDialog::fillFromPreset(const Preset& preset, bool told) {
     // Filled in, not picked: no connection dialog opens for it.
     connectionPending_ = false;
     state_.WadArg.clear();
-    state_.WadPath.clear();
     const bool wadGone =
         !preset.wad.empty() && (!fitsInResponseFile(preset.wad) || !host_.isFile(preset.wad));
     if (!preset.wad.empty() && !wadGone) {
-        state_.WadArg = " -file " + preset.wad;
-        state_.WadPath = preset.wad;
+        state_.WadArg = preset.wad;
     }
     showExtrasInForce();
     if (ExtrasDialog* open = forms_.extras(game_).get()) {
@@ -65,7 +63,7 @@ Preset LaunchDialog::presetNamed(const std::string& name) const {
     preset.game = game_;
     for (size_t i = 0; i < OptionRowCount; ++i)
         preset.boxes[i] = boxes_[i]->currentText().toStdString();
-    preset.wad = state_.WadPath;
+    preset.wad = state_.WadArg;
     preset.extras = state_.extrasOf(game_);
     return preset;
 }
@@ -102,11 +100,10 @@ void LaunchDialog::fillFromLastLaunch() {
                 extras.Demo = DemoUse(use);
                 extras.DemoName = last->demoName;
             }
-    const bool wadGone = state_.WadPath.empty() && !last->wad.empty() &&
+    const bool wadGone = state_.WadArg.empty() && !last->wad.empty() &&
                          (!fitsInResponseFile(last->wad) || !host_.isFile(last->wad));
-    if (state_.WadPath.empty() && !last->wad.empty() && !wadGone) {
-        state_.WadArg = " -file " + last->wad;
-        state_.WadPath = last->wad;
+    if (state_.WadArg.empty() && !last->wad.empty() && !wadGone) {
+        state_.WadArg = last->wad;
     }
     showExtrasInForce();
     if (ExtrasDialog* open = forms_.extras(game_).get(); open && open->isVisible())
@@ -120,7 +117,7 @@ void LaunchDialog::fillFromLastLaunch() {
 
 void LaunchDialog::keepLaunch() {
     const LaunchChoices now = choices();
-    const LastLaunch launch{boxTexts(now), state_.WadPath,
+    const LastLaunch launch{boxTexts(now), state_.WadArg,
                             now.extras.SavedGame >= 0 ? std::to_string(now.extras.SavedGame)
                                                       : std::string(),
                             DemoUseWords[size_t(now.extras.Demo)],

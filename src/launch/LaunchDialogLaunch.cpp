@@ -125,8 +125,7 @@ void LaunchDialog::askAboutDemo(const DemoRecord& recorded,
                     return;
                 platform::guarded(this, [&] {
                     const auto [wad, files] = recordedFilesThere(recorded, host_);
-                    state_.WadPath = wad;
-                    state_.WadArg = wad.empty() ? std::string() : " -file " + wad;
+                    state_.WadArg = wad;
                     state_.extrasOf(game_).Files = files;
                     writeExtras(game_, state_, host_);
                     showExtrasInForce();

@@ -141,7 +141,7 @@ LaunchChoices playedChoices(GameId game, const LaunchChoices& choices, const App
                             const GameState& where, NetworkSide side,
                             const platform::LaunchFacts& facts) {
     LaunchChoices played = choices;
-    played.warps = warpList(game, state.WadPath, choices.extras.Files, where.GameDir, facts);
+    played.warps = warpList(game, state.WadArg, choices.extras.Files, where.GameDir, facts);
     if (side == NetworkSide::Joins) {
         played.extras.NetGame = NetGameRule::Cooperative;
         played.extras.TimeLimit = 0;
@@ -161,7 +161,7 @@ void planDemoRecordAndMerge(GameId game, const LaunchChoices& choices, const App
                                                 {},
                                                 false};
     if (family.mergesSpritesAndFlats)
-        for (const std::string& wad : wadsLoaded(state.WadPath, choices.extras.Files))
+        for (const std::string& wad : wadsLoaded(state.WadArg, choices.extras.Files))
             if (facts.replacesSpritesOrFlats(facts.hostPath(wad)))
                 request.wadSwitch = "-merge";
 }

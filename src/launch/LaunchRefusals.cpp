@@ -70,7 +70,7 @@ void checkFiles(const LaunchChoices& choices, const AppState& state,
                        "does for a DOS game. Remove it from the Files in Extras, or play the mod "
                        "with a native engine (" +
                        enginesThat(&EngineFamily::takesPatches) + "), which loads it with -deh.");
-    const size_t wads = wadsLoaded(state.WadPath, choices.extras.Files).size();
+    const size_t wads = wadsLoaded(state.WadArg, choices.extras.Files).size();
     if (family.maxWads && wads > family.maxWads)
         refuse("it would load " + std::to_string(wads) + " WADs, and " + family.name +
                " loads at most " + std::to_string(family.maxWads) +
@@ -81,8 +81,8 @@ void checkFilesAreThePlayers(const LaunchChoices& choices, const AppState& state
                              const platform::ProgramFacts& started,
                              const platform::LaunchFacts& facts, const std::string& game) {
     std::vector<std::pair<std::string, std::string>> loaded; // the file, and where it is picked
-    if (!state.WadPath.empty())
-        loaded.emplace_back(state.WadPath, "the WAD picked with Browse...");
+    if (!state.WadArg.empty())
+        loaded.emplace_back(state.WadArg, "the WAD picked with Browse...");
     for (const std::string& file : choices.extras.Files)
         loaded.emplace_back(file, "one of the Files in Extras");
     const bool dos = started.is(platform::ProgramKind::Dos);

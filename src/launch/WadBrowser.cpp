@@ -20,7 +20,7 @@ void WadBrowser::load() {
 void WadBrowser::showEvent(QShowEvent* event) {
     // What is highlighted is what the next launch passes: a dialog's load
     // empties the choice, which the lists must not contradict.
-    const std::string& path = state_.WadPath;
+    const std::string& path = state_.WadArg;
     std::string name;
     if (!path.empty()) {
         const size_t slash = path.rfind('\\');
@@ -41,8 +41,7 @@ void WadBrowser::fileDoubleClicked() {
     if (const std::string why = whyNoDosPath(path, files()->dosFileName()); !why.empty())
         throw platform::Failure("The WAD " + path + " cannot be passed to the game: " + why +
                                 ". Move or rename it, and choose it again.");
-    state_.WadArg = " -file " + path;
-    state_.WadPath = path;
+    state_.WadArg = path;
     hide();
     emit wadChosen();
 }

@@ -92,17 +92,15 @@ struct AppState {
     // What the connection dialogs chose, kept for the rest of the run. The
     // response file writes each as its switch (" -dial 555", " -COM2",
     // " -16550", " -9600", " -com1"); one never chosen as an empty line.
+    // Nothing here is switch text: the response file alone writes that.
     DialSetting DialArg;
     int ModemPortArg = 0; // COM1 to COM4; 0: never chosen
     Uart UartArg = Uart::NotChosen;
     int BaudArg = 0;       // 9600, 14400, 38400 or 57600; 0: never chosen
     int SerialPortArg = 0; // COM1 to COM4; 0: never chosen
-    // The browsed WAD as its switch, " -file <path>", carrying its leading
-    // space as written into a response file; empty: none.
+    // The WAD picked in the WAD browser for the next launch, a DOS path;
+    // empty: none. The response file writes it as " -file <path>".
     std::string WadArg;
-    // The WAD of WadArg, a DOS path, or empty: what reads the choice reads
-    // this, and nothing takes WadArg's text apart.
-    std::string WadPath;
     // Where a serial-link game reaches the other player ("host" or
     // "host:port"); empty when this machine waits. Not a switch: it is
     // never written into a response file.
