@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -309,8 +310,11 @@ void OptionTablesTest::optionalSwitches() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
     const std::string t = text.toStdString();
-    const auto value = box == "fast" ? FastArg(t) : box == "turbo" ? TurboArg(t) : MonstersArg(t);
-    QCOMPARE(arg(value), expected);
+    using Switch = std::optional<std::string> (*)(std::string_view);
+    const std::map<QString, Switch> switches = {
+        {"fast", FastArg}, {"turbo", TurboArg}, {"monsters", MonstersArg}};
+    QVERIFY2(switches.count(box), qPrintable(box));
+    QCOMPARE(arg(switches.at(box)(t)), expected);
 }
 
 void OptionTablesTest::connectionSwitches() {
