@@ -40,6 +40,19 @@ int openRegularFile(const fs::path& path, const std::string& name) {
     return fd;
 }
 
+size_t readSome(int fd, char* into, size_t size, const std::string& name) {
+    while (true) {
+        const ssize_t got = ::read(fd, into, size);
+        if (got >= 0)
+            return size_t(got);
+        if (errno != EINTR) {
+            const int error = errno;
+            ::close(fd);
+            throw Failure("Cannot read " + name + ": " + std::strerror(error) + ".");
+        }
+    }
+}
+
 std::string readRegularFile(const fs::path& path, const std::string& name, size_t maxSize) {
     const int fd = openRegularFile(path, name);
     struct stat st {};
@@ -52,17 +65,10 @@ std::string readRegularFile(const fs::path& path, const std::string& name, size_
     std::string content;
     char buffer[8192];
     while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw Failure("Cannot read " + name + ": " + std::strerror(error) + ".");
-        }
-        if (got == 0 || content.size() + size_t(got) > maxSize)
+        const size_t got = readSome(fd, buffer, sizeof buffer, name);
+        if (got == 0 || content.size() + got > maxSize)
             break;
-        content.append(buffer, size_t(got));
+        content.append(buffer, got);
     }
     ::close(fd);
     return content;

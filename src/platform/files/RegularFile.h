@@ -25,4 +25,9 @@ int openRegularFile(const std::filesystem::path& path, const std::string& name);
 std::string readRegularFile(const std::filesystem::path& path, const std::string& name,
                             size_t maxSize);
 
+// Reads what comes next from fd, up to size bytes, again when a signal
+// interrupts; 0 at the end. A failure to read closes fd and is a Failure
+// naming the file as name.
+size_t readSome(int fd, char* into, size_t size, const std::string& name);
+
 } // namespace platform

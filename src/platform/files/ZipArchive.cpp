@@ -327,17 +327,10 @@ std::string fileSha256(const fs::path& file, const std::string& name) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     std::array<char, 64 * 1024> buffer;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw Failure("Cannot read " + name + ": " + std::strerror(error) + ".");
-        }
+        const size_t got = readSome(fd, buffer.data(), buffer.size(), name);
         if (got == 0)
             break;
-        hash.addData(QByteArrayView(buffer.data(), got));
+        hash.addData(QByteArrayView(buffer.data(), qsizetype(got)));
     }
     ::close(fd);
     return hash.result().toHex().toStdString();
