@@ -380,35 +380,53 @@ void OptionTablesTest::unlistedTextIsTold_data() {
     QTest::addColumn<int>("game");
     QTest::addColumn<QString>("boxes");
     QTest::addColumn<QStringList>("notes");
+    // The Warp list of a mod loaded: 0 none (the game's own list), 1 its
+    // fallback an entry of its list, 2 a fallback that is none of them.
+    QTest::addColumn<int>("mod");
     const int doom = int(GameId::Doom), doom2 = int(GameId::Doom2), heretic = int(GameId::Heretic);
     QTest::newRow("entries and empty boxes: nothing")
-        << doom << "Nightmare|E1M4|ON|250|" << QStringList();
+        << doom << "Nightmare|E1M4|ON|250|" << QStringList() << 0;
     QTest::newRow("the skill of the example")
         << doom << "7||||"
-        << QStringList{"Skill '7' is no entry of the list: Hey, not too rough (-skill 2) is used."};
+        << QStringList{"Skill '7' is no entry of the list: Hey, not too rough (-skill 2) is used."}
+        << 0;
     QTest::newRow("every box at once, in the rows' order")
         << doom2 << "hard|99|yes|999|none"
-        << QStringList{
-               "Skill 'hard' is no entry of the list: Hey, not too rough (-skill 2) is used.",
-               "Warp to Level '99' is no entry of the list: 1   Entryway (-warp 1) is used.",
-               "Fast Monsters 'yes' is no entry of the list: OFF (no switch) is used.",
-               "Turbo '999' is no entry of the list: 100 (no switch) is used.",
-               "Monsters 'none' is no entry of the list: ON (no switch) is used."};
+        << QStringList{"Skill 'hard' is no entry of the list: Hey, not too rough (-skill 2) is "
+                       "used.",
+                       "Warp to Level '99' is no entry of the list: 1   Entryway (-warp 1) is "
+                       "used.",
+                       "Fast Monsters 'yes' is no entry of the list: OFF (no switch) is used.",
+                       "Turbo '999' is no entry of the list: 100 (no switch) is used.",
+                       "Monsters 'none' is no entry of the list: ON (no switch) is used."}
+        << 0;
     QTest::newRow("Doom's first level writes no warp")
         << doom << "|E9M9|||"
         << QStringList{"Warp to Level 'E9M9' is no entry of the list: E1M1 or if using a Wad (no "
-                       "-warp switch) is used."};
+                       "-warp switch) is used."}
+        << 0;
     QTest::newRow("Heretic's own skills; letter case counts")
         << heretic << "nightmare||on||"
         << QStringList{"Skill 'nightmare' is no entry of the list: Yellowbellies-r-us (-skill 2) "
                        "is used.",
-                       "Fast Monsters 'on' is no entry of the list: OFF (no switch) is used."};
+                       "Fast Monsters 'on' is no entry of the list: OFF (no switch) is used."}
+        << 0;
+    QTest::newRow("a mod's first map is what Warp falls back to")
+        << doom2 << "|99|||"
+        << QStringList{"Warp to Level '99' is no entry of the list: 25  Nowhere  (A.WAD) (-warp "
+                       "25) "
+                       "is used."}
+        << 1;
+    QTest::newRow("a mod's list without its fallback: the switch alone")
+        << doom2 << "|99|||"
+        << QStringList{"Warp to Level '99' is no entry of the list: (-warp 30) is used."} << 2;
 }
 
 void OptionTablesTest::unlistedTextIsTold() {
     QFETCH(int, game);
     QFETCH(QString, boxes);
     QFETCH(QStringList, notes);
+    QFETCH(int, mod);
     const QStringList texts = boxes.split('|');
     LaunchChoices choices{"Normal",
                           texts[0].toStdString(),
@@ -416,6 +434,11 @@ void OptionTablesTest::unlistedTextIsTold() {
                           texts[2].toStdString(),
                           texts[3].toStdString(),
                           texts[4].toStdString()};
+    if (mod) {
+        choices.warps.entries = {{"1   Entryway", " -warp 1", false},
+                                 {"25  Nowhere  (A.WAD)", " -warp 25", true}};
+        choices.warps.fallback = mod == 1 ? " -warp 25" : " -warp 30";
+    }
     QCOMPARE(qt(unlistedTextNotes(GameId(game), choices)), notes);
 }
 

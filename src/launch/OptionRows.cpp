@@ -5,8 +5,9 @@
 
 namespace {
 
-std::string trimmed(std::string text) {
-    return text.empty() ? text : text.substr(1);
+// A switch as a note names it, without the leading space it is written with.
+std::string named(const std::string& switchText) {
+    return switchText.empty() ? switchText : switchText.substr(1);
 }
 
 std::vector<std::string> gameTypes(GameId, const LaunchChoices&) {
@@ -18,7 +19,7 @@ std::vector<std::string> skills(GameId game, const LaunchChoices&) {
 }
 
 std::string skillUsed(GameId game, const LaunchChoices&) {
-    return gameRow(game).skills.at(1) + " (" + trimmed(SkillArg(game, "")) + ")";
+    return gameRow(game).skills.at(1) + " (" + named(SkillArg(game, "")) + ")";
 }
 
 // With WADs loaded, the Warp box lists their maps, and falls back to the
@@ -32,17 +33,19 @@ std::vector<std::string> warps(GameId game, const LaunchChoices& choices) {
     return texts;
 }
 
+// The entry whose switch is the fallback's, where there is one, and the switch.
 std::string warpUsed(GameId game, const LaunchChoices& choices) {
+    auto used = [](const std::string& entry, const std::string& fallback) {
+        const std::string warpSwitch = named(fallback);
+        return entry + "(" + (warpSwitch.empty() ? "no -warp switch" : warpSwitch) + ")";
+    };
     const GameRow& table = gameRow(game);
-    const bool mods = !choices.warps.entries.empty();
-    const std::string warpSwitch = trimmed(mods ? choices.warps.fallback : table.warpFallback);
-    std::string used = mods ? std::string() : table.warps.at(0) + " (";
+    if (choices.warps.entries.empty())
+        return used(table.warps.at(0) + " ", table.warpFallback);
     for (const WarpEntry& entry : choices.warps.entries)
-        if (mods && used.empty() && entry.warpSwitch == choices.warps.fallback)
-            used = entry.text + " (";
-    if (used.empty())
-        used = "(";
-    return used + (warpSwitch.empty() ? "no -warp switch" : warpSwitch) + ")";
+        if (entry.warpSwitch == choices.warps.fallback)
+            return used(entry.text + " ", choices.warps.fallback);
+    return used("", choices.warps.fallback);
 }
 
 std::vector<std::string> onOff(GameId, const LaunchChoices&) {

@@ -28,15 +28,9 @@ std::string responseFilePath(const GameState& game) {
 }
 
 std::string dialSwitch(const DialSetting& dial) {
-    switch (dial.mode) {
-    case DialMode::Dial:
+    if (dial.mode == DialMode::Dial)
         return " -dial " + dial.number;
-    case DialMode::Answer:
-        return " -answer";
-    case DialMode::NotChosen:
-        break;
-    }
-    return {};
+    return dial.mode == DialMode::Answer ? " -answer" : "";
 }
 
 std::string modemPortSwitch(int port) {
@@ -44,15 +38,7 @@ std::string modemPortSwitch(int port) {
 }
 
 std::string uartSwitch(Uart uart) {
-    switch (uart) {
-    case Uart::Chip8250:
-        return " -8250";
-    case Uart::Chip16550:
-        return " -16550";
-    case Uart::NotChosen:
-        break;
-    }
-    return {};
+    return uart == Uart::Chip8250 ? " -8250" : uart == Uart::Chip16550 ? " -16550" : "";
 }
 
 std::string baudSwitch(int speed) {

@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 #include <initializer_list>
-#include <type_traits>
 
 namespace platform {
 

@@ -63,8 +63,6 @@ std::string ReadLocationFileOnly(AppState& state, const platform::Host& host) {
 
 namespace {
 
-namespace {
-
 // Reads the file's passes of eight lines (the four games' commands, then
 // their folders): the last pass holds. A pass cut short is a failure.
 void readPasses(platform::TextFile& in, AppState& state, const std::string& name) {
@@ -84,8 +82,6 @@ void readPasses(platform::TextFile& in, AppState& state, const std::string& name
         }
     }
 }
-
-} // namespace
 
 std::string readLocationFile(AppState& state, const platform::Host& host, bool create) {
     for (auto& game : state.games)
