@@ -78,12 +78,18 @@ std::string readFile(const fs::path& file) {
     }
 }
 
-bool dosboxRunning() {
+// Whether a DOSBox of this run's is running: one started in a folder below
+// the run's own, whoever else runs DOSBox on the machine meanwhile.
+bool dosboxRunningIn(const fs::path& folder) {
     DIR* proc = opendir("/proc");
     bool found = false;
     while (dirent* entry = readdir(proc)) {
-        const std::string comm = readFile(fs::path("/proc") / entry->d_name / "comm");
-        if (comm == "dosbox\n")
+        const fs::path process = fs::path("/proc") / entry->d_name;
+        if (readFile(process / "comm") != "dosbox\n")
+            continue;
+        std::error_code ec;
+        const fs::path cwd = fs::read_symlink(process / "cwd", ec);
+        if (!ec && cwd.string().rfind(folder.string(), 0) == 0)
             found = true;
     }
     closedir(proc);
@@ -357,7 +363,7 @@ struct Bench {
         waitUntil([&] { return fs::exists(done); }, 60000);
         sample("dos", floor ? "floor" : "launcher", nowMs() - start);
         closeDialog(GameId::Doom2);
-        waitUntil([] { return !dosboxRunning(); }, 30000);
+        waitUntil([&] { return !dosboxRunningIn(work); }, 30000);
     }
 
     // The Warp list of Doom II filled for twenty PWADs of 32 maps each, as

@@ -20,11 +20,22 @@ started=""
 # in /usr/games, as it does in any folder its user may write: it goes again.
 response=/usr/games/Bolt_Rig.cfg
 [ -e "$response" ] && response=""
+# The processes this run started: the launcher and what it started, each
+# known by the home it was given, which no other process on the machine has.
+ours() {
+    for environ in /proc/[0-9]*/environ; do
+        if tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "HOME=$work/home"; then
+            pid="${environ#/proc/}"
+            echo "${pid%/environ}"
+        fi
+    done
+}
 cleanup() {
     [ -n "$response" ] && rm -f "$response"
     [ -n "$started" ] && kill "$started" 2>/dev/null || true
-    pkill -f "$work" 2>/dev/null || true
-    pkill -x crispy-doom 2>/dev/null || true
+    for pid in $(ours); do
+        [ "$pid" != "$$" ] && kill "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -299,6 +300,7 @@ void ProgramStartTest::anEngineThatSaysItFailedAndWaitsIsTold() {
     QTemporaryDir dir;
     const fs::path folder = dir.path().toStdString();
     const auto said = watchScript(folder,
+                                  "echo $$ > engine.pid\n"
                                   "echo 'NET_Init: Init network subsystem.'\n"
                                   "echo 'NET_SDL_InitServer: Unable to bind to port 2342'\n"
                                   "exec sleep 30",
@@ -307,7 +309,12 @@ void ProgramStartTest::anEngineThatSaysItFailedAndWaitsIsTold() {
     QCOMPARE(said->failureLine, "NET_SDL_InitServer: Unable to bind to port 2342");
     QCOMPARE(said->status, 0);
     QVERIFY(said->lastLines.find("NET_Init") != std::string::npos);
-    ::system("pkill -f '^/bin/sh .*engine$'; pkill -x -f 'sleep 30'");
+    // The engine waits on: it is ended by its own process id, which it wrote.
+    std::ifstream pidFile(folder / "engine.pid");
+    pid_t waiting = 0;
+    QVERIFY(pidFile >> waiting);
+    QVERIFY(waiting > 1);
+    ::kill(waiting, SIGTERM);
     // The same words printed after the watch are not news.
     QVERIFY(!watchScript(folder, "sleep 4; echo 'Unable to bind to port 1'; sleep 1",
                          {"Unable to bind to port"}, folder / "later.log"));

@@ -25,7 +25,9 @@
 #include <QtTest>
 
 #include <acl/libacl.h>
+#include <csignal>
 #include <functional>
+#include <sstream>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -341,7 +343,11 @@ void engineReadsNothingBesideTheIwad(const char* engine, const char* script, con
     QTest::qWait(1000);
     // The engine itself is ended, not only strace, which would leave it running.
     const QString tracer = QString::fromStdString(readAll(running.pid)).trimmed();
-    QProcess::execute("pkill", {"-TERM", "-P", tracer});
+    // strace's own child, by its process id: the kernel lists each task's children.
+    std::istringstream children(
+        readAll("/proc/" + tracer.toStdString() + "/task/" + tracer.toStdString() + "/children"));
+    for (pid_t child = 0; children >> child;)
+        ::kill(child, SIGTERM);
     QTRY_VERIFY_WITH_TIMEOUT(readAll(trace).find("+++ ") != std::string::npos, 20000);
     const QString opened = QString::fromStdString(readAll(trace));
     QVERIFY2(opened.contains(link), qPrintable(running.output()));
