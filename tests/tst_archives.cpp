@@ -10,6 +10,7 @@
 #include "launch/ModArchives.h"
 #include "platform/files/ZipArchive.h"
 #include "support/Archives.h"
+#include "support/Drops.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 #include "support/Wads.h"
@@ -69,23 +70,6 @@ QStringList names(const std::vector<std::string>& files) {
     return out;
 }
 
-// Drops files on a widget as a file manager does, at a point of it.
-void drop(QWidget* on, const std::vector<fs::path>& files, QPoint at = {5, 5},
-          const QList<QUrl>& more = {}) {
-    auto* data = new QMimeData;
-    QList<QUrl> urls;
-    for (const fs::path& file : files)
-        urls << QUrl::fromLocalFile(QString::fromStdString(file.string()));
-    data->setUrls(urls + more);
-    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(on, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(on, &dropped);
-    QCoreApplication::processEvents();
-    delete data;
-}
-
 const std::string MapWad = wads::pwadOf({"MAP01", "THINGS"});
 
 } // namespace
@@ -120,7 +104,8 @@ void ArchivesTest::anArchiveAddsItsModsInItsOrderOnce() {
     const std::string hash = platform::fileSha256(zip, "PACK.ZIP");
     const fs::path folder = program.drives.prefix() / "unpacked" / hash;
     QCOMPARE(below(program.drives.prefix() / "unpacked"),
-             QStringList({QString::fromStdString(hash), QString::fromStdString(hash + "/pack"),
+             QStringList({QString::fromStdString(hash), QString::fromStdString(hash + "/.unpacked"),
+                          QString::fromStdString(hash + "/pack"),
                           QString::fromStdString(hash + "/pack/FIX.DEH"),
                           QString::fromStdString(hash + "/pack/GFX.WAD"),
                           QString::fromStdString(hash + "/pack/MAPS.WAD")}));

@@ -13,6 +13,7 @@
 #include "platform/Host.h"
 #include "platform/desktop/Activation.h"
 #include "platform/widgets/FailureMessage.h"
+#include "platform/widgets/WorkDialog.h"
 #include "state/GameTable.h"
 
 #include <QInputDialog>
@@ -90,7 +91,7 @@ std::optional<GameId> MainWindow::addFiles(std::optional<GameId> game,
         }
     // An archive's WADs tell the game as the WADs themselves would.
     try {
-        paths = withArchivesOpened(paths, host_);
+        paths = withArchivesOpened(paths, host_, true, platform::workInDialog(frontWindow()));
     } catch (const platform::Failure& failure) {
         platform::showFailure(frontWindow(), std::string(failure.what()) + " Nothing was added.");
         return std::nullopt;

@@ -18,6 +18,7 @@
 #include "platform/widgets/DroppedFiles.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/FileLists.h"
+#include "platform/widgets/WorkDialog.h"
 
 #include <QComboBox>
 #include <QDropEvent>
@@ -140,14 +141,16 @@ void ExtrasDialog::addFile(const std::string& dosPath) {
         // An archive adds the WADs and patches it holds, in its order.
         const std::filesystem::path file = host_.hostPath(dosPath);
         if (platform::isZipArchive(file))
-            insertFiles(modFilesAsDos({file}, host_), -1);
+            insertFiles(modFilesAsDos({file}, host_, platform::workInDialog(this)), -1);
         else
             insertFiles({dosPath}, -1);
     });
 }
 
 void ExtrasDialog::dropFiles(const std::vector<std::filesystem::path>& dropped, int at) {
-    platform::guarded(this, [&] { insertFiles(modFilesAsDos(dropped, host_), at); });
+    platform::guarded(this, [&] {
+        insertFiles(modFilesAsDos(dropped, host_, platform::workInDialog(this)), at);
+    });
 }
 
 bool ExtrasDialog::eventFilter(QObject* watched, QEvent* event) {

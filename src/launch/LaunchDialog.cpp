@@ -19,6 +19,7 @@
 #include "platform/widgets/DroppedFiles.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/Look.h"
+#include "platform/widgets/WorkDialog.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -259,7 +260,9 @@ void LaunchDialog::dropEvent(QDropEvent* event) {
     const auto dropped = platform::takeDroppedFiles(event, this);
     if (!dropped)
         return;
-    if (const std::string why = addModFiles(game_, *dropped, state_, host_); !why.empty()) {
+    if (const std::string why =
+            addModFiles(game_, *dropped, state_, host_, platform::workInDialog(this));
+        !why.empty()) {
         platform::showFailure(this, why);
         return;
     }

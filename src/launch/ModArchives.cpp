@@ -6,12 +6,14 @@
 #include "platform/Host.h"
 #include "platform/dos/DriveMap.h"
 #include "platform/files/TrustedPlace.h"
+#include "platform/files/UnpackedFolder.h"
 #include "platform/files/ZipArchive.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,28 +33,75 @@ bool isModName(const std::string& member) {
     return ending == ".wad";
 }
 
-// The member's place below the folder it is unpacked in.
-fs::path placeIn(const fs::path& folder, std::string member) {
-    std::replace(member.begin(), member.end(), '\\', '/');
-    return (folder / fs::path(member)).lexically_normal();
-}
-
-// The folder of the player's own that archives are unpacked into.
+// The folder of the player's own that archives are unpacked into, made
+// where missing when make is true, with what killed unpacks left removed.
 fs::path unpackedFolder(const platform::Host& host, bool make, const std::string& name) {
     const fs::path folder = host.driveMap().prefix() / "unpacked";
-    if (make && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    if (!make)
+        return folder;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         throw platform::Failure("Cannot unpack " + name + ": the folder " + folder.string() +
                                 " cannot be made: " + std::strerror(errno) + ".");
-    if (const auto open = platform::othersMayAddTo(folder, ::geteuid()); open && make)
+    if (const auto open = platform::othersMayAddTo(folder, ::geteuid()))
         throw platform::Refusal("Cannot unpack " + name + ": " + open->text());
+    platform::removeUnpackLeftovers(folder);
+    return folder;
+}
+
+// The archive opened, once it and every folder on its way passed the rule
+// that a Files WAD passes: no other user may change it.
+std::unique_ptr<platform::ArchiveFile> openChecked(const fs::path& archive,
+                                                   const std::string& name) {
+    struct stat checked {};
+    if (const auto open = platform::openToOtherUsers(archive, ::geteuid(), &checked)) {
+        struct stat st {};
+        const std::string owner =
+            ::stat(archive.c_str(), &st) == 0 && st.st_uid != ::geteuid() && st.st_uid != 0
+                ? "It belongs to " + platform::userName(st.st_uid) + ". "
+                : std::string();
+        throw platform::Refusal("Cannot add " + name +
+                                ": Bolt Rig loads no file that another user could change. " +
+                                owner + open->text() + " Nothing of it was unpacked.");
+    }
+    // The entry the walk reached: the file, not a link to it.
+    std::error_code ec;
+    const fs::path file = fs::canonical(archive, ec);
+    return std::make_unique<platform::ArchiveFile>(ec ? archive : file, name, checked);
+}
+
+// The folder the archive's mods are in, as unpacked from the archive that
+// was hashed, unpacked (again, where what is there is not what was
+// unpacked) unless unpack is false.
+fs::path unpackedMods(const platform::ArchiveFile& file,
+                      const std::vector<platform::ArchiveMember>& mods, const fs::path& parent,
+                      bool unpack, platform::WorkProgress& progress) {
+    const std::string& name = file.name();
+    const fs::path folder = parent / file.sha256(progress);
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) {
+        if (!unpack)
+            throw platform::Failure(name + " is not unpacked yet: add it to the Files in Extras "
+                                           "(or name it to a start of Bolt Rig) first.");
+        file.unpack(mods, folder, false, progress);
+    } else if (!S_ISDIR(st.st_mode)) {
+        throw platform::Refusal("Cannot add " + name + ": " + folder.string() +
+                                " is in the place of the folder it unpacks to.");
+    } else if (!platform::unpackedAsRecorded(folder, mods, progress)) {
+        if (!unpack)
+            throw platform::Failure(name + " is not unpacked as it was: add it to the Files in "
+                                           "Extras again (or name it to a start of Bolt Rig).");
+        file.unpack(mods, folder, true, progress);
+    }
     return folder;
 }
 
 } // namespace
 
 std::vector<fs::path> modFilesOfArchive(const fs::path& archive, const std::string& name,
-                                        const platform::Host& host, bool unpack) {
-    const std::vector<platform::ArchiveMember> members = platform::listArchive(archive, name);
+                                        const platform::Host& host, bool unpack,
+                                        const platform::WorkRunner& run) {
+    const auto file = openChecked(archive, name);
+    const std::vector<platform::ArchiveMember> members = file->list();
     if (const std::string why = platform::whyNotUnpacked(members); !why.empty())
         throw platform::Failure("Cannot add " + name + ": " + why +
                                 ". Nothing of it was unpacked.");
@@ -64,24 +113,19 @@ std::vector<fs::path> modFilesOfArchive(const fs::path& archive, const std::stri
         throw platform::Failure("Cannot add " + name +
                                 ": it holds no WAD and no DeHackEd patch (a .wad, .deh, .bex or "
                                 ".hhe file). Nothing of it was unpacked.");
-    const fs::path folder =
-        unpackedFolder(host, unpack, name) / platform::fileSha256(archive, name);
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0) {
-        if (!unpack)
-            throw platform::Failure(name + " is not unpacked yet: add it to the Files in Extras "
-                                           "(or name it to a start of Bolt Rig) first.");
-        platform::unpackArchive(archive, name, mods, folder);
-    } else if (!S_ISDIR(st.st_mode)) {
-        throw platform::Refusal("Cannot add " + name + ": " + folder.string() +
-                                " is in the place of the folder it unpacks to.");
-    } else if (const auto open = platform::othersMayAddTo(folder, ::geteuid())) {
+    const fs::path parent = unpackedFolder(host, unpack, name);
+    // Hashing, checking and unpacking read and write the archive's bytes:
+    // the long part, carried out by the runner given.
+    fs::path folder;
+    platform::runWork(run, "Unpacking " + name, [&](platform::WorkProgress& progress) {
+        folder = unpackedMods(*file, mods, parent, unpack, progress);
+    });
+    if (const auto open = platform::othersMayAddTo(folder, ::geteuid()))
         throw platform::Refusal("Cannot add " + name + ": " + open->text());
-    }
     // What it holds, in its order: the WADs and patches it has, as they are.
     std::vector<fs::path> files;
     for (const platform::ArchiveMember& member : mods) {
-        const fs::path place = placeIn(folder, member.name);
+        const fs::path place = platform::memberPlace(folder, member.name);
         if (notAModFile(place, place.string()).empty())
             files.push_back(place);
     }
@@ -93,14 +137,15 @@ std::vector<fs::path> modFilesOfArchive(const fs::path& archive, const std::stri
 }
 
 std::vector<fs::path> withArchivesOpened(const std::vector<fs::path>& files,
-                                         const platform::Host& host, bool unpack) {
+                                         const platform::Host& host, bool unpack,
+                                         const platform::WorkRunner& run) {
     std::vector<fs::path> opened;
     for (const fs::path& file : files) {
         if (!platform::isZipArchive(file)) {
             opened.push_back(file);
             continue;
         }
-        for (fs::path& member : modFilesOfArchive(file, file.string(), host, unpack))
+        for (fs::path& member : modFilesOfArchive(file, file.string(), host, unpack, run))
             opened.push_back(std::move(member));
     }
     return opened;

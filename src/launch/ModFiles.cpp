@@ -55,13 +55,14 @@ std::optional<GameId> gameOfFiles(const std::vector<fs::path>& files) {
 }
 
 std::vector<std::string> modFilesAsDos(const std::vector<fs::path>& given,
-                                       const platform::Host& host) {
+                                       const platform::Host& host,
+                                       const platform::WorkRunner& run) {
     for (const fs::path& file : given)
         if (std::string why = notAModFile(file, file.string()); !why.empty())
             throw platform::Failure(why + " Nothing was added.");
     std::vector<fs::path> files;
     try {
-        files = withArchivesOpened(given, host);
+        files = withArchivesOpened(given, host, true, run);
     } catch (const platform::Failure& failure) {
         throw platform::Failure(std::string(failure.what()) + " Nothing was added.");
     }
@@ -82,10 +83,10 @@ std::vector<std::string> modFilesAsDos(const std::vector<fs::path>& given,
 }
 
 std::string addModFiles(GameId game, const std::vector<fs::path>& given, AppState& state,
-                        const platform::Host& host) {
+                        const platform::Host& host, const platform::WorkRunner& run) {
     std::vector<std::string> adding;
     try {
-        adding = modFilesAsDos(given, host);
+        adding = modFilesAsDos(given, host, run);
     } catch (const platform::Failure& failure) {
         return failure.what();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WorkProgress.h"
 #include "state/AppState.h"
 
 #include <filesystem>
@@ -25,8 +26,10 @@ std::optional<GameId> gameOfFiles(const std::vector<std::filesystem::path>& file
 // archive's WADs and patches in its place; a file that is no WAD, patch or
 // archive of them, or that no drive reaches, is a failure whose message
 // names it (and then none is added).
+// Archives are unpacked by run (see WorkRunner).
 std::vector<std::string> modFilesAsDos(const std::vector<std::filesystem::path>& files,
-                                       const platform::Host& host);
+                                       const platform::Host& host,
+                                       const platform::WorkRunner& run = {});
 
 // Puts host files, as the file manager or the command line names them, at
 // the end of a game's Files in Extras, each unless it is there already, and
@@ -35,4 +38,5 @@ std::vector<std::string> modFilesAsDos(const std::vector<std::filesystem::path>&
 // refused with a message that names it, and then nothing is added. Returns
 // that message, or empty.
 std::string addModFiles(GameId game, const std::vector<std::filesystem::path>& files,
-                        AppState& state, const platform::Host& host);
+                        AppState& state, const platform::Host& host,
+                        const platform::WorkRunner& run = {});

@@ -2,8 +2,10 @@
 
 #include "platform/Failure.h"
 #include "platform/RuntimeLibrary.h"
+#include "platform/WorkProgress.h"
 #include "platform/files/FilePlace.h"
 #include "platform/files/TextFile.h"
+#include "platform/files/UnpackedFolder.h"
 
 #include <QByteArrayView>
 #include <QCryptographicHash>
@@ -80,6 +82,11 @@ const ZipLibrary& zipLibrary() {
     return library;
 }
 
+// An archive of more members than a mod's has, told before any is read.
+struct TooManyMembers {
+    std::uint64_t count;
+};
+
 struct ZipCloser {
     void operator()(zip_t* archive) const { zipLibrary().discard(archive); }
 };
@@ -94,15 +101,17 @@ std::string zipError(int code) {
     return text;
 }
 
-// Opens an archive file as libzip reads it: the file opened once, without
-// blocking, and checked to be a regular file first.
-Zip openZip(const fs::path& archive, const std::string& name) {
+// The archive open at fd, as libzip reads it: from a descriptor of its
+// own, so that what it reads is the file that was opened, never the name.
+Zip openZip(int fd, const std::string& name) {
     const ZipLibrary& lib = zipLibrary();
-    const int fd = openRegularFile(archive, name);
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        throw Failure("Cannot read " + name + ": " + std::strerror(errno) + ".");
     int code = 0;
-    zip_t* opened = lib.fdopen(fd, ZIP_CHECKCONS, &code);
+    zip_t* opened = lib.fdopen(own, ZIP_CHECKCONS, &code);
     if (!opened) {
-        ::close(fd);
+        ::close(own);
         throw Failure("Cannot read " + name + ": it is no zip archive Bolt Rig can read (" +
                       zipError(code) + ").");
     }
@@ -113,6 +122,8 @@ std::vector<ArchiveMember> membersOf(zip_t* archive) {
     const ZipLibrary& lib = zipLibrary();
     std::vector<ArchiveMember> members;
     const zip_int64_t count = lib.entries(archive, 0);
+    if (count > zip_int64_t(MaxMembers))
+        throw TooManyMembers(std::uint64_t(count));
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         lib.statInit(&st);
@@ -173,8 +184,14 @@ void writeAll(int fd, const char* data, size_t size, const std::string& what) {
     }
 }
 
-void unpackMember(zip_t* archive, const ArchiveMember& member, const fs::path& into,
-                  const std::string& name) {
+// What has been unpacked so far, for the progress told.
+struct Unpacking {
+    WorkProgress& progress;
+    std::uint64_t done = 0, total = 0;
+};
+
+UnpackedMember unpackMember(zip_t* archive, const ArchiveMember& member, const fs::path& into,
+                            const std::string& name, Unpacking& unpacking) {
     const ZipLibrary& lib = zipLibrary();
     fs::path place = into;
     const std::vector<std::string> parts = partsOf(member.name);
@@ -195,6 +212,7 @@ void unpackMember(zip_t* archive, const ArchiveMember& member, const fs::path& i
         ::close(fd);
         throw Failure("Cannot unpack " + what + ": " + lib.text(archive) + ".");
     }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
     std::array<char, 64 * 1024> buffer;
     std::uint64_t total = 0;
     try {
@@ -211,6 +229,11 @@ void unpackMember(zip_t* archive, const ArchiveMember& member, const fs::path& i
                               " unpacks to more than the archive says, as an archive made to "
                               "fill the disk does.");
             writeAll(fd, buffer.data(), size_t(got), what);
+            hash.addData(QByteArrayView(buffer.data(), qsizetype(got)));
+            unpacking.done += std::uint64_t(got);
+            if (!unpacking.progress.advance(unpacking.done, unpacking.total))
+                throw Cancelled("Unpacking " + name +
+                                " was cancelled: nothing of it was unpacked, and nothing added.");
         }
         if (::fsync(fd) != 0)
             throw Failure("Cannot unpack " + what + ": " + std::strerror(errno) + ".");
@@ -224,6 +247,29 @@ void unpackMember(zip_t* archive, const ArchiveMember& member, const fs::path& i
     ::fchmod(fd, 0644);
     if (::close(fd) != 0)
         throw Failure("Cannot unpack " + what + ": " + std::strerror(errno) + ".");
+    return {member.name, total, hash.result().toHex().toStdString()};
+}
+
+// The SHA-256 of what fd holds from its start, read with pread so that
+// whoever else reads it keeps their place.
+std::string sha256Of(int fd, const std::string& name, WorkProgress* progress, std::uint64_t total) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::array<char, 64 * 1024> buffer;
+    std::uint64_t done = 0;
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw Failure("Cannot read " + name + ": " + std::strerror(errno) + ".");
+        if (got == 0)
+            break;
+        hash.addData(QByteArrayView(buffer.data(), qsizetype(got)));
+        done += std::uint64_t(got);
+        if (progress && !progress->advance(done, total))
+            throw Cancelled("Reading " + name + " was cancelled: nothing of it was added.");
+    }
+    return hash.result().toHex().toStdString();
 }
 
 } // namespace
@@ -243,15 +289,6 @@ bool isZipArchive(const fs::path& file) {
     return head == std::string("PK\3\4", 4) || head == std::string("PK\5\6", 4);
 }
 
-std::vector<ArchiveMember> listArchive(const fs::path& archive, const std::string& name) {
-    const Zip zip = openZip(archive, name);
-    try {
-        return membersOf(zip.get());
-    } catch (const Failure& failure) {
-        throw Failure("Cannot read " + name + ": " + failure.what() + ".");
-    }
-}
-
 std::vector<ArchiveMember> listArchiveBytes(std::string_view bytes) {
     const ZipLibrary& lib = zipLibrary();
     zip_error_t error;
@@ -269,7 +306,11 @@ std::vector<ArchiveMember> listArchiveBytes(std::string_view bytes) {
     }
     lib.errorFini(&error);
     const Zip zip(opened);
-    return membersOf(zip.get());
+    try {
+        return membersOf(zip.get());
+    } catch (const TooManyMembers&) {
+        throw Failure("too many members");
+    }
 }
 
 std::string whyNotUnpacked(const std::vector<ArchiveMember>& members) {
@@ -296,44 +337,107 @@ std::string whyNotUnpacked(const std::vector<ArchiveMember>& members) {
     return {};
 }
 
-void unpackArchive(const fs::path& archive, const std::string& name,
-                   const std::vector<ArchiveMember>& members, const fs::path& folder) {
-    const fs::path building = folder.parent_path() / ("." + folder.filename().string() + ".new-" +
-                                                      std::to_string(::getpid()));
+fs::path memberPlace(const fs::path& folder, const std::string& member) {
+    fs::path place = folder;
+    for (const std::string& part : partsOf(member))
+        place /= part;
+    return place;
+}
+
+ArchiveFile::ArchiveFile(const fs::path& path, const std::string& name, const struct stat& checked)
+    : name_(name) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0)
+        throw Failure("Cannot read " + name + ": " +
+                      (errno == ELOOP ? std::string("a link was put in its place while it was "
+                                                    "checked")
+                                      : std::string(std::strerror(errno))) +
+                      ".");
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != checked.st_dev ||
+        st.st_ino != checked.st_ino) {
+        ::close(fd_);
+        throw Refusal("Cannot read " + name +
+                      ": another file was put in its place while it was checked. Nothing of it "
+                      "was unpacked.");
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    size_ = std::uint64_t(st.st_size);
+}
+
+ArchiveFile::~ArchiveFile() {
+    ::close(fd_);
+}
+
+std::string ArchiveFile::sha256(WorkProgress& progress) const {
+    return sha256Of(fd_, name_, &progress, size_);
+}
+
+std::vector<ArchiveMember> ArchiveFile::list() const {
+    const Zip zip = openZip(fd_, name_);
+    try {
+        return membersOf(zip.get());
+    } catch (const TooManyMembers& many) {
+        throw Failure("Cannot add " + name_ + ": it holds " + std::to_string(many.count) +
+                      " members, and an archive of a mod may hold at most " +
+                      std::to_string(MaxMembers) + ". Nothing of it was unpacked.");
+    } catch (const Failure& failure) {
+        throw Failure("Cannot read " + name_ + ": " + failure.what() + ".");
+    }
+}
+
+void ArchiveFile::unpack(const std::vector<ArchiveMember>& members, const fs::path& folder,
+                         bool replace, WorkProgress& progress) const {
+    const fs::path building = besideUnpacked(folder, "new");
     std::error_code ec;
     fs::remove_all(building, ec); // ours, of an earlier try of this process
     if (::mkdir(building.c_str(), 0700) != 0)
-        throw Failure("Cannot unpack " + name + ": the folder " + building.string() +
+        throw Failure("Cannot unpack " + name_ + ": the folder " + building.string() +
                       " cannot be made: " + std::strerror(errno) + ".");
     try {
-        const Zip zip = openZip(archive, name);
+        const Zip zip = openZip(fd_, name_);
+        Unpacking unpacking{progress};
+        for (const ArchiveMember& member : members)
+            unpacking.total += member.folder ? 0 : member.size;
+        std::vector<UnpackedMember> unpacked;
         for (const ArchiveMember& member : members)
             if (!member.folder)
-                unpackMember(zip.get(), member, building, name);
+                unpacked.push_back(unpackMember(zip.get(), member, building, name_, unpacking));
+        createPrivateFile(building / UnpackedRecordName, unpackedRecordText(unpacked));
+        // A folder that does not hold what was unpacked is moved aside first.
+        const fs::path old = besideUnpacked(folder, "old");
+        fs::remove_all(old, ec);
+        if (replace && ::rename(folder.c_str(), old.c_str()) != 0 && errno != ENOENT)
+            throw Failure("Cannot unpack " + name_ + ": " + folder.string() +
+                          " cannot be replaced: " + std::strerror(errno) + ".");
         if (::rename(building.c_str(), folder.c_str()) != 0) {
             // Unpacked meanwhile by another start of the launcher: that one stays.
             if (errno != EEXIST && errno != ENOTEMPTY)
-                throw Failure("Cannot unpack " + name + ": " + std::strerror(errno) + ".");
+                throw Failure("Cannot unpack " + name_ + ": " + std::strerror(errno) + ".");
             fs::remove_all(building, ec);
         }
+        fs::remove_all(old, ec);
     } catch (...) {
         fs::remove_all(building, ec);
         throw;
     }
 }
 
+std::string descriptorSha256(int fd, const std::string& name, WorkProgress* progress) {
+    struct stat st {};
+    return sha256Of(fd, name, progress, ::fstat(fd, &st) == 0 ? std::uint64_t(st.st_size) : 0);
+}
+
 std::string fileSha256(const fs::path& file, const std::string& name) {
     const int fd = openRegularFile(file, name);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    std::array<char, 64 * 1024> buffer;
-    for (;;) {
-        const size_t got = readSome(fd, buffer.data(), buffer.size(), name);
-        if (got == 0)
-            break;
-        hash.addData(QByteArrayView(buffer.data(), qsizetype(got)));
+    try {
+        std::string hash = sha256Of(fd, name, nullptr, 0);
+        ::close(fd);
+        return hash;
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
-    ::close(fd);
-    return hash.result().toHex().toStdString();
 }
 
 } // namespace platform

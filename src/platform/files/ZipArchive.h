@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace platform {
+
+class WorkProgress;
 
 // A member of a zip archive, as the archive's listing gives it (libzip
 // reads it; nothing of it is trusted).
@@ -24,12 +27,14 @@ struct ArchiveMember {
 // an empty one).
 bool isZipArchive(const std::filesystem::path& file);
 
-// The listing of a zip archive; a failure that says why when the file is
-// no archive libzip can read. name is the archive as the player knows it.
-std::vector<ArchiveMember> listArchive(const std::filesystem::path& archive,
-                                       const std::string& name);
-// The same, for an archive's bytes (the fuzz target's way in).
+// The listing of an archive's bytes (the fuzz target's way in); a failure
+// when they are no archive libzip can read.
 std::vector<ArchiveMember> listArchiveBytes(std::string_view bytes);
+
+// The most members an archive may have, counted from its listing before
+// anything is read of them: a mod's archive has tens, and one of tens of
+// thousands is made to flood the disk and the program.
+inline constexpr std::uint64_t MaxMembers = 1000;
 
 // The most an archive may unpack to, and the most a large member may
 // unpack to for each byte it is packed in: beyond either, it is taken for
@@ -46,14 +51,54 @@ inline constexpr std::uint64_t RatioCheckedFrom = 1024 * 1024;
 // MaxUnpackedBytes in all, a large member packed beyond MaxPackingRatio.
 std::string whyNotUnpacked(const std::vector<ArchiveMember>& members);
 
-// Unpacks the members given into folder, which must not exist yet: into a
-// new folder beside it first, the player's alone, renamed into place once
-// every member is whole, so that a failure leaves nothing half-unpacked.
-// A member that unpacks to more than its listing said is a failure too.
-void unpackArchive(const std::filesystem::path& archive, const std::string& name,
-                   const std::vector<ArchiveMember>& members, const std::filesystem::path& folder);
+// Where a member is unpacked below folder: its parts, '\\' read as '/'
+// (see whyNotUnpacked for the names refused).
+std::filesystem::path memberPlace(const std::filesystem::path& folder, const std::string& member);
+
+// A zip archive opened once: what is hashed, listed and unpacked is the one
+// file that was open, whatever is put at its name meanwhile. The file is
+// opened without following a link at its name, and must be the file that
+// was checked (by its device and inode); anything else is a failure.
+class ArchiveFile {
+public:
+    ArchiveFile(const std::filesystem::path& path, const std::string& name,
+                const struct stat& checked);
+    ~ArchiveFile();
+    ArchiveFile(const ArchiveFile&) = delete;
+    ArchiveFile& operator=(const ArchiveFile&) = delete;
+
+    // The archive as the player knows it, and its size when opened.
+    const std::string& name() const { return name_; }
+    std::uint64_t size() const { return size_; }
+
+    // The SHA-256 of its bytes, in lower-case hexadecimal; progress is told
+    // of the bytes read, and a cancel is a Cancelled.
+    std::string sha256(WorkProgress& progress) const;
+
+    // Its listing; a failure that says why when it is no archive libzip can
+    // read, or holds more than MaxMembers.
+    std::vector<ArchiveMember> list() const;
+
+    // Unpacks the members given into folder: into a new folder beside it
+    // first, the player's alone, with a record of what it holds (see
+    // UnpackedFolder), renamed into place once every member is whole, so
+    // that a failure or a cancel leaves nothing half-unpacked. A folder
+    // already at folder is replaced when replace is true, and kept
+    // otherwise (unpacked meanwhile by another start of the launcher). A
+    // member that unpacks to more than its listing said is a failure too.
+    void unpack(const std::vector<ArchiveMember>& members, const std::filesystem::path& folder,
+                bool replace, WorkProgress& progress) const;
+
+private:
+    int fd_ = -1;
+    std::string name_;
+    std::uint64_t size_ = 0;
+};
 
 // The SHA-256 of a file's bytes, in lower-case hexadecimal.
 std::string fileSha256(const std::filesystem::path& file, const std::string& name);
+// The same for the file open at fd, from its start (its offset is kept),
+// progress told of the bytes read where given; a cancel is a Cancelled.
+std::string descriptorSha256(int fd, const std::string& name, WorkProgress* progress);
 
 } // namespace platform
