@@ -7,13 +7,16 @@
 #include "platform/engines/EngineWatch.h"
 #include "platform/files/FilePlace.h"
 #include "platform/files/PrivateFolder.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/TrustedPlace.h"
 
 #include <QProcess>
 #include <QStringList>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -45,6 +48,10 @@ void makeOwnFolder(const fs::path& folder, const std::string& what) {
 
 // Copies a file of the player's where nothing is yet; nothing to copy is
 // no copy. What is there already is kept as it is.
+// Copies an engine's settings where the copy is missing: only a file no
+// other user can change (the file, a link to it and every folder on the
+// way are the player's or root's), read from the file that was checked,
+// and copied with no wider permissions than it has.
 void copyWhereMissing(const LaunchPlan::Copy& copy, const std::string& commandLine) {
     std::error_code ec;
     // The engine's own file through any link of the player's to it; one
@@ -52,11 +59,55 @@ void copyWhereMissing(const LaunchPlan::Copy& copy, const std::string& commandLi
     if (fs::symlink_status(copy.to, ec).type() != fs::file_type::not_found ||
         fs::status(copy.from, ec).type() == fs::file_type::not_found)
         return;
+    auto theirs = [](const struct stat& st) { return st.st_uid != ::geteuid() && st.st_uid != 0; };
+    struct stat checked {
+    }, link{}, st{};
+    std::optional<OpenPlace> open = openToOtherUsers(copy.from, ::geteuid(), &checked);
+    if (!open && ::lstat(copy.from.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && theirs(link))
+        open = OpenPlace{copy.from, "the link belongs to " + userName(link.st_uid),
+                         "Keep a copy of your own in a folder of your own."};
+    if (open) {
+        const std::string owner = ::stat(copy.from.c_str(), &st) == 0 && theirs(st)
+                                      ? " It belongs to " + userName(st.st_uid) + "."
+                                      : std::string();
+        throw Failure(cannotStart(commandLine) + ": Own Settings starts from a copy of " +
+                      copy.from.string() +
+                      ", and Bolt Rig copies no settings that another user could change." + owner +
+                      " " + open->text() + " Nothing was started.");
+    }
     // An engine's settings: a few dozen kilobytes.
     constexpr size_t maxCopied = 4 * 1024 * 1024;
     try {
-        createNewFile(copy.to, copy.to.string(),
-                      readRegularFile(copy.from, copy.from.string(), maxCopied));
+        const fs::path file = fs::canonical(copy.from, ec);
+        const int fd =
+            ::open((ec ? copy.from : file).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_dev != checked.st_dev ||
+            st.st_ino != checked.st_ino) {
+            if (fd >= 0)
+                ::close(fd);
+            throw Failure("Cannot read " + copy.from.string() +
+                          ": another file was put in its place while it was checked.");
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        if (!S_ISREG(st.st_mode) || std::uint64_t(st.st_size) > maxCopied) {
+            ::close(fd);
+            throw Failure("Cannot read " + copy.from.string() +
+                          ": it is no file of an engine's settings (a regular file of at most " +
+                          std::to_string(maxCopied / 1024 / 1024) + " MiB).");
+        }
+        std::string content(size_t(st.st_size), '\0');
+        size_t got = 0;
+        while (got < content.size()) {
+            const size_t more =
+                readSome(fd, content.data() + got, content.size() - got, copy.from.string());
+            if (more == 0)
+                break;
+            got += more;
+        }
+        ::close(fd);
+        content.resize(got);
+        createNewFile(copy.to, copy.to.string(), content, st.st_mode & 0777);
     } catch (const Failure& failure) {
         throw Failure(cannotStart(commandLine) + ": " + failure.what());
     }

@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/engines/EngineData.h"
 #include "platform/files/FilePlace.h"
+#include "platform/files/TrustedPlace.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -88,12 +89,22 @@ void writeMenuEntry(const MenuEntry& entry) {
         throw Failure("Cannot add " + entry.name +
                       " to the menu: there is no data folder ($XDG_DATA_HOME or "
                       "~/.local/share) to keep the entry in.");
+    // The desktop runs what the entry says: it is written only where no
+    // other user could change it, or put theirs in its place.
+    auto refuseOpen = [&](const std::optional<OpenPlace>& open) {
+        if (open)
+            throw Refusal("Cannot add " + entry.name +
+                          " to the menu: the desktop would run what its entry says, and " +
+                          open->text());
+    };
+    refuseOpen(openToOtherUsers(place.parent_path()));
     // The applications folder, made as the desktop makes it, where missing.
     std::error_code ec;
     fs::create_directories(place.parent_path(), ec);
     if (ec)
         throw Failure("Cannot add " + entry.name + " to the menu: the folder " +
                       place.parent_path().string() + " cannot be made: " + ec.message() + ".");
+    refuseOpen(openToOtherUsersForWriting(place));
     try {
         replaceFile(place, place.string(), menuEntryText(entry));
     } catch (const Failure& failure) {

@@ -333,6 +333,11 @@ bool createNewFile(const fs::path& path, const std::string& name, std::string_vi
     return writeNewFile(path, name, content, newFileMode());
 }
 
+bool createNewFile(const fs::path& path, const std::string& name, std::string_view content,
+                   mode_t most) {
+    return writeNewFile(path, name, content, newFileMode() & most);
+}
+
 std::string openToOthers(const fs::path& folder) {
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0)

@@ -69,6 +69,10 @@ void createPrivateFile(const std::filesystem::path& path, std::string_view conte
 // changes nothing, when anything is there already (a file, a link).
 bool createNewFile(const std::filesystem::path& path, const std::string& name,
                    std::string_view content);
+// The same, with at most the permission bits of most (a copy keeps no wider
+// permissions than the file it copies).
+bool createNewFile(const std::filesystem::path& path, const std::string& name,
+                   std::string_view content, mode_t most);
 
 // Why a folder is not closed to other users, or empty when it is: it must
 // be a folder itself (not a link), belong to the player, and be writable
