@@ -551,7 +551,7 @@ void EnginesTest::aDemoSaysWhichFilesItNeeds() {
     // size limit, as a headless run can); the record beside the demo names
     // them with their hashes. Timed with the patch gone from Files, the
     // launch says what differs before anything starts; "Use the Demo's
-    // Files" puts it back, and the demo is timed.
+    // Files" loads it for that launch alone, and the demo is timed.
     if (!pathExists("/usr/games/chocolate-doom"))
         QSKIP("chocolate-doom is not installed");
     Program program;
@@ -613,11 +613,17 @@ void EnginesTest::aDemoSaysWhichFilesItNeeds() {
         if (button->text() == "Use the Demo's Files")
             use = qobject_cast<QPushButton*>(button);
     QVERIFY(use);
+    const std::string extrasBefore = readAll(program.drives.prefix() / "extras.ini");
     QTest::mouseClick(use, Qt::LeftButton);
-    QCOMPARE(program.state.extrasOf(GameId::Doom2).Files,
-             std::vector<std::string>({"C:\\MODS\\A.WAD", "C:\\MODS\\B.DEH"}));
     QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains(QRegularExpression("timed \\d+ gametics")),
                               qPrintable(running.output().right(1500)), 60000);
+    // The engine was given the patch, for this launch only: the Files stay
+    // as the player left them.
+    const QString arguments = running.output().section('\n', 0, 0);
+    QVERIFY2(arguments.contains("-deh") && arguments.contains("B.DEH"), qPrintable(arguments));
+    QCOMPARE(program.state.extrasOf(GameId::Doom2).Files,
+             std::vector<std::string>({"C:\\MODS\\A.WAD"}));
+    QCOMPARE(readAll(program.drives.prefix() / "extras.ini"), extrasBefore);
 }
 
 QTEST_MAIN(EnginesTest)

@@ -1,9 +1,12 @@
 #include "launch/DemoRecords.h"
 
 #include "launch/EngineTable.h"
+#include "launch/ExtraFiles.h"
+#include "launch/ModFiles.h"
 #include "launch/ResponseFile.h"
 #include "platform/Failure.h"
 #include "platform/LaunchPlan.h"
+#include "platform/WorkProgress.h"
 #include "platform/files/FilePlace.h"
 #include "platform/files/SectionFile.h"
 #include "platform/files/ZipArchive.h"
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -20,18 +24,6 @@ namespace {
 
 // A few dozen lines: anything larger is no record.
 constexpr size_t maxRecordSize = 64 * 1024;
-
-std::optional<RecordedFile> recorded(const std::string& path, const fs::path& host) {
-    std::error_code ec;
-    const auto size = fs::file_size(host, ec);
-    if (ec)
-        return std::nullopt;
-    try {
-        return RecordedFile{path, std::uint64_t(size), platform::fileSha256(host, path)};
-    } catch (const platform::Failure&) {
-        return std::nullopt;
-    }
-}
 
 std::uint64_t numberOf(const std::string& text) {
     if (text.empty() || text.size() > 19 ||
@@ -59,9 +51,49 @@ std::string namesOf(const DemoRecord& record) {
 
 } // namespace
 
+std::optional<RecordedFile> FileHashes::recorded(const std::string& path, const fs::path& host,
+                                                 std::optional<std::uint64_t> size) {
+    int fd = -1;
+    try {
+        fd = platform::openRegularFile(host, path);
+    } catch (const platform::Failure&) {
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || (size && std::uint64_t(st.st_size) != *size)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const std::int64_t changed = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const auto identity = std::make_pair(std::uint64_t(st.st_dev), std::uint64_t(st.st_ino));
+    if (const auto it = known_.find(identity); it != known_.end() &&
+                                               it->second.size == std::uint64_t(st.st_size) &&
+                                               it->second.changed == changed) {
+        ::close(fd);
+        return RecordedFile{path, it->second.size, it->second.sha256};
+    }
+    try {
+        const std::string sha = platform::descriptorSha256(fd, path, progress_);
+        ::close(fd);
+        known_[identity] = {std::uint64_t(st.st_size), changed, sha};
+        return RecordedFile{path, std::uint64_t(st.st_size), sha};
+    } catch (const platform::Cancelled&) {
+        ::close(fd);
+        throw;
+    } catch (const platform::Failure&) {
+        ::close(fd);
+        return std::nullopt;
+    }
+}
+
 std::optional<DemoRecord> recordOfLaunch(GameId game, const LaunchChoices& choices,
                                          const platform::LaunchPlan& plan, const AppState& state,
-                                         const platform::LaunchFacts& facts) {
+                                         const platform::LaunchFacts& facts, FileHashes* shared) {
+    FileHashes own;
+    FileHashes& hashes = shared ? *shared : own;
+    auto recorded = [&](const std::string& path, const fs::path& host) {
+        return hashes.recorded(path, host);
+    };
     DemoRecord record;
     const GameRow& row = gameRow(game);
     record.game = row.word;
@@ -168,7 +200,8 @@ std::optional<DemoRecord> recordBeside(const fs::path& demo, const platform::Lau
         else if (last && key.ends_with("sha256"))
             last->sha256 = value;
     }
-    if (record.game.empty() || record.iwad.path.empty())
+    if (record.game.empty() || record.iwad.path.empty() ||
+        record.files.size() + (record.wad ? 1 : 0) > maxRecordedFiles)
         return std::nullopt;
     return record;
 }
@@ -200,11 +233,19 @@ std::vector<std::string> demoDifferences(const DemoRecord& recorded, const DemoR
 }
 
 std::pair<std::string, std::vector<std::string>>
-recordedFilesThere(const DemoRecord& record, const platform::LaunchFacts& facts) {
+recordedFilesThere(const DemoRecord& record, const platform::LaunchFacts& facts,
+                   FileHashes* given) {
+    FileHashes own;
+    FileHashes& hashes = given ? *given : own;
     auto there = [&](const RecordedFile& file) {
         try {
-            const auto now = recorded(file.path, facts.hostPath(file.path));
+            const fs::path host = facts.hostPath(file.path);
+            if (!notAModFile(host, file.path).empty() || facts.othersCanChange(host))
+                return false;
+            const auto now = hashes.recorded(file.path, host, file.size);
             return now && *now == file;
+        } catch (const platform::Cancelled&) {
+            throw;
         } catch (const platform::Failure&) {
             return false;
         }

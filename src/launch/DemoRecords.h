@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace platform {
 class LaunchFacts;
 struct LaunchPlan;
+class WorkProgress;
 } // namespace platform
 
 // A demo plays back right only with the files it was recorded with. Beside
@@ -49,19 +51,46 @@ struct DemoRecord {
     std::vector<RecordedFile> files; // Files of Extras, in order
 };
 
+// The files of one launch's question read once each: by their identity
+// (device and inode), so that a file named many times is hashed once, and
+// a file whose size is not the one looked for is not read at all. Told of
+// the bytes read to progress, where given; a cancel is a Cancelled.
+class FileHashes {
+public:
+    explicit FileHashes(platform::WorkProgress* progress = nullptr) : progress_(progress) {}
+    // Where the bytes read from now on are told (the runner of the moment).
+    void tell(platform::WorkProgress* progress) { progress_ = progress; }
+    // The file at host as path names it, with its size and SHA-256;
+    // nothing when it cannot be read, or when size is given and the file's
+    // is another.
+    std::optional<RecordedFile> recorded(const std::string& path, const std::filesystem::path& host,
+                                         std::optional<std::uint64_t> size = {});
+
+private:
+    struct Known {
+        std::uint64_t size;
+        std::int64_t changed; // st_mtim, in nanoseconds
+        std::string sha256;
+    };
+    platform::WorkProgress* progress_;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, Known> known_;
+};
+
 // The record of what a planned launch loads: the IWAD the engine is given
 // (or a DOS game finds in its folder), the browsed WAD and Files of Extras,
 // each with its size and hash, the engine family and the level. Nothing
 // when its IWAD cannot be told.
 std::optional<DemoRecord> recordOfLaunch(GameId game, const LaunchChoices& choices,
                                          const platform::LaunchPlan& plan, const AppState& state,
-                                         const platform::LaunchFacts& facts);
+                                         const platform::LaunchFacts& facts,
+                                         FileHashes* hashes = nullptr);
 
 // The record's text, as written beside the demo.
 std::string demoRecordText(const DemoRecord& record, const std::string& demoName);
 
 // The record beside a demo (NAME.txt in its folder, any letter case), when
-// there is one of the player's that reads as one; nothing otherwise.
+// there is one of the player's that reads as one and names at most
+// maxRecordedFiles files; nothing otherwise.
 std::optional<DemoRecord> recordBeside(const std::filesystem::path& demo,
                                        const platform::LaunchFacts& facts);
 
@@ -70,10 +99,13 @@ std::optional<DemoRecord> recordBeside(const std::filesystem::path& demo,
 // when all are the same.
 std::vector<std::string> demoDifferences(const DemoRecord& recorded, const DemoRecord& now);
 
-// The files of a record that are there as they were recorded (the same
-// size and hash): the browsed WAD's path (or empty) and Files in order.
+// The files of a record that are there as they were recorded: each passes
+// what adding it to the Files would ask (a WAD, a patch or an archive; no
+// other user can change it) and has the size and hash recorded. The
+// browsed WAD's path (or empty) and Files in order.
 std::pair<std::string, std::vector<std::string>>
-recordedFilesThere(const DemoRecord& record, const platform::LaunchFacts& facts);
+recordedFilesThere(const DemoRecord& record, const platform::LaunchFacts& facts,
+                   FileHashes* hashes = nullptr);
 
 // The first bytes of a demo file, for demoHeaderText; empty when it
 // cannot be read.

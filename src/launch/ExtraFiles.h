@@ -42,3 +42,7 @@ std::string whyNoDosPath(const std::string& dosPath, const std::string& names);
 
 // The most files a DOS game loads on its one -file switch.
 inline constexpr size_t maxDosFiles = 20;
+
+// The most files a demo record may name (the browsed WAD and the Files in
+// Extras): far more than a mod loads; a record naming more is no record.
+inline constexpr size_t maxRecordedFiles = 1000;

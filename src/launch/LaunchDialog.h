@@ -10,6 +10,8 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,11 @@ class LaunchForms;
 struct GameRow;
 struct Preset;
 struct DemoRecord;
+class FileHashes;
 
 namespace platform {
 class Host;
+class WorkProgress;
 struct LaunchPlan;
 } // namespace platform
 
@@ -109,7 +113,16 @@ private:
     void askToStartFirst(const platform::LaunchPlan& plan);
     // Says what differs between a demo played back and what it was
     // recorded with; "Use the Demo's Files" loads those and launches.
-    void askAboutDemo(const DemoRecord& recorded, const std::vector<std::string>& differences);
+    // The files are read again from hashes, which knows those read already.
+    void askAboutDemo(const DemoRecord& recorded, const std::vector<std::string>& differences,
+                      std::shared_ptr<FileHashes> hashes);
+    // What this launch plays: the dialog's choices and the program state,
+    // with the files a demo was recorded with in place of the browsed WAD
+    // and the Files while "Use the Demo's Files" is carried out.
+    std::pair<LaunchChoices, AppState> played() const;
+    // Runs work that reads files off the GUI thread, with a progress dialog.
+    void readFiles(const std::string& what,
+                   const std::function<void(platform::WorkProgress&)>& work);
     // Asks whether to start a normal game when Game Type is empty; "Start
     // Normal Game" picks Normal and launches, Cancel leaves all as it was.
     void askToStartNormal();
@@ -135,6 +148,9 @@ private:
     bool connectionPending_ = false; // stepped to Modem or Serial Link
     bool recordOverAsked_ = false;   // the player said to record over a demo
     bool demoChecked_ = false;       // a demo's files were told and taken
+    // The files a demo was recorded with (the browsed WAD, the Files), for
+    // the launch that "Use the Demo's Files" carries out, and for it alone.
+    std::optional<std::pair<std::string, std::vector<std::string>>> demoFiles_;
     QPushButton* browse_;
     QPushButton* launch_;
     QPushButton* goBack_;

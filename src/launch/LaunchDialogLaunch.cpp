@@ -16,8 +16,10 @@
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/LaunchPlan.h"
+#include "platform/WorkProgress.h"
 #include "platform/engines/EngineWatch.h"
 #include "platform/widgets/FailureMessage.h"
+#include "platform/widgets/WorkDialog.h"
 #include "state/GameTable.h"
 
 #include <QComboBox>
@@ -26,6 +28,20 @@
 #include <QPushButton>
 
 #include <utility>
+
+std::pair<LaunchChoices, AppState> LaunchDialog::played() const {
+    std::pair<LaunchChoices, AppState> played{choices(), state_};
+    if (demoFiles_) {
+        played.second.WadArg = demoFiles_->first;
+        played.first.extras.Files = demoFiles_->second;
+    }
+    return played;
+}
+
+void LaunchDialog::readFiles(const std::string& what,
+                             const std::function<void(platform::WorkProgress&)>& work) {
+    platform::runWork(platform::workInDialog(this), what, work);
+}
 
 void LaunchDialog::play() {
     // Whatever asks or refuses is said over the dialog, shown for it.
@@ -52,28 +68,44 @@ void LaunchDialog::launch() {
         askToStartNormal();
         return;
     }
+    const auto [chosen, state] = played();
     platform::LaunchPlan plan;
+    // The files a demo is recorded with, or was, are read off the GUI thread.
+    auto hashes = std::make_shared<FileHashes>();
+    std::optional<DemoRecord> recorded, now;
     try {
-        plan = planLaunch(game_, choices(), state_, host_);
+        plan = planLaunch(game_, chosen, state, host_);
+        // A recording keeps, beside the demo, what it is recorded with.
+        if (chosen.extras.Demo == DemoUse::Record && plan.demoRecord)
+            readFiles("Reading the files the demo is recorded with",
+                      [&](platform::WorkProgress& progress) {
+                          hashes->tell(&progress);
+                          if (const auto record =
+                                  recordOfLaunch(game_, chosen, plan, state, host_, hashes.get()))
+                              plan.demoRecord->content =
+                                  demoRecordText(*record, chosen.extras.DemoName);
+                      });
+        if (playsDemoBack(chosen) && !demoChecked_)
+            recorded = recordBeside(plan.demoPlayed, host_);
+        if (recorded)
+            readFiles("Reading the files the demo was recorded with",
+                      [&](platform::WorkProgress& progress) {
+                          hashes->tell(&progress);
+                          now = recordOfLaunch(game_, chosen, plan, state, host_, hashes.get());
+                      });
     } catch (const platform::Failure& failure) {
         // Nothing is written or started; the dialog stays, with its choices.
         platform::showFailure(this, failure.what());
         return;
     }
-    const LaunchChoices chosen = choices();
-    // A recording keeps, beside the demo, what it is recorded with.
-    if (chosen.extras.Demo == DemoUse::Record && plan.demoRecord)
-        if (const auto record = recordOfLaunch(game_, chosen, plan, state_, host_))
-            plan.demoRecord->content = demoRecordText(*record, chosen.extras.DemoName);
+    hashes->tell(nullptr);
     // A demo played back with other files than it was recorded with (or
     // another engine) is said first.
-    if (playsDemoBack(chosen) && !demoChecked_)
-        if (const auto recorded = recordBeside(plan.demoPlayed, host_))
-            if (const auto now = recordOfLaunch(game_, chosen, plan, state_, host_))
-                if (const auto differ = demoDifferences(*recorded, *now); !differ.empty()) {
-                    askAboutDemo(*recorded, differ);
-                    return;
-                }
+    if (recorded && now)
+        if (const auto differ = demoDifferences(*recorded, *now); !differ.empty()) {
+            askAboutDemo(*recorded, differ, hashes);
+            return;
+        }
     // A recording over a demo that is there asks first.
     const auto recordedOver =
         chosen.extras.Demo == DemoUse::Record && !recordOverAsked_
@@ -107,33 +139,35 @@ void LaunchDialog::launch() {
 }
 
 void LaunchDialog::askAboutDemo(const DemoRecord& recorded,
-                                const std::vector<std::string>& differences) {
+                                const std::vector<std::string>& differences,
+                                std::shared_ptr<FileHashes> hashes) {
     std::string text =
         "The demo " + state_.extrasOf(game_).DemoName + " may not play back as it was recorded:\n";
     for (const std::string& line : differences)
         text += "\n" + line;
-    text += "\n\n\"Use the Demo's Files\" loads the files it was recorded with, where they are "
-            "here as they were, and plays it; Cancel leaves the launch as it is.";
+    text += "\n\n\"Use the Demo's Files\" plays it with the files it was recorded with, where "
+            "they are here as they were, for this launch only: the Files in Extras and the "
+            "browsed WAD stay as they are. Cancel starts nothing and leaves the launch as it is.";
     QMessageBox* box = platform::messageBox(QMessageBox::Question, text, QMessageBox::Cancel, this);
     box->setObjectName(QStringLiteral("demoDiffers"));
     QPushButton* use =
         box->addButton(QStringLiteral("Use the Demo's Files"), QMessageBox::AcceptRole);
     box->setDefaultButton(use);
     connect(box, &QMessageBox::buttonClicked, this,
-            [this, use, recorded](QAbstractButton* clicked) {
+            [this, use, recorded, hashes](QAbstractButton* clicked) {
                 if (clicked != use)
                     return;
                 platform::guarded(this, [&] {
-                    const auto [wad, files] = recordedFilesThere(recorded, host_);
-                    state_.WadArg = wad;
-                    state_.extrasOf(game_).Files = files;
-                    writeExtras(game_, state_, host_);
-                    showExtrasInForce();
-                    if (ExtrasDialog* extras = forms_.extras(game_).get())
-                        extras->load();
+                    readFiles("Reading the files the demo was recorded with",
+                              [&](platform::WorkProgress& progress) {
+                                  hashes->tell(&progress);
+                                  demoFiles_ = recordedFilesThere(recorded, host_, hashes.get());
+                              });
+                    hashes->tell(nullptr);
                     demoChecked_ = true;
                     launch();
                     demoChecked_ = false;
+                    demoFiles_.reset();
                 });
             });
     box->open();
