@@ -134,6 +134,10 @@ void DemoRecordsTest::whatDiffersIsSaid_data() {
         << "file" << QStringList{"recorded with A.WAD, B.DEH; this launch loads A.WAD"};
     QTest::newRow("the files in another order")
         << "order" << QStringList{"recorded with A.WAD, B.DEH; this launch loads B.DEH, A.WAD"};
+    QTest::newRow("300 files, one that would turn its line around")
+        << "many"
+        << QStringList{"recorded with A.WAD, B.DEH, MAPinfo_hex.WAD, M3.WAD, M4.WAD, M5.WAD, "
+                       "M6.WAD, M7.WAD and 292 more; this launch loads A.WAD, B.DEH"};
     QTest::newRow("another engine, another level")
         << "engine"
         << QStringList{"recorded with Crispy Doom; this launch starts Woof! at compatibility mbf"};
@@ -157,7 +161,11 @@ void DemoRecordsTest::whatDiffersIsSaid() {
         now.files.pop_back();
     else if (change == "order")
         std::swap(now.files[0], now.files[1]);
-    else if (change == "engine") {
+    else if (change == "many") {
+        recorded.files.push_back({"C:\\MODS\\MAP\u202Einfo_hex.WAD", 30, std::string(64, 'f')});
+        for (int i = 3; i < 300; ++i)
+            recorded.files.push_back({"C:\\MODS\\M" + std::to_string(i) + ".WAD", 30, ""});
+    } else if (change == "engine") {
         now.engine = "Woof!";
         now.compatibility = "mbf";
     }

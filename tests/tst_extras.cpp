@@ -111,6 +111,7 @@ private slots:
     void theRulesOfPlayByKeyboard();
     void hexenHasClasses();
     void aDemoIsRecordedPlayedAndForgotten();
+    void aDemosRecordIsDescribedInALine();
     void savedGamesAreFoundWhereEachEngineKeepsThem_data();
     void savedGamesAreFoundWhereEachEngineKeepsThem();
     void lastLaunchKeepsWhatWasPickedSinceTheDialogOpened();
@@ -560,6 +561,43 @@ void ExtrasTest::aDemoIsRecordedPlayedAndForgotten() {
     QVERIFY2(failureMessage()->text().contains("There is no demo GONE of Doom"),
              qPrintable(failureMessage()->text()));
     QCOMPARE(program.host.programsStarted(), started + 1);
+}
+
+void ExtrasTest::aDemosRecordIsDescribedInALine() {
+    // A record naming 900 files, one with a right-to-left override and one
+    // with a control character: the description under the Demo rows names
+    // the first few in their direction, the rest counted and in its
+    // tooltip, and Extras stays on the screen.
+    Program program;
+    program.drives.put("GAMES/DOOM/RUN.LMP", "demo");
+    std::string record = "[demo]\r\ngame=doom\r\niwad=doom.wad\r\niwadsize=4\r\n"
+                         "engine=Evil\u202E Doom\r\n";
+    for (int i = 0; i < 900; ++i)
+        record += "file=C:\\M\\" +
+                  std::string(i == 0   ? "MAP\u202Einfo_hex.WAD"
+                              : i == 1 ? "TAB\x01.WAD"
+                                       : "F" + std::to_string(i) + ".WAD") +
+                  "\r\nfilesize=4\r\nfilesha256=0\r\n";
+    program.drives.put("GAMES/DOOM/RUN.txt", record);
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    pick(extras->findChild<QComboBox*>(ui::extras::Demo), "Time It");
+    type(extras->findChild<QComboBox*>(ui::extras::DemoName), "RUN");
+    auto* info = extras->findChild<QLabel*>(ui::extras::DemoInfo);
+    QTRY_VERIFY(info->text().contains("Recorded with"));
+    const QString text = info->text();
+    QVERIFY2(!text.contains(QChar(0x202E)) &&
+                 text.contains("Recorded with Evil Doom: doom.wad + MAPinfo_hex.WAD + "
+                               "TAB\\x01.WAD + F2.WAD and 897 more."),
+             qPrintable(text));
+    QVERIFY2(info->toolTip().contains("F899.WAD") && !info->toolTip().contains(QChar(0x202E)),
+             qPrintable(info->toolTip().left(300)));
+    const QRect screen = extras->screen()->availableGeometry();
+    QVERIFY2(extras->frameGeometry().height() <= screen.height(),
+             qPrintable(QString::number(extras->frameGeometry().height())));
+    QVERIFY(info->height() < 6 * info->fontMetrics().height());
 }
 
 void ExtrasTest::savedGamesAreFoundWhereEachEngineKeepsThem_data() {

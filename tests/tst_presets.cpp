@@ -180,6 +180,7 @@ private slots:
     void playTellsWhatHasGone();
     void theMenuEntryPlaysThePreset();
     void anUnknownNameIsTold();
+    void aNameKeepsTheDirectionOfItsLine();
     void printPlanOfAPreset();
 };
 
@@ -511,6 +512,31 @@ void PresetsTest::playLaunchesWithNoDialog() {
              qPrintable(arguments.join(' ')));
     QVERIFY(arguments.join(' ').contains("-warp 2 4 -skill 4"));
     QVERIFY(arguments.contains("-savedir"));
+}
+
+void PresetsTest::aNameKeepsTheDirectionOfItsLine() {
+    // A right-to-left override in a preset's name turns nothing else of
+    // the line it is shown in around: the Game menu's entry, the launch
+    // dialog's line of what is in force. The name itself stays as kept.
+    Program program;
+    const std::string name = "Evil\u202E.daw";
+    Preset preset = everyField(name);
+    preset.game = GameId::Doom;
+    preset.boxes = {"Normal", "", "", "", "", ""};
+    preset.wad.clear();
+    preset.extras = GameExtras();
+    savePreset(preset, program.host);
+    program.start();
+    QAction* entry = program.window->findChild<QAction*>(QStringLiteral("mnuPreset"));
+    QVERIFY(entry);
+    QCOMPARE(entry->text(), QStringLiteral("Doom: Evil.daw"));
+    QVERIFY(program.window->openPreset(name, false));
+    LaunchDialog* d = program.dialog(GameId::Doom);
+    QTRY_VERIFY(d && d->isVisible());
+    const QString inForce = d->findChild<QLabel*>(ui::launch::ExtrasInForce)->text();
+    QVERIFY2(inForce.contains("preset Evil.daw") && !inForce.contains(QChar(0x202E)),
+             qPrintable(inForce));
+    QCOMPARE(program.state.extrasOf(GameId::Doom).Preset, name);
 }
 
 void PresetsTest::playTellsWhatHasGone() {

@@ -82,6 +82,13 @@ void WarpListTest::theWarpBoxListsTheLoadedMaps_data() {
         << QStringList{"BLACKTWR.WAD:MAP25,UMAPINFO=map MAP25 { levelname = \"The Black Tower\" "
                        "next = \"MAP26\" }"}
         << "" << QStringList{"25  The Black Tower  (BLACKTWR.WAD)= -warp 25"} << 32 << " -warp 25";
+    // A right-to-left override in a title or a file name turns nothing of
+    // the entry around: the controls are not shown.
+    QTest::newRow("a title and a file name with U+202E")
+        << doom2 << QStringList()
+        << QStringList{"MAP\u202Einfo_hex.WAD:MAP25,UMAPINFO=map MAP25 { levelname = "
+                       "\"Evil\u202E Tower\" }"}
+        << "" << QStringList{"25  Evil Tower  (MAPinfo_hex.WAD)= -warp 25"} << 32 << " -warp 25";
     QTest::newRow("the IWAD's own maps, where it can be read")
         << doom2 << QStringList{"MAP01", "MAP02", "MAP03"} << QStringList{"A.WAD:MAP02"} << ""
         << QStringList{"1   Entryway= -warp 1", "2  (A.WAD)= -warp 2", "3   The Gauntlet= -warp 3"}

@@ -5,6 +5,7 @@
 #include "launch/Presets.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
+#include "platform/ShownText.h"
 #include "platform/desktop/WindowFrame.h"
 #include "platform/widgets/DroppedFiles.h"
 #include "platform/widgets/FailureMessage.h"
@@ -113,7 +114,7 @@ void MainWindow::showPresets() {
             if (preset.game != id)
                 continue;
             const QString text = QString::fromLatin1(gameRow(id).name) + QStringLiteral(": ") +
-                                 QString::fromStdString(preset.name);
+                                 QString::fromStdString(platform::shownInLine(preset.name));
             auto* action = new QAction(QString(text).replace('&', QStringLiteral("&&")), gameMenu_);
             action->setObjectName(QStringLiteral("mnuPreset"));
             gameMenu_->insertAction(next, action);

@@ -6,6 +6,7 @@
 #include "launch/ResponseFile.h"
 #include "platform/Failure.h"
 #include "platform/LaunchPlan.h"
+#include "platform/ShownText.h"
 #include "platform/WorkProgress.h"
 #include "platform/files/FilePlace.h"
 #include "platform/files/SectionFile.h"
@@ -37,16 +38,23 @@ std::string shortName(const std::string& path) {
     return path.substr(path.find_last_of("\\/") + 1);
 }
 
+// The files a record names, for a question that must fit on the screen:
+// the first few by name, in their direction, the rest counted.
 std::string namesOf(const DemoRecord& record) {
-    std::string text;
-    auto add = [&](const RecordedFile& file) {
-        text += (text.empty() ? "" : ", ") + shortName(file.path);
-    };
+    constexpr size_t named = 8;
+    std::vector<std::string> names;
     if (record.wad)
-        add(*record.wad);
+        names.push_back(shortName(record.wad->path));
     for (const RecordedFile& file : record.files)
-        add(file);
-    return text.empty() ? std::string("no file beside the IWAD") : text;
+        names.push_back(shortName(file.path));
+    if (names.empty())
+        return "no file beside the IWAD";
+    std::string text;
+    for (size_t i = 0; i < names.size() && i < named; ++i)
+        text += (i ? ", " : "") + platform::shownInLine(names[i]);
+    if (names.size() > named)
+        text += " and " + std::to_string(names.size() - named) + " more";
+    return text;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "launch/SavesAndDemos.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
+#include "platform/ShownText.h"
 #include "platform/files/SectionFile.h"
 #include "platform/files/ZipArchive.h"
 #include "platform/widgets/DroppedFiles.h"
@@ -32,7 +33,7 @@
 
 QString extrasFileText(const std::string& dosPath, platform::Host::ListedFile::State state) {
     using State = platform::Host::ListedFile::State;
-    const QString path = platform::shown(dosPath);
+    const QString path = QString::fromStdString(platform::shownInLine(dosPath));
     switch (state) {
     case State::There:
         return path;
@@ -45,6 +46,39 @@ QString extrasFileText(const std::string& dosPath, platform::Host::ListedFile::S
     }
     return path;
 }
+
+namespace {
+
+// What a demo's record names, as the description under the Demo rows says
+// it in a line or two (the engine, the IWAD and the first few files, the
+// rest counted), and whole for its tooltip; each name as it is shown in a
+// line of the program's own.
+struct RecordNames {
+    std::string shown, whole;
+};
+
+RecordNames recordNames(const DemoRecord& record) {
+    constexpr size_t namesShown = 4;
+    std::vector<std::string> names{record.iwad.path};
+    auto fileName = [](const std::string& path) { return path.substr(path.rfind('\\') + 1); };
+    if (record.wad)
+        names.push_back(fileName(record.wad->path));
+    for (const RecordedFile& file : record.files)
+        names.push_back(fileName(file.path));
+    RecordNames said{platform::shownInLine(record.engine) + ": ",
+                     platform::shownInLine(record.engine) + ": "};
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string name = (i ? " + " : "") + platform::shownInLine(names[i]);
+        said.whole += name;
+        if (i < namesShown)
+            said.shown += name;
+    }
+    if (names.size() > namesShown)
+        said.shown += " and " + std::to_string(names.size() - namesShown) + " more";
+    return said;
+}
+
+} // namespace
 
 void ExtrasDialog::showSavedGames() {
     const int picked = state_.extrasOf(game_).SavedGame;
@@ -84,7 +118,7 @@ void ExtrasDialog::showDemo() {
 
 void ExtrasDialog::showDemoInfo() {
     const GameExtras& extras = state_.extrasOf(game_);
-    QString text;
+    QString text, tip;
     if (extras.Demo == DemoUse::Record && demoNameProblem(extras.DemoName).empty()) {
         text = QStringLiteral("%1.txt beside the demo will say what it is recorded with.")
                    .arg(QString::fromStdString(extras.DemoName));
@@ -98,14 +132,9 @@ void ExtrasDialog::showDemoInfo() {
                 text = QString::fromStdString(holds.empty() ? "A demo Bolt Rig cannot read."
                                                             : holds + ".");
                 if (const auto record = recordBeside(*demo, host_)) {
-                    std::string files = record->iwad.path;
-                    if (record->wad)
-                        files +=
-                            " + " + record->wad->path.substr(record->wad->path.rfind('\\') + 1);
-                    for (const RecordedFile& file : record->files)
-                        files += " + " + file.path.substr(file.path.rfind('\\') + 1);
-                    text += QString::fromStdString(" Recorded with " + record->engine + ": " +
-                                                   files + ".");
+                    const RecordNames names = recordNames(*record);
+                    text += QString::fromStdString(" Recorded with " + names.shown + ".");
+                    tip = QString::fromStdString("Recorded with " + names.whole + ".");
                 } else {
                     text += QStringLiteral(" No record says what it was recorded with.");
                 }
@@ -116,6 +145,7 @@ void ExtrasDialog::showDemoInfo() {
         }
     }
     demoInfo_->setText(text);
+    demoInfo_->setToolTip(tip);
     demoInfo_->setVisible(!text.isEmpty());
 }
 

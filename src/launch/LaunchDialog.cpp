@@ -15,6 +15,7 @@
 #include "launch/WadBrowser.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
+#include "platform/ShownText.h"
 #include "platform/desktop/WindowFrame.h"
 #include "platform/widgets/DroppedFiles.h"
 #include "platform/widgets/FailureMessage.h"
@@ -204,7 +205,7 @@ void LaunchDialog::showWarps(const std::vector<std::string>& files) {
 void LaunchDialog::showExtrasInForce() {
     QStringList parts;
     if (const std::string& path = state_.WadArg; !path.empty())
-        parts << QString::fromStdString(path.substr(path.rfind('\\') + 1));
+        parts << QString::fromStdString(platform::shownInLine(path.substr(path.rfind('\\') + 1)));
     const LaunchChoices now = choices();
     showWarps(now.extras.Files);
     const size_t files = now.extras.Files.size();
@@ -212,7 +213,8 @@ void LaunchDialog::showExtrasInForce() {
         parts << (files == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(files));
     QStringList words;
     if (const std::string& preset = state_.extrasOf(game_).Preset; !preset.empty())
-        words << QStringLiteral("preset %1").arg(QString::fromStdString(preset));
+        words << QStringLiteral("preset %1")
+                     .arg(QString::fromStdString(platform::shownInLine(preset)));
     if (!parts.isEmpty())
         words << parts.join(QStringLiteral(" + "));
     const NetworkSide side = networkSide();

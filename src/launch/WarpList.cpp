@@ -1,5 +1,7 @@
 #include "launch/WarpList.h"
 
+#include "platform/ShownText.h"
+
 #include "launch/ExtraFiles.h"
 #include "launch/MapInfo.h"
 #include "launch/OptionTables.h"
@@ -162,13 +164,15 @@ std::string entryText(const GameRow& row, const std::map<MapKey, SeedMap>& seed,
     if (map.file.empty() && !row.warpsByMapInfo && own != seed.end() &&
         title == own->second.title && !title.empty())
         return own->second.text;
+    // A title or a file name cannot turn the rest of the entry around.
     std::string text = idText(row, key, warp);
     if (!title.empty())
-        text += (row.warpRule == WarpRule::EpisodeMap ? "    " : "") + title;
+        text += (row.warpRule == WarpRule::EpisodeMap ? "    " : "") +
+                platform::withoutBidiControls(title);
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     if (!map.file.empty())
-        text += "  (" + map.file + ")";
+        text += "  (" + platform::withoutBidiControls(map.file) + ")";
     return text;
 }
 
