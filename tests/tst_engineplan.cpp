@@ -8,6 +8,7 @@
 #include "launch/Presets.h"
 #include "support/FakeFacts.h"
 
+#include <QProcess>
 #include <QtTest>
 
 using namespace fake;
@@ -255,6 +256,27 @@ void EnginePlanTest::thePlanIsShownAndCopiedAsItStarts() {
              command.c_str());
     QVERIFY(command.ends_with("'-nosound'"));
     QCOMPARE(platform::shellCommand(LaunchPlan{}), std::string());
+
+    // A name that is no UTF-8 is written so that the clipboard keeps it
+    // (plain ASCII) and sh gets its bytes back, quote, percent and backslash
+    // included: run for real, printf prints each word as sh passed it.
+    LaunchPlan printing;
+    printing.start = LaunchPlan::Start::Program;
+    printing.folder = "/";
+    printing.program = "printf";
+    const std::string bad = "\xff\xfe"
+                            "bad 'it' 100% a\\b.wad";
+    printing.arguments = {"[%s]", bad, "caf\xc3\xa9.wad"};
+    const std::string copied = platform::shellCommand(printing);
+    QVERIFY2(copied.find("\"$(printf '\\377\\376bad \\047it\\047 100\\045 a\\134b.wad')\"") !=
+                 std::string::npos,
+             copied.c_str());
+    QVERIFY2(copied.find("'caf\xc3\xa9.wad'") != std::string::npos, copied.c_str());
+    QCOMPARE(QString::fromStdString(copied).toStdString(), copied);
+    QProcess sh;
+    sh.start("sh", {"-c", QString::fromStdString(copied)});
+    QVERIFY(sh.waitForFinished(10000));
+    QCOMPARE(sh.readAllStandardOutput().toStdString(), "[" + bad + "][caf\xc3\xa9.wad]");
 }
 
 void EnginePlanTest::aPresetKeepsItsSavesAndSettingsApart_data() {

@@ -68,6 +68,7 @@ class RunningCopyTest : public QObject {
     Q_OBJECT
 private slots:
     void aSecondStartHandsItsGameToTheFirst();
+    void aStartWithMoreFilesThanARequestHoldsSaysSo();
     void aKilledCopyDoesNotStopTheNextStart();
     void prefixesOfTheirOwnRunSideBySide();
     void slowAndSilentStartsHoldUpNoOne();
@@ -102,6 +103,35 @@ void RunningCopyTest::aSecondStartHandsItsGameToTheFirst() {
     QVERIFY(plain->waitForFinished(10000));
     QCOMPARE(plain->exitCode(), 0);
     QCOMPARE(first->state(), QProcess::Running);
+    stop(*first);
+}
+
+void RunningCopyTest::aStartWithMoreFilesThanARequestHoldsSaysSo() {
+    // 2,000 files of a long folder's: more than one request holds. The
+    // start says so, and the copy that runs is not told it is silent.
+    Prefix prefix;
+    const auto first = prefix.start({});
+    QVERIFY(first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(pathExists(prefix.socket()), 10000);
+    QStringList files;
+    for (int i = 0; i < 2000; ++i)
+        files << QStringLiteral("/home/player/a folder of mods with a long name/mod%1.wad").arg(i);
+    const auto second = prefix.start(QStringList{"--game", "doom"} + files);
+    QVERIFY(second->waitForFinished(10000));
+    QCOMPARE(second->exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(second->readAllStandardError());
+    QVERIFY2(said.contains("Bolt Rig is running already, and a start hands it 64 KiB of file "
+                           "names at most: the 2000 files named are more.") &&
+                 !said.contains("does not answer"),
+             qPrintable(said));
+    // The copy that runs took nothing and runs on; a request that fits is
+    // taken as before.
+    QVERIFY(!prefix.opened("A"));
+    QCOMPARE(first->state(), QProcess::Running);
+    const auto fitting = prefix.start({"--game", "doom"});
+    QVERIFY(fitting->waitForFinished(10000));
+    QCOMPARE(fitting->exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(prefix.opened("A"), 10000);
     stop(*first);
 }
 

@@ -95,6 +95,14 @@ std::optional<int> claimRunningCopy(std::unique_ptr<platform::RunningCopy>& copy
         case platform::RunningCopy::Outcome::Unanswered:
             std::fputs("boltrig: Bolt Rig is running already, but does not answer.\n", stderr);
             return 1;
+        case platform::RunningCopy::Outcome::TooLong:
+            std::fprintf(stderr,
+                         "boltrig: Bolt Rig is running already, and a start hands it %zu KiB of "
+                         "file names at most: the %lld files named are more. Name fewer at a "
+                         "time, or add them with Add... in Extras.\n",
+                         platform::RunningCopy::maxRequest / 1024,
+                         static_cast<long long>(options.files.size()));
+            return 1;
         case platform::RunningCopy::Outcome::First:
         case platform::RunningCopy::Outcome::Alone:
             break;

@@ -236,7 +236,9 @@ std::string planText(const LaunchPlan& plan);
 
 // A POSIX shell command that starts what the plan starts, as it starts it,
 // for a player to copy: each word in single quotes (a ' written '\''), so
-// that no character of a path changes what runs: cd to the folder, the
+// that no character of a path changes what runs, and a word that is no
+// UTF-8 as printf's octal escapes ("$(printf '\377\376bad.wad')"), so that
+// its bytes survive the clipboard: cd to the folder, the
 // response file written for a DOS game, DOSBox's configuration written to
 // a new file of mktemp's, then the program with its arguments. Empty for a
 // plan that starts nothing.

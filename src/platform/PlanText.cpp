@@ -5,6 +5,11 @@
 
 #include "platform/Failure.h"
 
+#include <QByteArray>
+#include <QString>
+
+#include <cstdio>
+
 namespace fs = std::filesystem;
 
 namespace platform {
@@ -47,6 +52,23 @@ namespace {
 
 // A word for a POSIX shell: in single quotes, a ' as '\''.
 std::string shellWord(std::string_view word) {
+    // A name that is no UTF-8 would not survive the clipboard's text: its
+    // bytes are written out for printf, which gives them back to the shell.
+    const QByteArray bytes(word.data(), qsizetype(word.size()));
+    if (QString::fromUtf8(bytes).toUtf8() != bytes) {
+        std::string format;
+        for (const char c : word) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x20 && byte < 0x7F && c != '\'' && c != '\\' && c != '%') {
+                format += c;
+            } else {
+                char octal[8];
+                std::snprintf(octal, sizeof octal, "\\%03o", unsigned(byte));
+                format += octal;
+            }
+        }
+        return "\"$(printf '" + format + "')\"";
+    }
     std::string out = "'";
     for (const char c : word)
         out += c == '\'' ? std::string("'\\''") : std::string(1, c);

@@ -21,9 +21,7 @@ namespace platform {
 namespace {
 
 constexpr int answerMs = 10000;
-// A request names a game and the files handed to it, each percent-encoded:
-// a few dozen paths fit, and nothing longer is read.
-constexpr size_t maxRequest = 64 * 1024;
+constexpr size_t maxRequest = RunningCopy::maxRequest;
 // Later starts being heard at once; more are turned away until one is done.
 constexpr size_t maxPending = 16;
 
@@ -130,6 +128,11 @@ RunningCopy::Outcome RunningCopy::claim(const QByteArray& request) {
     if (running < 0)
         return Outcome::Alone;
     if (::connect(running, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        // More than the copy that runs reads: said, not sent to be dropped.
+        if (size_t(request.size()) + 1 > maxRequest) {
+            ::close(running);
+            return Outcome::TooLong;
+        }
         const bool sent = writeAll(running, request + "\n");
         const QByteArray reply = sent ? readLine(running, answerMs) : QByteArray();
         ::close(running);

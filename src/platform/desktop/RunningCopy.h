@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 
@@ -23,12 +24,18 @@ public:
     enum class Outcome {
         HandedOver, // a running copy took the request: this start ends
         Unanswered, // a copy runs but did not answer
+        TooLong,    // a copy runs, and the request is longer than it reads
         First,      // no copy runs: this one does, and takes later requests
         Alone       // the socket cannot be used: this copy runs on its own
     };
     // Hands request to the copy that runs, or else becomes the one that
     // later starts hand theirs to.
     Outcome claim(const QByteArray& request);
+
+    // The longest request a running copy reads, its line feed included: a
+    // request names a game and the files handed to it, each
+    // percent-encoded, so a few hundred paths fit.
+    static constexpr std::size_t maxRequest = 64 * 1024;
 
     // A request is read without holding up the program: each later start
     // has this long in all to send its line, or it is dropped.
