@@ -11,6 +11,7 @@
 #include "platform/files/ZipArchive.h"
 #include "support/Archives.h"
 #include "support/Drops.h"
+#include "support/FileTree.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 #include "support/Wads.h"
@@ -51,16 +52,6 @@ struct Program : ProgramUnderTest {
     }
     std::vector<std::string>& files(GameId game) { return state.extrasOf(game).Files; }
 };
-
-// Everything below a folder, as paths relative to it.
-QStringList below(const fs::path& folder) {
-    QStringList found;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        found << QString::fromStdString(fs::relative(it->path(), folder).string());
-    found.sort();
-    return found;
-}
 
 // What the Files of a game hold, by file name.
 QStringList names(const std::vector<std::string>& files) {

@@ -24,6 +24,7 @@
 #include "platform/widgets/WorkDialog.h"
 #include "support/Archives.h"
 #include "support/Drops.h"
+#include "support/FileTree.h"
 #include "support/OtherUser.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
@@ -59,16 +60,6 @@ struct Program : ProgramUnderTest {
     }
     fs::path unpacked() const { return drives.prefix() / "unpacked"; }
 };
-
-// Everything below a folder, as paths relative to it.
-QStringList below(const fs::path& folder) {
-    QStringList found;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        found << QString::fromStdString(fs::relative(it->path(), folder).string());
-    found.sort();
-    return found;
-}
 
 // The other user's hold on a file or folder, as a row names it: "owned"
 // (theirs, root only), "acl" (the player's, which they may write).

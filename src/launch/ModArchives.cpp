@@ -53,16 +53,10 @@ fs::path unpackedFolder(const platform::Host& host, bool make, const std::string
 std::unique_ptr<platform::ArchiveFile> openChecked(const fs::path& archive,
                                                    const std::string& name) {
     struct stat checked {};
-    if (const auto open = platform::openToOtherUsers(archive, ::geteuid(), &checked)) {
-        struct stat st {};
-        const std::string owner =
-            ::stat(archive.c_str(), &st) == 0 && st.st_uid != ::geteuid() && st.st_uid != 0
-                ? "It belongs to " + platform::userName(st.st_uid) + ". "
-                : std::string();
-        throw platform::Refusal("Cannot add " + name +
-                                ": Bolt Rig loads no file that another user could change. " +
-                                owner + open->text() + " Nothing of it was unpacked.");
-    }
+    if (const auto open = platform::openToOtherUsers(archive, ::geteuid(), &checked))
+        throw platform::Refusal(
+            "Cannot add " + name + ": Bolt Rig loads no file that another user could change. " +
+            platform::othersOwnership(archive) + open->text() + " Nothing of it was unpacked.");
     // The entry the walk reached: the file, not a link to it.
     std::error_code ec;
     const fs::path file = fs::canonical(archive, ec);

@@ -59,22 +59,18 @@ void copyWhereMissing(const LaunchPlan::Copy& copy, const std::string& commandLi
     if (fs::symlink_status(copy.to, ec).type() != fs::file_type::not_found ||
         fs::status(copy.from, ec).type() == fs::file_type::not_found)
         return;
-    auto theirs = [](const struct stat& st) { return st.st_uid != ::geteuid() && st.st_uid != 0; };
-    struct stat checked {
-    }, link{}, st{};
+    struct stat checked {};
+    struct stat link {};
     std::optional<OpenPlace> open = openToOtherUsers(copy.from, ::geteuid(), &checked);
-    if (!open && ::lstat(copy.from.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && theirs(link))
+    if (!open && ::lstat(copy.from.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+        link.st_uid != ::geteuid() && link.st_uid != 0)
         open = OpenPlace{copy.from, "the link belongs to " + userName(link.st_uid),
                          "Keep a copy of your own in a folder of your own."};
-    if (open) {
-        const std::string owner = ::stat(copy.from.c_str(), &st) == 0 && theirs(st)
-                                      ? " It belongs to " + userName(st.st_uid) + "."
-                                      : std::string();
+    if (open)
         throw Failure(cannotStart(commandLine) + ": Own Settings starts from a copy of " +
                       copy.from.string() +
-                      ", and Bolt Rig copies no settings that another user could change." + owner +
-                      " " + open->text() + " Nothing was started.");
-    }
+                      ", and Bolt Rig copies no settings that another user could change. " +
+                      othersOwnership(copy.from) + open->text() + " Nothing was started.");
     // An engine's settings: a few dozen kilobytes.
     constexpr size_t maxCopied = 4 * 1024 * 1024;
     try {

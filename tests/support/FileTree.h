@@ -4,6 +4,8 @@
 
 #include "support/TestDrives.h"
 
+#include <QStringList>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -30,4 +32,15 @@ inline std::map<std::string, std::string> snapshot(const std::filesystem::path& 
         }
     }
     return entries;
+}
+
+// Everything below a folder, as paths relative to it, sorted.
+inline QStringList below(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    QStringList found;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        found << QString::fromStdString(fs::relative(it->path(), folder).string());
+    found.sort();
+    return found;
 }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <grp.h>
 #include <map>
+#include <mutex>
 #include <pwd.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
@@ -45,6 +46,10 @@ bool ours(const struct stat& st, uid_t player) {
 // Whether a group holds the player alone (root aside): the player is a
 // member, as their primary group or listed in it, and no one else is.
 bool playersOwnGroup(gid_t gid, uid_t player) {
+    // Long work may walk a path off the GUI thread: the answers known, and
+    // the walk through the user database, are one thread's at a time.
+    static std::mutex asking;
+    const std::lock_guard<std::mutex> one(asking);
     static std::map<std::pair<gid_t, uid_t>, bool> known;
     if (const auto it = known.find({gid, player}); it != known.end())
         return it->second;
@@ -365,6 +370,13 @@ std::optional<OpenPlace> openToOtherUsersForWriting(const fs::path& file) {
     if (place.target != file)
         return openToOtherUsers(place.target.parent_path());
     return std::nullopt;
+}
+
+std::string othersOwnership(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || ours(st, ::geteuid()))
+        return {};
+    return "It belongs to " + userName(st.st_uid) + ". ";
 }
 
 } // namespace platform

@@ -51,6 +51,10 @@ std::optional<OpenPlace> openToOtherUsersForWriting(const std::filesystem::path&
 // "user 1001 (alice)": a user as messages name them.
 std::string userName(uid_t uid);
 
+// "It belongs to user 1001 (alice). " for a file (a link followed) that
+// belongs to neither the player nor root; empty otherwise.
+std::string othersOwnership(const std::filesystem::path& file);
+
 // An entry of folder named name, letter case aside, that belongs to
 // neither the player nor root, and its owner; nothing when there is none.
 // DOS names know no case: a DOS program may be given any of them.

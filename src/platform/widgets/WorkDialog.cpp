@@ -76,8 +76,10 @@ void runInDialog(QWidget* owner, const std::string& what,
             dialog.show();
     });
     tick.start(50);
+    // Requests of later starts wait until the work is done: they would
+    // read files on this thread while the work reads them on its own.
     if (!finished)
-        waiting.exec();
+        waiting.exec(QEventLoop::ExcludeSocketNotifiers);
     worker.join();
     if (failed)
         std::rethrow_exception(failed);
