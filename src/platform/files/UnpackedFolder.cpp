@@ -82,7 +82,7 @@ bool holds(const fs::path& place, const Recorded& recorded, WorkProgress& progre
         done += std::uint64_t(got);
         if (!progress.advance(done, total)) {
             ::close(fd);
-            throw Cancelled("Reading " + place.string() + " was cancelled: nothing was added.");
+            throw Cancelled("Reading " + place.string() + " was cancelled.");
         }
     }
     return hash.result().toHex().toStdString() == recorded.sha256;

@@ -123,7 +123,7 @@ std::vector<ArchiveMember> membersOf(zip_t* archive) {
     std::vector<ArchiveMember> members;
     const zip_int64_t count = lib.entries(archive, 0);
     if (count > zip_int64_t(MaxMembers))
-        throw TooManyMembers(std::uint64_t(count));
+        throw TooManyMembers{std::uint64_t(count)};
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         lib.statInit(&st);
@@ -233,7 +233,7 @@ UnpackedMember unpackMember(zip_t* archive, const ArchiveMember& member, const f
             unpacking.done += std::uint64_t(got);
             if (!unpacking.progress.advance(unpacking.done, unpacking.total))
                 throw Cancelled("Unpacking " + name +
-                                " was cancelled: nothing of it was unpacked, and nothing added.");
+                                " was cancelled: nothing of it was unpacked.");
         }
         if (::fsync(fd) != 0)
             throw Failure("Cannot unpack " + what + ": " + std::strerror(errno) + ".");
@@ -267,7 +267,7 @@ std::string sha256Of(int fd, const std::string& name, WorkProgress* progress, st
         hash.addData(QByteArrayView(buffer.data(), qsizetype(got)));
         done += std::uint64_t(got);
         if (progress && !progress->advance(done, total))
-            throw Cancelled("Reading " + name + " was cancelled: nothing of it was added.");
+            throw Cancelled("Reading " + name + " was cancelled.");
     }
     return hash.result().toHex().toStdString();
 }
