@@ -118,6 +118,22 @@ void DemoRecordsTest::aRecordIsReadBackAsWritten() {
     drives.put("DEMOS/BAD.LMP", "demo");
     drives.put("DEMOS/BAD.TXT", "[other]\r\nx=1\r\n");
     QVERIFY(!recordBeside(drives.driveC() / "DEMOS/BAD.LMP", host));
+    // Sizes of twenty digits, or of what is no number, are no size: the
+    // record is read, never a failure of its own.
+    for (const char* size : {"99999999999999999999", "12ab", "-5", ""}) {
+        drives.put("DEMOS/ODD.LMP", "demo");
+        drives.put("DEMOS/ODD.TXT",
+                   std::string("[demo]\r\ngame=doom\r\niwad=doom.wad\r\niwadsize=") + size +
+                       "\r\nfile=C:\\M\\A.WAD\r\nfilesize=" + size + "\r\n");
+        const auto odd = recordBeside(drives.driveC() / "DEMOS/ODD.LMP", host);
+        QVERIFY2(odd, size);
+        QCOMPARE(odd->iwad.size, std::uint64_t(0));
+        QCOMPARE(odd->files.at(0).size, std::uint64_t(0));
+    }
+    drives.put("DEMOS/ODD.TXT",
+               "[demo]\r\ngame=doom\r\niwad=doom.wad\r\niwadsize=1234567890123456789\r\n");
+    QCOMPARE(recordBeside(drives.driveC() / "DEMOS/ODD.LMP", host)->iwad.size,
+             std::uint64_t(1234567890123456789ull));
 }
 
 void DemoRecordsTest::whatDiffersIsSaid_data() {
@@ -138,6 +154,10 @@ void DemoRecordsTest::whatDiffersIsSaid_data() {
         << "many"
         << QStringList{"recorded with A.WAD, B.DEH, MAPinfo_hex.WAD, M3.WAD, M4.WAD, M5.WAD, "
                        "M6.WAD, M7.WAD and 292 more; this launch loads A.WAD, B.DEH"};
+    QTest::newRow("the same engine at another level")
+        << "level"
+        << QStringList{"recorded with Crispy Doom at compatibility final; this launch starts "
+                       "Crispy Doom."};
     QTest::newRow("another engine, another level")
         << "engine"
         << QStringList{"recorded with Crispy Doom; this launch starts Woof! at compatibility mbf"};
@@ -165,6 +185,8 @@ void DemoRecordsTest::whatDiffersIsSaid() {
         recorded.files.push_back({"C:\\MODS\\MAP\u202Einfo_hex.WAD", 30, std::string(64, 'f')});
         for (int i = 3; i < 300; ++i)
             recorded.files.push_back({"C:\\MODS\\M" + std::to_string(i) + ".WAD", 30, ""});
+    } else if (change == "level") {
+        recorded.compatibility = "final";
     } else if (change == "engine") {
         now.engine = "Woof!";
         now.compatibility = "mbf";

@@ -7,6 +7,7 @@
 #include "launch/EngineTable.h"
 #include "launch/Presets.h"
 #include "support/FakeFacts.h"
+#include "support/TestDrives.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -277,6 +278,27 @@ void EnginePlanTest::thePlanIsShownAndCopiedAsItStarts() {
     sh.start("sh", {"-c", QString::fromStdString(copied)});
     QVERIFY(sh.waitForFinished(10000));
     QCOMPARE(sh.readAllStandardOutput().toStdString(), "[" + bad + "][caf\xc3\xa9.wad]");
+
+    // The copies a preset's settings start from, run for real: a copy that
+    // is there already is the player's and stays; one whose file is
+    // missing is made; nothing is copied from a file that is not there.
+    QTemporaryDir dir;
+    const fs::path top = dir.path().toStdString();
+    std::ofstream(top / "own.cfg") << "engine's own";
+    std::ofstream(top / "kept.cfg") << "the player's";
+    LaunchPlan copying;
+    copying.start = LaunchPlan::Start::Program;
+    copying.folder = top;
+    copying.program = "true";
+    copying.copies = {{top / "own.cfg", top / "kept.cfg"},
+                      {top / "own.cfg", top / "new.cfg"},
+                      {top / "gone.cfg", top / "none.cfg"}};
+    QCOMPARE(
+        QProcess::execute("sh", {"-c", QString::fromStdString(platform::shellCommand(copying))}),
+        0);
+    QCOMPARE(readAll(top / "kept.cfg"), "the player's");
+    QCOMPARE(readAll(top / "new.cfg"), "engine's own");
+    QVERIFY(!fs::exists(top / "none.cfg"));
 }
 
 void EnginePlanTest::aPresetKeepsItsSavesAndSettingsApart_data() {

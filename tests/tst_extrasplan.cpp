@@ -18,6 +18,8 @@ class ExtrasPlanTest : public QObject {
 private slots:
     void loadsTheFilesOfExtras_data();
     void loadsTheFilesOfExtras();
+    void loadsOnlyFilesNoOtherUserCanChange_data();
+    void loadsOnlyFilesNoOtherUserCanChange();
     void writesTheRulesOfPlay_data();
     void writesTheRulesOfPlay();
     void writesTheSavedGameAndDemo_data();
@@ -157,6 +159,67 @@ void ExtrasPlanTest::loadsTheFilesOfExtras() {
         QVERIFY2(at >= 0, qPrintable(given.join(' ')));
         QCOMPARE(given.mid(at, arguments.size()), arguments);
     }
+}
+
+void ExtrasPlanTest::loadsOnlyFilesNoOtherUserCanChange_data() {
+    // The browsed WAD and the Files pass the trust rule; a DOS game, which
+    // knows no letter case, also takes no file beside which another user's
+    // twin stands. A native engine opens its files by their exact names.
+    QTest::addColumn<bool>("dos");
+    QTest::addColumn<QString>("hold"); // "browsed", "file", "owned file" or "twin"
+    QTest::addColumn<QString>("refusal");
+    for (const bool dos : {false, true}) {
+        const char* program = dos ? "a DOS game" : "an engine";
+        QTest::addRow("%s, a browsed WAD others can change", program)
+            << dos << "browsed"
+            << "with C:\\WADS\\MY.WAD, the WAD picked with Browse...: Bolt Rig loads no file "
+               "that another user could change. /c/WADS/MY.WAD can be changed by another user";
+        QTest::addRow("%s, a file of Files others can change", program)
+            << dos << "file"
+            << "with C:\\MODS\\A.WAD, one of the Files in Extras";
+        QTest::addRow("%s, another user's file of Files", program)
+            << dos << "owned file"
+            << "It belongs to user 1001 (alice).";
+        QTest::addRow("%s, another user's twin beside a file", program)
+            << dos << "twin"
+            << (dos ? "/c/MODS/A.WAD beside it belongs to user 1001 (alice), and a DOS game may "
+                      "open either: DOS names know no letter case."
+                    : "");
+    }
+}
+
+void ExtrasPlanTest::loadsOnlyFilesNoOtherUserCanChange() {
+    QFETCH(bool, dos);
+    QFETCH(QString, hold);
+    QFETCH(QString, refusal);
+    const std::string name = dos ? "DOOM.EXE" : "engine";
+    AppState state = locatedAt(name);
+    state.WadArg = "C:\\WADS\\MY.WAD";
+    FakeFacts facts;
+    facts.put(state[GameId::Doom].GameDir + "\\" + name,
+              dos ? ProgramKind::Dos : ProgramKind::Native);
+    LaunchChoices choices{"Normal", "", "", "", "", ""};
+    choices.extras.Files = {"C:\\MODS\\A.WAD"};
+    if (hold == "browsed")
+        facts.changeable["/c/WADS/MY.WAD"] = "";
+    else if (hold == "file")
+        facts.changeable["/c/MODS/A.WAD"] = "";
+    else if (hold == "owned file")
+        facts.changeable["/c/MODS/A.WAD"] = "user 1001 (alice)";
+    else
+        facts.othersFiles.insert("/c/MODS/A.WAD");
+    QString refused;
+    try {
+        planLaunch(GameId::Doom, choices, state, facts);
+    } catch (const platform::Failure& failure) {
+        refused = QString::fromUtf8(failure.what());
+    }
+    if (refusal.isEmpty()) {
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+        return;
+    }
+    QVERIFY2(refused.contains(refusal) && refused.endsWith("Nothing was started."),
+             qPrintable(refused));
 }
 
 void ExtrasPlanTest::writesTheRulesOfPlay_data() {

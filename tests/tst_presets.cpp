@@ -284,6 +284,11 @@ void PresetsTest::eachNameHasAFolderAndEntryOfItsOwn() {
         const QString made = QString::fromStdString(presetSlug(name));
         QVERIFY2(made.contains(QRegularExpression("^[a-z0-9-]{1,49}$")), qPrintable(made));
     }
+    // A long name's slug keeps its first 40 characters, then the hash.
+    const std::string slugOfLong = presetSlug(std::string(64, 'a'));
+    QCOMPARE(slugOfLong.size(), size_t(40 + 1 + 8));
+    QCOMPARE(slugOfLong.substr(0, 41), std::string(40, 'a') + "-");
+    QCOMPARE(presetSlug("a b").substr(0, 4), "a-b-");
 }
 
 void PresetsTest::aFileThatCannotBeReadIsLeftAsItIs_data() {

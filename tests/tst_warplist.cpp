@@ -51,6 +51,8 @@ private slots:
     void theWarpBoxListsTheLoadedMaps_data();
     void theWarpBoxListsTheLoadedMaps();
     void aMapNeedsItsThings();
+    void mapLumpsAreToldByTheirNames_data();
+    void mapLumpsAreToldByTheirNames();
 };
 
 void WarpListTest::theWarpBoxListsTheLoadedMaps_data() {
@@ -188,6 +190,22 @@ void WarpListTest::theWarpBoxListsTheLoadedMaps() {
         QCOMPARE(warpLine(id, list, entry.text), entry.warpSwitch);
     QCOMPARE(QString::fromStdString(warpLine(id, list, "")), fallback);
     QCOMPARE(QString::fromStdString(warpLine(id, list, "not a map")), fallback);
+}
+
+void WarpListTest::mapLumpsAreToldByTheirNames_data() {
+    QTest::addColumn<QString>("lump");
+    QTest::addColumn<bool>("map");
+    for (const char* name : {"MAP01", "MAP99", "MAP00", "E1M1", "E9M9"})
+        QTest::newRow(name) << name << true;
+    for (const char* name : {"MAP1X", "MAPX1", "MAP1", "MAP001", "E1MX", "EXM1", "E1M10", "e1m1",
+                             "map01", "MAQ01", "F1M1", "E1N1", "THINGS", ""})
+        QTest::newRow(*name ? name : "empty") << name << false;
+}
+
+void WarpListTest::mapLumpsAreToldByTheirNames() {
+    QFETCH(QString, lump);
+    QFETCH(bool, map);
+    QCOMPARE(platform::isMapName(lump.toStdString()), map);
 }
 
 void WarpListTest::aMapNeedsItsThings() {
