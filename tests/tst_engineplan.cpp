@@ -48,6 +48,8 @@ class EnginePlanTest : public QObject {
     Q_OBJECT
 private slots:
     void anEnginePickedStartsInPlaceOfTheLocatedOne();
+    void aFamilyIsKnownByItsProgramsWholeNames_data();
+    void aFamilyIsKnownByItsProgramsWholeNames();
     void compatibilityIsGivenOnlyWhereTheEngineTakesIt_data();
     void compatibilityIsGivenOnlyWhereTheEngineTakesIt();
     void moreSwitchesComeLastOrAreRefused_data();
@@ -87,6 +89,36 @@ void EnginePlanTest::anEnginePickedStartsInPlaceOfTheLocatedOne() {
     const QString refused = refusalOf([&] { dos.plan(picked); });
     QVERIFY2(refused.contains("names no program that exists") && refused.contains("Engine row"),
              qPrintable(refused));
+}
+
+void EnginePlanTest::aFamilyIsKnownByItsProgramsWholeNames_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("family");
+    const char* vanilla = "a native engine";
+    const std::vector<std::pair<const char*, const char*>> rows = {
+        {"chocolate-doom", "Chocolate Doom"},
+        {"chocolate-hexen", "Chocolate Doom"},
+        {"crispy-doom", "Crispy Doom"},
+        {"crispy-heretic", "Crispy Doom"},
+        {"woof", "Woof!"},
+        {"dsda-doom", "DSDA-Doom"},
+        {"dsda-hexen", "DSDA-Doom"},
+        {"dsda-launcher", vanilla},
+        {"chocolate-doom-setup", vanilla},
+        {"crispy-setup", vanilla},
+        {"woof-setup", vanilla},
+        {"woofy", vanilla},
+        {"Crispy-Doom", vanilla},
+        {"doom", vanilla},
+    };
+    for (const auto& [program, family] : rows)
+        QTest::newRow(program) << program << family;
+}
+
+void EnginePlanTest::aFamilyIsKnownByItsProgramsWholeNames() {
+    QFETCH(QString, program);
+    QFETCH(QString, family);
+    QCOMPARE(QString::fromLatin1(familyOfProgram(program.toStdString()).name), family);
 }
 
 void EnginePlanTest::compatibilityIsGivenOnlyWhereTheEngineTakesIt_data() {

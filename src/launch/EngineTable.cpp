@@ -23,8 +23,7 @@ constexpr CompatLevel dsdaLevels[] = {{"2", "Doom II 1.9"}, {"3", "Ultimate Doom
 
 constexpr EngineFamily dosGame{
     .name = "a DOS game",
-    .namePrefix = "",
-    .wholeName = false,
+    .programs = {},
     // A DeHackEd patch rewrites the DOS program itself; the game takes none.
     .takesPatches = false,
     .maxWads = maxDosFiles,
@@ -51,8 +50,7 @@ constexpr EngineFamily dosGame{
 
 constexpr std::array<EngineFamily, 5> nativeFamilies = {{
     {.name = "Chocolate Doom",
-     .namePrefix = "chocolate-",
-     .wholeName = false,
+     .programs = {"chocolate-doom", "chocolate-heretic", "chocolate-hexen"},
      .takesPatches = true,
      .maxWads = 0,
      .mergesSpritesAndFlats = true,
@@ -74,8 +72,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .extraConfigSwitch = "-extraconfig",
      .configHome = nullptr},
     {.name = "Crispy Doom",
-     .namePrefix = "crispy-",
-     .wholeName = false,
+     .programs = {"crispy-doom", "crispy-heretic", "crispy-hexen"},
      .takesPatches = true,
      .maxWads = 0,
      .mergesSpritesAndFlats = false,
@@ -98,8 +95,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .extraConfigSwitch = "-extraconfig",
      .configHome = nullptr},
     {.name = "Woof!",
-     .namePrefix = "woof",
-     .wholeName = true,
+     .programs = {"woof"},
      .takesPatches = true,
      .maxWads = 0,
      .mergesSpritesAndFlats = false,
@@ -123,8 +119,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .configHome = nullptr},
     {.name = "DSDA-Doom",
      // dsda-heretic and dsda-hexen are links to dsda-doom.
-     .namePrefix = "dsda-",
-     .wholeName = false,
+     .programs = {"dsda-doom", "dsda-heretic", "dsda-hexen"},
      .takesPatches = true,
      .maxWads = 0,
      .mergesSpritesAndFlats = false,
@@ -147,8 +142,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .configHome = ".dsda-doom"},
     // Anything else: an engine that does what the original games do.
     {.name = "a native engine",
-     .namePrefix = "",
-     .wholeName = false,
+     .programs = {},
      .takesPatches = true,
      .maxWads = 0,
      .mergesSpritesAndFlats = false,
@@ -171,7 +165,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .extraConfigSwitch = nullptr,
      .configHome = nullptr},
 }};
-static_assert(nativeFamilies.back().namePrefix[0] == '\0', "the last family takes any name");
+static_assert(nativeFamilies.back().programs[0] == nullptr, "the last family takes any name");
 
 } // namespace
 
@@ -182,11 +176,10 @@ const EngineFamily& engineFamily(const platform::ProgramFacts& program) {
 }
 
 const EngineFamily& familyOfProgram(const std::string& name) {
-    for (const EngineFamily& family : nativeFamilies) {
-        const std::string_view pattern = family.namePrefix;
-        if (family.wholeName ? name == pattern : name.rfind(pattern, 0) == 0)
-            return family;
-    }
+    for (const EngineFamily& family : nativeFamilies)
+        for (const char* program : family.programs)
+            if (program && name == program)
+                return family;
     return nativeFamilies.back();
 }
 
@@ -197,7 +190,7 @@ std::string enginesThatPlayOverNetwork() {
 std::string enginesThat(bool EngineFamily::*can) {
     std::vector<std::string> names;
     for (const EngineFamily& family : nativeFamilies)
-        if ((!can || family.*can) && family.namePrefix[0] != '\0')
+        if ((!can || family.*can) && family.programs[0])
             names.emplace_back(family.name);
     std::string text;
     for (size_t i = 0; i < names.size(); ++i)

@@ -24,13 +24,15 @@ struct CompatLevel {
 
 // What differs between the programs a launch can start, one row per engine
 // family. A DOS game is one family; a native engine's family is found by
-// its program's name (chocolate-*, crispy-*, woof, dsda-*), and any
-// other native program is taken for a vanilla one. A feature asks the row;
+// its program's name, whole (chocolate-doom, crispy-heretic, woof,
+// dsda-doom, ...; dsda-launcher is none of them), and any other native
+// program is taken for a vanilla one. A feature asks the row;
 // no family is named anywhere else.
 struct EngineFamily {
-    const char* name;       // "Chocolate Doom", for messages
-    const char* namePrefix; // how its programs are named: a prefix, or a whole name
-    bool wholeName;
+    const char* name; // "Chocolate Doom", for messages
+    // The names its programs have, each whole ("crispy-doom"); none for the
+    // rows that take what no other row names.
+    std::array<const char*, 3> programs;
     bool takesPatches;   // loads DeHackEd patches with -deh
     std::size_t maxWads; // the most WADs its one -file switch takes; 0: no limit
     // Plays a WAD that replaces sprites or flats only when it is merged into
