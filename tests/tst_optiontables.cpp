@@ -1,4 +1,5 @@
 #include "launch/ConnectionDialogs.h"
+#include "launch/MoreSwitches.h"
 #include "launch/OptionRows.h"
 #include "launch/OptionTables.h"
 #include "launch/ResponseFile.h"
@@ -481,6 +482,24 @@ void OptionTablesTest::everyOptionRowReachesTheLaunch() {
         written.insert(qt(responseSwitches(id, choices, state)));
     }
     QVERIFY2(written.size() >= 2, "every entry writes the same switches");
+
+    // Each switch an entry writes, typed into More Switches, is refused by
+    // the row's name: the engine would be given two.
+    const std::vector<std::string> unpicked = responseSwitches(id, LaunchChoices{}, AppState{});
+    for (const std::string& entry : entries) {
+        LaunchChoices choices;
+        choices.*option.text = entry;
+        for (const std::string& line : responseSwitches(id, choices, AppState{})) {
+            const std::vector<std::string> words = switchWords(line);
+            if (words.empty() ||
+                std::find(unpicked.begin(), unpicked.end(), line) != unpicked.end())
+                continue;
+            const std::string why = whyNotMoreSwitches({words[0]});
+            QVERIFY2(why.find(words[0] + ", which " + option.caption + " sets") !=
+                         std::string::npos,
+                     (words[0] + ": " + why).c_str());
+        }
+    }
 
     // A typed text that is no entry is told, by the row's name, where
     // Launch tells such text at all.

@@ -1,10 +1,15 @@
 #include "launch/MoreSwitches.h"
 
+#include "launch/LaunchChoices.h"
+#include "launch/OptionRows.h"
+#include "launch/ResponseFile.h"
 #include "platform/Failure.h"
 #include "platform/dos/LetterCase.h"
 #include "platform/engines/NetworkGame.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,11 +23,6 @@ constexpr OwnSwitch ownSwitches[] = {
     {"-file", "Wad Browser and the Files of Extras"},
     {"-merge", "the Files of Extras"},
     {"-deh", "the Files of Extras"},
-    {"-warp", "Warp to Level"},
-    {"-skill", "Skill Level"},
-    {"-fast", "Fast Monsters"},
-    {"-turbo", "Turbo"},
-    {"-nomonsters", "Monsters"},
     {"-loadgame", "Saved Game in Extras"},
     {"-record", "Demo in Extras"},
     {"-playdemo", "Demo in Extras"},
@@ -35,6 +35,36 @@ constexpr OwnSwitch ownSwitches[] = {
     {"-timer", "Time Limit in Extras"},
     {"-class", "Class in Extras"},
 };
+
+// The switches the launch dialog's option rows write, and the row of
+// each, found by writing every entry of every row for every game: a new
+// row's switch is refused here with no list to keep.
+const std::vector<std::pair<std::string, std::string>>& rowSwitches() {
+    static const std::vector<std::pair<std::string, std::string>> found = [] {
+        std::vector<std::pair<std::string, std::string>> words;
+        const AppState state;
+        for (const GameId game : AllGames) {
+            const LaunchChoices base;
+            const std::vector<std::string> before = responseSwitches(game, base, state);
+            for (const OptionRow& row : optionRows())
+                for (const std::string& entry : row.entries(game, base)) {
+                    LaunchChoices choices = base;
+                    choices.*row.text = entry;
+                    for (const std::string& line : responseSwitches(game, choices, state)) {
+                        const std::vector<std::string> said = switchWords(line);
+                        if (said.empty() ||
+                            std::find(before.begin(), before.end(), line) != before.end())
+                            continue;
+                        if (std::none_of(words.begin(), words.end(),
+                                         [&](const auto& known) { return known.first == said[0]; }))
+                            words.emplace_back(said[0], row.caption);
+                    }
+                }
+        }
+        return words;
+    }();
+    return found;
+}
 
 // What is said of a word of More Switches that a row sets too.
 std::string twice(const std::string& word, std::string_view row) {
@@ -65,6 +95,9 @@ std::string whyNotMoreSwitches(const std::vector<std::string>& words) {
             return "More Switches holds " + platform::Failure::printable(word) +
                    ", a response file: Bolt Rig writes the game's own, Bolt_Rig.cfg. Take it out "
                    "of More Switches in Extras.";
+        for (const auto& [own, row] : rowSwitches())
+            if (platform::sameIgnoringCase(word, own))
+                return twice(word, row);
         for (const OwnSwitch& own : ownSwitches)
             if (platform::sameIgnoringCase(word, own.word))
                 return twice(word, own.row);
