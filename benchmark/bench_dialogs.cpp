@@ -8,7 +8,7 @@
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
-#include "launch/WarpList.h"
+#include "plan/WarpList.h"
 #include "platform/Host.h"
 #include "platform/dos/DosBox.h"
 #include "platform/dos/DriveMap.h"

@@ -7,7 +7,7 @@
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
 #include "launch/LaunchForms.h"
-#include "launch/ModArchives.h"
+#include "mods/ModArchives.h"
 #include "platform/files/ZipArchive.h"
 #include "support/Archives.h"
 #include "support/Drops.h"

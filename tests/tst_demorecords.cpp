@@ -2,7 +2,7 @@
 // record beside it of the files it was recorded with, read back, compared
 // with a launch's and taken again where the files are as they were.
 
-#include "launch/DemoRecords.h"
+#include "kept/DemoRecords.h"
 #include "platform/Host.h"
 #include "platform/files/ZipArchive.h"
 #include "support/TestDrives.h"

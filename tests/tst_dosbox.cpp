@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
+#include "kept/ExtrasFile.h"
 #include "launch/ConnectionDialogs.h"
 #include "launch/ExtrasDialog.h"
-#include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
 #include "platform/Failure.h"

@@ -4,8 +4,8 @@
 // would stop), More Switches (last, or refused where the launcher writes
 // the switch itself), and the plan as the player sees and copies it.
 
-#include "launch/EngineTable.h"
-#include "launch/Presets.h"
+#include "kept/Presets.h"
+#include "plan/EngineTable.h"
 #include "support/FakeFacts.h"
 #include "support/TestDrives.h"
 

@@ -3,11 +3,11 @@
 // IWAD, WAD, level, skill and options it applied.
 
 #include "app/MainWindow.h"
-#include "launch/DemoRecords.h"
+#include "kept/DemoRecords.h"
+#include "kept/ExtrasFile.h"
+#include "kept/Presets.h"
 #include "launch/ExtrasDialog.h"
-#include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
-#include "launch/Presets.h"
 #include "launch/WadBrowser.h"
 #include "platform/files/ZipArchive.h"
 #include "support/DemoRun.h"

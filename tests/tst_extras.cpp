@@ -4,10 +4,10 @@
 // under its button, and is remembered across starts, with a file that has
 // gone named once and left out.
 
+#include "kept/ExtrasFile.h"
 #include "launch/ConnectionDialogs.h"
 #include "launch/ExtraFilesBrowser.h"
 #include "launch/ExtrasDialog.h"
-#include "launch/ExtrasFile.h"
 #include "launch/LaunchForms.h"
 #include "launch/WadBrowser.h"
 #include "support/Player.h"

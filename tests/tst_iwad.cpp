@@ -5,7 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "launch/LaunchDialog.h"
-#include "launch/OptionTables.h"
+#include "plan/OptionTables.h"
 #include "platform/engines/IwadSearch.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"

@@ -4,11 +4,11 @@
 // Warp row always writes; and a demo that Crispy Doom writes only when the
 // game ends from its menu. xdotool types into the engine's window.
 
-#include "launch/DemoRecords.h"
+#include "kept/DemoRecords.h"
+#include "kept/ExtrasFile.h"
+#include "kept/Presets.h"
 #include "launch/ExtrasDialog.h"
-#include "launch/ExtrasFile.h"
 #include "launch/LaunchForms.h"
-#include "launch/Presets.h"
 #include "platform/engines/SaveHeader.h"
 #include "support/DemoRun.h"
 #include "support/EngineUnderTest.h"

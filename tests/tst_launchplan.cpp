@@ -4,7 +4,7 @@
 // player starts first), or the message that refuses the launch. No file is
 // read or written here and nothing starts.
 
-#include "launch/ResponseFile.h"
+#include "plan/ResponseFile.h"
 #include "support/FakeFacts.h"
 
 #include <QtTest>

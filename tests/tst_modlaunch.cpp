@@ -5,10 +5,10 @@
 // out, and the command Copy gives runs the same words through a shell.
 
 #include "app/MainWindow.h"
+#include "kept/ExtrasFile.h"
 #include "launch/ExtrasDialog.h"
-#include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
-#include "launch/LaunchPlanner.h"
+#include "plan/LaunchPlanner.h"
 #include "support/DemoRun.h"
 #include "support/EngineUnderTest.h"
 #include "support/Player.h"

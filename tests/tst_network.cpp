@@ -4,7 +4,7 @@
 // dialogs' choices as a network game, and what the waiting player is told.
 // tst_meetings starts the games.
 
-#include "launch/NetworkChoices.h"
+#include "plan/NetworkChoices.h"
 #include "platform/engines/NetworkGame.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "launch/ConnectionDialogs.h"
-#include "launch/MoreSwitches.h"
-#include "launch/OptionRows.h"
-#include "launch/OptionTables.h"
-#include "launch/ResponseFile.h"
+#include "plan/MoreSwitches.h"
+#include "plan/OptionRows.h"
+#include "plan/OptionTables.h"
+#include "plan/ResponseFile.h"
 #include "support/WidgetNames.h"
 
 #include <QtTest>

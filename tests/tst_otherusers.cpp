@@ -18,7 +18,7 @@
 
 #include <QtTest>
 
-#include "launch/LaunchPlanner.h"
+#include "plan/LaunchPlanner.h"
 #include "platform/files/FilePlace.h"
 #include "state/LocationFile.h"
 #include "support/Unprivileged.h"

@@ -4,12 +4,12 @@
 // that the Desktop Entry rules take back to the same preset.
 
 #include "app/MainWindow.h"
+#include "kept/ExtrasFile.h"
+#include "kept/Presets.h"
 #include "launch/ExtrasDialog.h"
-#include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
 #include "launch/LaunchForms.h"
 #include "launch/PresetRows.h"
-#include "launch/Presets.h"
 #include "platform/desktop/MenuEntry.h"
 #include "platform/files/SectionFile.h"
 #include "support/Player.h"

@@ -4,7 +4,7 @@
 // stop the next start; launchers with prefixes of their own run side by side.
 
 #include "app/ProgramOptions.h"
-#include "launch/Presets.h"
+#include "kept/Presets.h"
 #include "platform/Host.h"
 #include "platform/desktop/RunningCopy.h"
 #include "support/TestDrives.h"

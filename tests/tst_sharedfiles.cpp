@@ -9,12 +9,12 @@
 // that the rows run where root's rights hide nothing.
 
 #include "app/MainWindow.h"
-#include "launch/DemoRecords.h"
-#include "launch/ExtraFiles.h"
+#include "kept/DemoRecords.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
 #include "launch/LaunchForms.h"
-#include "launch/ModArchives.h"
+#include "mods/ExtraFiles.h"
+#include "mods/ModArchives.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/LaunchPlan.h"

@@ -6,11 +6,11 @@
 // as anyone, so a run as a normal user catches a broken rule too.
 
 #include "app/MainWindow.h"
+#include "kept/ExtrasFile.h"
+#include "kept/LastLaunch.h"
 #include "launch/ExtrasDialog.h"
-#include "launch/ExtrasFile.h"
-#include "launch/LastLaunch.h"
 #include "launch/LaunchDialog.h"
-#include "launch/LaunchPlanner.h"
+#include "plan/LaunchPlanner.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "state/LocationFile.h"

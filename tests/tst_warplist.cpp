@@ -4,7 +4,7 @@
 // each entry writes and what an empty box falls back to. Real WAD files made
 // here, read as the launcher reads them; some broken on purpose.
 
-#include "launch/WarpList.h"
+#include "plan/WarpList.h"
 #include "platform/Host.h"
 #include "platform/engines/WadDirectory.h"
 #include "support/TestDrives.h"

@@ -1,8 +1,8 @@
 #include "app/MainWindow.h"
 
-#include "launch/EngineTable.h"
+#include "kept/Presets.h"
 #include "launch/LaunchDialog.h"
-#include "launch/Presets.h"
+#include "plan/EngineTable.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/ShownText.h"

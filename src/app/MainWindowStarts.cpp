@@ -3,12 +3,12 @@
 
 #include "app/MainWindow.h"
 
+#include "kept/ExtrasFile.h"
+#include "kept/Presets.h"
 #include "launch/ExtrasDialog.h"
-#include "launch/ExtrasFile.h"
 #include "launch/LaunchDialog.h"
-#include "launch/ModArchives.h"
-#include "launch/ModFiles.h"
-#include "launch/Presets.h"
+#include "mods/ModArchives.h"
+#include "mods/ModFiles.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/desktop/Activation.h"

@@ -1,6 +1,6 @@
 #include "app/NotFoundNotice.h"
 
-#include "launch/EngineTable.h"
+#include "plan/EngineTable.h"
 #include "platform/widgets/Look.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/PlanPrinter.h"
 #include "app/ProgramOptions.h"
-#include "launch/Presets.h"
+#include "kept/Presets.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/desktop/Activation.h"

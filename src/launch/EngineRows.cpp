@@ -1,10 +1,10 @@
 #include "launch/EngineRows.h"
 
-#include "launch/EngineTable.h"
 #include "launch/LaunchDialog.h"
 #include "launch/LaunchForms.h"
-#include "launch/LaunchPlanner.h"
-#include "launch/ResponseFile.h"
+#include "plan/EngineTable.h"
+#include "plan/LaunchPlanner.h"
+#include "plan/ResponseFile.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/LaunchPlan.h"

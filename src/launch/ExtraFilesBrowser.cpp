@@ -1,7 +1,7 @@
 #include "launch/ExtraFilesBrowser.h"
 
-#include "launch/ModFiles.h"
 #include "launch/WadBrowser.h"
+#include "mods/ModFiles.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 

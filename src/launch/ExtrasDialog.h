@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launch/NetworkChoices.h"
+#include "plan/NetworkChoices.h"
 #include "platform/Host.h"
 #include "platform/widgets/Form.h"
 #include "state/AppState.h"

@@ -4,13 +4,13 @@
 
 #include "launch/ExtrasDialog.h"
 
-#include "launch/DemoRecords.h"
+#include "kept/DemoRecords.h"
 #include "launch/LaunchForms.h"
-#include "launch/LaunchPlanner.h"
-#include "launch/ModFiles.h"
 #include "launch/OptionBox.h"
-#include "launch/SavedGames.h"
-#include "launch/SavesAndDemos.h"
+#include "mods/ModFiles.h"
+#include "plan/LaunchPlanner.h"
+#include "plan/SavedGames.h"
+#include "plan/SavesAndDemos.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/ShownText.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "launch/LaunchChoices.h"
-#include "launch/NetworkChoices.h"
-#include "launch/OptionRows.h"
+#include "plan/LaunchChoices.h"
+#include "plan/NetworkChoices.h"
+#include "plan/OptionRows.h"
 #include "platform/widgets/Form.h"
 #include "state/AppState.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launch/ExtraFiles.h"
+#include "mods/ExtraFiles.h"
 #include "platform/widgets/BrowserForm.h"
 #include "state/AppState.h"
 

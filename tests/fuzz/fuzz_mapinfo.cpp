@@ -5,7 +5,7 @@
 // map and warp number is a small one.
 
 #include "FuzzDrives.h"
-#include "launch/MapInfo.h"
+#include "mods/MapInfo.h"
 #include "platform/engines/WadDirectory.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // launches in memory: no file is read or written and nothing starts. DOS
 // paths map to "/<drive>/..." with the names as given.
 
-#include "launch/LaunchPlanner.h"
+#include "plan/LaunchPlanner.h"
 #include "platform/Failure.h"
 #include "platform/LaunchPlan.h"
 #include "platform/dos/DriveMap.h"

@@ -1,7 +1,7 @@
-#include "launch/Presets.h"
+#include "kept/Presets.h"
 
-#include "launch/ExtrasFile.h"
-#include "launch/LastLaunch.h"
+#include "kept/ExtrasFile.h"
+#include "kept/LastLaunch.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/dos/DriveMap.h"

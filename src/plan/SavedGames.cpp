@@ -1,8 +1,8 @@
-#include "launch/SavedGames.h"
+#include "plan/SavedGames.h"
 
-#include "launch/EngineTable.h"
-#include "launch/Presets.h"
-#include "launch/ResponseFile.h"
+#include "kept/Presets.h"
+#include "plan/EngineTable.h"
+#include "plan/ResponseFile.h"
 #include "platform/Failure.h"
 #include "platform/LaunchPlan.h"
 #include "platform/engines/SaveHeader.h"

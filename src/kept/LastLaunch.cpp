@@ -1,4 +1,4 @@
-#include "launch/LastLaunch.h"
+#include "kept/LastLaunch.h"
 
 #include "platform/Failure.h"
 #include "platform/Host.h"

@@ -1,6 +1,6 @@
-#include "launch/SavesAndDemos.h"
+#include "plan/SavesAndDemos.h"
 
-#include "launch/LaunchChoices.h"
+#include "plan/LaunchChoices.h"
 #include "platform/Failure.h"
 
 const std::vector<std::string>& demoEntries() {

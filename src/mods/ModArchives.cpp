@@ -1,7 +1,7 @@
-#include "launch/ModArchives.h"
+#include "mods/ModArchives.h"
 
-#include "launch/ExtraFiles.h"
-#include "launch/ModFiles.h"
+#include "mods/ExtraFiles.h"
+#include "mods/ModFiles.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/dos/DriveMap.h"

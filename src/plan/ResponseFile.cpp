@@ -1,9 +1,9 @@
-#include "launch/ResponseFile.h"
+#include "plan/ResponseFile.h"
 
-#include "launch/ExtraFiles.h"
-#include "launch/OptionTables.h"
-#include "launch/PlayRules.h"
-#include "launch/SavesAndDemos.h"
+#include "mods/ExtraFiles.h"
+#include "plan/OptionTables.h"
+#include "plan/PlayRules.h"
+#include "plan/SavesAndDemos.h"
 #include "platform/Failure.h"
 #include "state/LocationFile.h"
 

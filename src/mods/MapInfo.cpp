@@ -1,4 +1,4 @@
-#include "launch/MapInfo.h"
+#include "mods/MapInfo.h"
 
 #include <cctype>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "launch/EngineTable.h"
+#include "plan/EngineTable.h"
 
-#include "launch/ExtraFiles.h"
+#include "mods/ExtraFiles.h"
 
 #include <array>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "launch/WarpList.h"
+#include "plan/WarpList.h"
 
 #include "platform/ShownText.h"
 
-#include "launch/ExtraFiles.h"
-#include "launch/MapInfo.h"
-#include "launch/OptionTables.h"
+#include "mods/ExtraFiles.h"
+#include "mods/MapInfo.h"
+#include "plan/OptionTables.h"
 #include "platform/Failure.h"
 #include "platform/LaunchPlan.h"
 #include "state/GameTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launch/WarpList.h"
+#include "plan/WarpList.h"
 #include "state/AppState.h"
 
 #include <string>

@@ -1,7 +1,7 @@
-#include "launch/OptionTables.h"
+#include "plan/OptionTables.h"
 
-#include "launch/LaunchChoices.h"
-#include "launch/OptionRows.h"
+#include "plan/LaunchChoices.h"
+#include "plan/OptionRows.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launch/OptionRows.h"
+#include "plan/OptionRows.h"
 #include "state/AppState.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launch/LaunchChoices.h"
+#include "plan/LaunchChoices.h"
 #include "state/AppState.h"
 
 #include <optional>

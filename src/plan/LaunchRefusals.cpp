@@ -1,11 +1,11 @@
-#include "launch/LaunchRefusals.h"
+#include "plan/LaunchRefusals.h"
 
-#include "launch/EngineTable.h"
-#include "launch/ExtraFiles.h"
-#include "launch/LaunchPlanner.h"
-#include "launch/ResponseFile.h"
-#include "launch/SavedGames.h"
-#include "launch/SavesAndDemos.h"
+#include "mods/ExtraFiles.h"
+#include "plan/EngineTable.h"
+#include "plan/LaunchPlanner.h"
+#include "plan/ResponseFile.h"
+#include "plan/SavedGames.h"
+#include "plan/SavesAndDemos.h"
 #include "platform/Failure.h"
 #include "state/GameTable.h"
 

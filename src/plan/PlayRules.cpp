@@ -1,6 +1,6 @@
-#include "launch/PlayRules.h"
+#include "plan/PlayRules.h"
 
-#include "launch/LaunchChoices.h"
+#include "plan/LaunchChoices.h"
 #include "state/GameTable.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "launch/NetworkChoices.h"
+#include "plan/NetworkChoices.h"
 
 namespace {
 

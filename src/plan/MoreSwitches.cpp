@@ -1,8 +1,8 @@
-#include "launch/MoreSwitches.h"
+#include "plan/MoreSwitches.h"
 
-#include "launch/LaunchChoices.h"
-#include "launch/OptionRows.h"
-#include "launch/ResponseFile.h"
+#include "plan/LaunchChoices.h"
+#include "plan/OptionRows.h"
+#include "plan/ResponseFile.h"
 #include "platform/Failure.h"
 #include "platform/dos/LetterCase.h"
 #include "platform/engines/NetworkGame.h"

@@ -1,7 +1,7 @@
-#include "launch/OptionRows.h"
+#include "plan/OptionRows.h"
 
-#include "launch/LaunchChoices.h"
-#include "launch/OptionTables.h"
+#include "plan/LaunchChoices.h"
+#include "plan/OptionTables.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "launch/ExtraFiles.h"
+#include "mods/ExtraFiles.h"
 
 #include "platform/dos/LetterCase.h"
 #include "platform/files/TextFile.h"

@@ -1,8 +1,8 @@
-#include "launch/ModFiles.h"
+#include "mods/ModFiles.h"
 
-#include "launch/ExtraFiles.h"
-#include "launch/ExtrasFile.h"
-#include "launch/ModArchives.h"
+#include "kept/ExtrasFile.h"
+#include "mods/ExtraFiles.h"
+#include "mods/ModArchives.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/engines/WadDirectory.h"
