@@ -2,6 +2,7 @@
 
 #include "kept/Presets.h"
 #include "mods/ExtraFiles.h"
+#include "mods/ModFiles.h"
 #include "plan/OptionTables.h"
 #include "plan/PlayRules.h"
 #include "platform/Failure.h"
@@ -10,6 +11,7 @@
 #include "platform/files/SectionFile.h"
 #include "platform/files/TrustedPlace.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <optional>
@@ -156,4 +158,30 @@ GameExtras extrasAsLaunched(const GameExtras& extras, const platform::Host& host
         return host.listedFile(file).state == platform::Host::ListedFile::State::Gone;
     });
     return launched;
+}
+
+std::string addModFiles(GameId game, const std::vector<fs::path>& given, AppState& state,
+                        const platform::Host& host, const platform::WorkRunner& run) {
+    std::vector<std::string> adding;
+    try {
+        adding = modFilesAsDos(given, host, run);
+    } catch (const platform::Failure& failure) {
+        return failure.what();
+    }
+    if (std::string why = readExtras(game, state, host); !why.empty())
+        return why;
+    std::vector<std::string>& list = state.extrasOf(game).Files;
+    const std::vector<std::string> before = list;
+    for (const std::string& dos : adding)
+        if (std::find(list.begin(), list.end(), dos) == list.end())
+            list.push_back(dos);
+    try {
+        writeExtras(game, state, host);
+    } catch (const platform::TooLarge& failure) {
+        list = before;
+        return std::string(failure.what()) + " Nothing was added.";
+    } catch (const platform::Failure& failure) {
+        return failure.what();
+    }
+    return {};
 }

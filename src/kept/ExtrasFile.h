@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/WorkProgress.h"
 #include "state/AppState.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,3 +57,13 @@ GameExtras extrasAsLaunched(const GameExtras& extras, const platform::Host& host
 // read back is a platform::TooLarge, and a file that cannot be read is left
 // as it is: in both cases nothing was written.
 void writeExtras(GameId game, const AppState& state, const platform::Host& host);
+
+// Puts host files, as the file manager or the command line names them, at
+// the end of a game's Files in Extras, each unless it is there already, and
+// remembers the list; an archive adds the WADs and patches it holds. A file
+// that is no WAD, patch or archive of them, or that no drive reaches, is
+// refused with a message that names it, and then nothing is added. Returns
+// that message, or empty.
+std::string addModFiles(GameId game, const std::vector<std::filesystem::path>& files,
+                        AppState& state, const platform::Host& host,
+                        const platform::WorkRunner& run = {});

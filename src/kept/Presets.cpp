@@ -10,9 +10,6 @@
 #include "platform/files/TrustedPlace.h"
 #include "state/GameTable.h"
 
-#include <QByteArray>
-#include <QCryptographicHash>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -112,26 +109,6 @@ std::string presetNameProblem(const std::string& name) {
     if (name.front() == ' ' || name.back() == ' ')
         return "A preset's name neither starts nor ends with a blank.";
     return {};
-}
-
-std::string presetSlug(const std::string& name) {
-    std::string slug;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) && byte < 0x80)
-            slug += char(std::tolower(byte));
-        else if (!slug.empty() && slug.back() != '-')
-            slug += '-';
-        if (slug.size() >= 40)
-            break;
-    }
-    while (!slug.empty() && slug.back() == '-')
-        slug.pop_back();
-    const QByteArray hash =
-        QCryptographicHash::hash(QByteArray::fromStdString(name), QCryptographicHash::Sha1)
-            .toHex()
-            .left(8);
-    return (slug.empty() ? std::string("preset") : slug) + "-" + hash.toStdString();
 }
 
 std::vector<Preset> readPresets(const platform::Host& host) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plan/OptionRows.h"
+#include "plan/PresetSlug.h"
 #include "state/AppState.h"
 
 #include <array>
@@ -47,13 +48,6 @@ inline constexpr const char* PresetsFileName = "presets.ini";
 // Why a name cannot be a preset's, in a sentence with what to do, or empty:
 // one line of 1 to 64 bytes, without blanks at either end.
 std::string presetNameProblem(const std::string& name);
-
-// The name a preset's own folder and its desktop entry are made from:
-// its letters and digits in lower-case ASCII, a dash for anything else,
-// then a dash and eight hexadecimal digits of the whole name's SHA-1, so
-// that names that differ only in other characters get folders of their own
-// ("Doom II: Eviternity" -> "doom-ii-eviternity-4f0c1a9e").
-std::string presetSlug(const std::string& name);
 
 // Every preset, in the order of their names; a file that is missing holds
 // none. A file another user could change, one larger than Bolt Rig reads

@@ -1,6 +1,5 @@
 #include "mods/ModFiles.h"
 
-#include "kept/ExtrasFile.h"
 #include "mods/ExtraFiles.h"
 #include "mods/ModArchives.h"
 #include "platform/Failure.h"
@@ -80,30 +79,4 @@ std::vector<std::string> modFilesAsDos(const std::vector<fs::path>& given,
         adding.push_back(*dos);
     }
     return adding;
-}
-
-std::string addModFiles(GameId game, const std::vector<fs::path>& given, AppState& state,
-                        const platform::Host& host, const platform::WorkRunner& run) {
-    std::vector<std::string> adding;
-    try {
-        adding = modFilesAsDos(given, host, run);
-    } catch (const platform::Failure& failure) {
-        return failure.what();
-    }
-    if (std::string why = readExtras(game, state, host); !why.empty())
-        return why;
-    std::vector<std::string>& list = state.extrasOf(game).Files;
-    const std::vector<std::string> before = list;
-    for (const std::string& dos : adding)
-        if (std::find(list.begin(), list.end(), dos) == list.end())
-            list.push_back(dos);
-    try {
-        writeExtras(game, state, host);
-    } catch (const platform::TooLarge& failure) {
-        list = before;
-        return std::string(failure.what()) + " Nothing was added.";
-    } catch (const platform::Failure& failure) {
-        return failure.what();
-    }
-    return {};
 }

@@ -30,13 +30,3 @@ std::optional<GameId> gameOfFiles(const std::vector<std::filesystem::path>& file
 std::vector<std::string> modFilesAsDos(const std::vector<std::filesystem::path>& files,
                                        const platform::Host& host,
                                        const platform::WorkRunner& run = {});
-
-// Puts host files, as the file manager or the command line names them, at
-// the end of a game's Files in Extras, each unless it is there already, and
-// remembers the list; an archive adds the WADs and patches it holds. A file
-// that is no WAD, patch or archive of them, or that no drive reaches, is
-// refused with a message that names it, and then nothing is added. Returns
-// that message, or empty.
-std::string addModFiles(GameId game, const std::vector<std::filesystem::path>& files,
-                        AppState& state, const platform::Host& host,
-                        const platform::WorkRunner& run = {});

@@ -1,6 +1,5 @@
 #include "plan/LaunchPlanner.h"
 
-#include "kept/Presets.h"
 #include "mods/ExtraFiles.h"
 #include "plan/EngineTable.h"
 #include "plan/LaunchRefusals.h"
@@ -8,6 +7,7 @@
 #include "plan/NetworkChoices.h"
 #include "plan/OptionTables.h"
 #include "plan/PlayRules.h"
+#include "plan/PresetSlug.h"
 #include "plan/ResponseFile.h"
 #include "plan/SavesAndDemos.h"
 #include "platform/Failure.h"

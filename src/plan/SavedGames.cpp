@@ -1,7 +1,7 @@
 #include "plan/SavedGames.h"
 
-#include "kept/Presets.h"
 #include "plan/EngineTable.h"
+#include "plan/PresetSlug.h"
 #include "plan/ResponseFile.h"
 #include "platform/Failure.h"
 #include "platform/LaunchPlan.h"
