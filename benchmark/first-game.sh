@@ -24,7 +24,8 @@ response=/usr/games/Bolt_Rig.cfg
 # known by the home it was given, which no other process on the machine has.
 ours() {
     for environ in /proc/[0-9]*/environ; do
-        if tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "HOME=$work/home"; then
+        # A process that ended meanwhile, or another user's, has none to read.
+        if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "HOME=$work/home"; then
             pid="${environ#/proc/}"
             echo "${pid%/environ}"
         fi
