@@ -9,6 +9,8 @@
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
+#include "plan/EngineTable.h"
+#include "plan/ResponseFile.h"
 #include "platform/files/ZipArchive.h"
 #include "support/DemoRun.h"
 #include "support/EngineUnderTest.h"
@@ -152,12 +154,20 @@ void EnginesTest::enginesApplyWhatWasPicked() {
         QSKIP(qPrintable(engine + " is not installed"));
     Program program;
     const fs::path demoFile = program.drives.root() / "demo.lmp";
+    // The wrapper is named as the engine is, so that the launcher takes it
+    // for the engine's family and gives it what that family is given.
+    const std::string named = fs::path(engine.toStdString()).filename().string();
     const EngineUnderTest running(
         program.drives, "E", engine,
-        extra.replace("DEMO", QString::fromStdString((program.drives.root() / "demo").string())));
+        extra.replace("DEMO", QString::fromStdString((program.drives.root() / "demo").string())),
+        named);
     const GameId id = GameId(game);
-    program.locate(id, running);
+    program.locate(id, running, named);
     program.start();
+    // The family the row is named for ("Crispy Doom, Doom II").
+    QCOMPARE(QString::fromLatin1(
+                 engineFamily(program.host.program(locatedProgram(program.state[id]))).name),
+             QString::fromLatin1(QTest::currentDataTag()).section(',', 0, 0));
 
     LaunchDialog* d = program.open(keyOf(id), id);
     QVERIFY(d);
