@@ -3,6 +3,7 @@
 // load them), the rules of network play, and the saved game and demo. No
 // file is read or written here and nothing starts.
 
+#include "plan/EngineTable.h"
 #include "support/FakeFacts.h"
 
 #include <QtTest>
@@ -97,8 +98,9 @@ void ExtrasPlanTest::loadsTheFilesOfExtras_data() {
         << "" << QStringList{"C:\\MODS\\A.WAD", "C:\\MODS\\A.DEH"} << "" << QStringList{}
         << "C:\\MODS\\A.DEH is a DeHackEd patch, and a DOS game takes none: a patch changes the "
            "game's program itself, which no switch does for a DOS game. Remove it from the Files "
-           "in Extras, or play the mod with a native engine (Chocolate Doom, Crispy Doom, Woof! "
-           "or DSDA-Doom), which loads it with -deh.";
+           "in Extras, or play the mod with a native engine (" +
+               QString::fromStdString(enginesThat(&EngineFamily::takesPatches)) +
+               "), which loads it with -deh.";
     QStringList twenty;
     for (int i = 1; i <= 20; ++i)
         twenty << QString("C:\\MODS\\M%1.WAD").arg(i);
@@ -312,7 +314,8 @@ void ExtrasPlanTest::writesTheRulesOfPlay_data() {
         << ""
         << "DSDA-Doom plays no network game (it stops at once with \"Unknown command line "
            "option\"). Pick \"Normal\" as Game Type to play alone, or locate an engine that plays "
-           "over the network in Setup, such as Chocolate Doom, Crispy Doom or Woof!.";
+           "over the network in Setup, such as " +
+               QString::fromStdString(enginesThatPlayOverNetwork()) + ".";
     QTest::newRow("dsda-heretic, its link, calling: refused")
         << "dsda-heretic" << heretic << "Serial Link"
         << "call 127.0.0.1" << coop << 0 << 2 << 0 << ""
@@ -411,8 +414,9 @@ void ExtrasPlanTest::writesTheSavedGameAndDemo_data() {
         << ""
         << "DSDA-Doom loads no saved game from its command line (it stops at once with \"Unknown "
            "command line option\" for -loadgame). Pick \"None\" as Saved Game in Extras and load "
-           "the game from its menu, or locate Chocolate Doom, Crispy Doom or Woof! for Doom in "
-           "Setup.";
+           "the game from its menu, or locate " +
+               QString::fromStdString(enginesThat(&EngineFamily::loadsSavedGames)) +
+               " for Doom in Setup.";
     QTest::newRow("a slot in a network game: refused")
         << "chocolate-doom" << doom << "Serial Link" << 1 << none << ""
         << ""

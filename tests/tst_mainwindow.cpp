@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/NotFoundNotice.h"
+#include "plan/EngineTable.h"
 #include "platform/Host.h"
 #include "setup/SetupDialog.h"
 #include "state/LocationFile.h"
@@ -118,8 +119,8 @@ void MainWindowTest::gameEntryWithoutLocationShowsTheNotice() {
     auto* find = notice->findChild<QLabel*>(ui::notice::FindIt);
     QVERIFY(find);
     // ... and which: the engine table's, each once.
-    QCOMPARE(find->text(), "Setup's \"Find Engines\" button finds the engines this system has "
-                           "(Chocolate Doom, Crispy Doom, Woof! or DSDA-Doom) for each game.");
+    QCOMPARE(find->text(), "Setup's \"Find Engines\" button finds the engines this system has (" +
+                               QString::fromStdString(enginesThat(nullptr)) + ") for each game.");
     QVERIFY(notice->accessibleDescription().contains("Find Engines"));
     QCOMPARE(program.host.currentDirectory(), std::string("C:\\"));
 }

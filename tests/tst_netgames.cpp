@@ -5,6 +5,7 @@
 // network game is refused before anything starts.
 
 #include "launch/LaunchDialog.h"
+#include "plan/EngineTable.h"
 #include "support/NetworkPlay.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
@@ -149,7 +150,7 @@ void NetGamesTest::anEngineWithoutNetworkGamesIsRefused() {
     QVERIFY(!waitingMessage());
     const QString text = failureMessage()->text();
     QVERIFY2(text.contains("DSDA-Doom plays no network game") &&
-                 text.contains("Chocolate Doom, Crispy Doom or Woof!"),
+                 text.contains(QString::fromStdString(enginesThatPlayOverNetwork())),
              qPrintable(text));
     QVERIFY(!pathExists(launcher.engine->pid)); // nothing started
     QVERIFY(d->isVisible());

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "launch/LaunchDialog.h"
+#include "plan/EngineTable.h"
 #include "platform/Host.h"
 #include "setup/LocateDialog.h"
 #include "setup/SetupDialog.h"
@@ -562,7 +563,9 @@ void SetupTest::findEnginesWithNoneInstalledChangesNothing() {
     QVERIFY2(told.contains("Hexen: none found (Bolt Rig looked for crispy-hexen or "
                            "chocolate-hexen)."),
              qPrintable(told));
-    QVERIFY2(told.contains("Nothing was changed."), qPrintable(told));
+    QVERIFY2(told.contains("Nothing was changed. Debian's packages " +
+                           QString::fromStdString(enginePackages()) + " hold engines"),
+             qPrintable(told));
     QVERIFY2(told.contains(QString::fromStdString(empty.string())), qPrintable(told));
     QCOMPARE(locationShown(program, GameId::Doom), shownBefore);
     for (const GameLocation& location : program.window->setupForms().locations())

@@ -24,6 +24,7 @@ constexpr CompatLevel dsdaLevels[] = {{"2", "Doom II 1.9"}, {"3", "Ultimate Doom
 constexpr EngineFamily dosGame{
     .name = "a DOS game",
     .programs = {},
+    .debianPackage = nullptr,
     // A DeHackEd patch rewrites the DOS program itself; the game takes none.
     .takesPatches = false,
     .maxWads = maxDosFiles,
@@ -51,6 +52,7 @@ constexpr EngineFamily dosGame{
 constexpr std::array<EngineFamily, 5> nativeFamilies = {{
     {.name = "Chocolate Doom",
      .programs = {"chocolate-doom", "chocolate-heretic", "chocolate-hexen"},
+     .debianPackage = "chocolate-doom",
      .takesPatches = true,
      .maxWads = 0,
      .mergesSpritesAndFlats = true,
@@ -73,6 +75,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .configHome = nullptr},
     {.name = "Crispy Doom",
      .programs = {"crispy-doom", "crispy-heretic", "crispy-hexen"},
+     .debianPackage = "crispy-doom",
      .takesPatches = true,
      .maxWads = 0,
      .mergesSpritesAndFlats = false,
@@ -96,6 +99,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .configHome = nullptr},
     {.name = "Woof!",
      .programs = {"woof"},
+     .debianPackage = "woof-doom",
      .takesPatches = true,
      .maxWads = 0,
      .mergesSpritesAndFlats = false,
@@ -120,6 +124,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
     {.name = "DSDA-Doom",
      // dsda-heretic and dsda-hexen are links to dsda-doom.
      .programs = {"dsda-doom", "dsda-heretic", "dsda-hexen"},
+     .debianPackage = "dsda-doom",
      .takesPatches = true,
      .maxWads = 0,
      .mergesSpritesAndFlats = false,
@@ -143,6 +148,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
     // Anything else: an engine that does what the original games do.
     {.name = "a native engine",
      .programs = {},
+     .debianPackage = nullptr,
      .takesPatches = true,
      .maxWads = 0,
      .mergesSpritesAndFlats = false,
@@ -181,6 +187,17 @@ const EngineFamily& familyOfProgram(const std::string& name) {
             if (program && name == program)
                 return family;
     return nativeFamilies.back();
+}
+
+std::string enginePackages() {
+    std::vector<std::string> packages;
+    for (const EngineFamily& family : nativeFamilies)
+        if (family.debianPackage)
+            packages.emplace_back(family.debianPackage);
+    std::string text;
+    for (size_t i = 0; i < packages.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == packages.size() ? " and " : ", ") + packages[i];
+    return text;
 }
 
 std::string enginesThatPlayOverNetwork() {

@@ -33,6 +33,8 @@ struct EngineFamily {
     // The names its programs have, each whole ("crispy-doom"); none for the
     // rows that take what no other row names.
     std::array<const char*, 3> programs;
+    // The Debian package that holds them, for messages; nullptr for none.
+    const char* debianPackage;
     bool takesPatches;   // loads DeHackEd patches with -deh
     std::size_t maxWads; // the most WADs its one -file switch takes; 0: no limit
     // Plays a WAD that replaces sprites or flats only when it is merged into
@@ -103,6 +105,10 @@ const EngineFamily& familyOfProgram(const std::string& programName);
 // The named native engines that can do something (a flag of their row;
 // nullptr: every one), for messages: "Chocolate Doom, Crispy Doom or Woof!".
 std::string enginesThat(bool EngineFamily::*can);
+
+// The Debian packages of the named native engines, for messages:
+// "chocolate-doom, crispy-doom, woof-doom and dsda-doom".
+std::string enginePackages();
 
 // Those that play network games.
 std::string enginesThatPlayOverNetwork();

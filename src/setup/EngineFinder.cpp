@@ -1,5 +1,6 @@
 #include "setup/EngineFinder.h"
 
+#include "plan/EngineTable.h"
 #include "platform/Host.h"
 #include "platform/LaunchPlan.h"
 #include "state/GameTable.h"
@@ -95,8 +96,8 @@ std::string findEngines(GameLocations& locations, const platform::Host& host) {
         text += "\n";
     }
     if (found == 0)
-        return text + "\nNothing was changed. Debian's packages crispy-doom, woof-doom, "
-                      "chocolate-doom and dsda-doom hold engines for these games.";
+        return text + "\nNothing was changed. Debian's packages " + enginePackages() +
+               " hold engines for these games.";
     return text + "\nPress \"Write information to disk and Exit Bolt Rig.\" to keep them; a "
                   "game's own button picks another.";
 }
