@@ -10,6 +10,7 @@
 
 #include "app/MainWindow.h"
 #include "kept/DemoRecords.h"
+#include "kept/ExtrasFile.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
 #include "launch/LaunchForms.h"
@@ -37,6 +38,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -102,6 +104,7 @@ private slots:
     void anUnpackedFolderNotAsRecordedIsUnpackedAnew();
     void tooManyMembersAreRefusedFromTheListing();
     void aCancelledUnpackLeavesNothing();
+    void anUnpackThatCannotBeWrittenLeavesNothing();
     void theProgressDialogCancelsTheWork();
     void aKilledUnpackIsRemovedByTheNextAdd();
     void aDemoRecordLoadsOnlyWhatAddWould_data();
@@ -296,6 +299,42 @@ void SharedFilesTest::aCancelledUnpackLeavesNothing() {
     // Added again, it unpacks whole.
     const auto files = modFilesOfArchive(zip, "BIG.ZIP", program.host);
     QCOMPARE(files.size(), size_t(2));
+}
+
+void SharedFilesTest::anUnpackThatCannotBeWrittenLeavesNothing() {
+    // The disk fills while a member is written (here: a limit on the size
+    // of a file this process may write, as a full disk stops a write). The
+    // add is refused with what failed; nothing is left half-unpacked, and
+    // the Files and extras.ini stay as they were.
+    Program program;
+    const fs::path zip = program.drives.driveC() / "MODS/BIG.ZIP";
+    fs::create_directories(zip.parent_path());
+    const std::string big = wads::pwadOf({"MAP01", "THINGS"}) + std::string(256 * 1024, 'x');
+    QVERIFY(archives::make(zip, {{"SMALL.WAD", MapWad}, {"BIG.WAD", big}}));
+    program.state.extrasOf(GameId::Doom).Files = {"C:\\MODS\\KEPT.WAD"};
+    program.drives.put("MODS/KEPT.WAD", MapWad);
+    writeExtras(GameId::Doom, program.state, program.host);
+    const std::string extrasBefore = readAll(program.drives.prefix() / "extras.ini");
+    rlimit was{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &was) == 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = was;
+    small.rlim_cur = 64 * 1024;
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const std::string why = addModFiles(GameId::Doom, {zip}, program.state, program.host);
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY2(why.find("Cannot unpack BIG.WAD of " + zip.string()) == 0 &&
+                 why.find("File too large") != std::string::npos &&
+                 why.find("Nothing was added.") != std::string::npos,
+             why.c_str());
+    QCOMPARE(below(program.unpacked()), QStringList());
+    QCOMPARE(program.state.extrasOf(GameId::Doom).Files,
+             std::vector<std::string>{"C:\\MODS\\KEPT.WAD"});
+    QCOMPARE(readAll(program.drives.prefix() / "extras.ini"), extrasBefore);
+    // With room again, it unpacks whole.
+    QVERIFY2(addModFiles(GameId::Doom, {zip}, program.state, program.host).empty(), "not added");
+    QCOMPARE(program.state.extrasOf(GameId::Doom).Files.size(), size_t(3));
 }
 
 void SharedFilesTest::theProgressDialogCancelsTheWork() {
