@@ -90,12 +90,14 @@ void ArchivesTest::anArchiveAddsItsModsInItsOrderOnce() {
     QVERIFY(e);
     e->addFile("C:\\MODS\\PACK.ZIP");
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
-    // In the archive's order, never sorted; the rest is not unpacked.
+    // In the archive's order, never sorted; the rest is not unpacked. Beside
+    // the folders: the hashes of the archives unpacked, by their identity.
     QCOMPARE(names(program.files(GameId::Doom)), QStringList({"MAPS.WAD", "GFX.WAD", "FIX.DEH"}));
     const std::string hash = platform::fileSha256(zip, "PACK.ZIP");
     const fs::path folder = program.drives.prefix() / "unpacked" / hash;
     QCOMPARE(below(program.drives.prefix() / "unpacked"),
-             QStringList({QString::fromStdString(hash), QString::fromStdString(hash + "/.unpacked"),
+             QStringList({".archives", QString::fromStdString(hash),
+                          QString::fromStdString(hash + "/.unpacked"),
                           QString::fromStdString(hash + "/pack"),
                           QString::fromStdString(hash + "/pack/FIX.DEH"),
                           QString::fromStdString(hash + "/pack/GFX.WAD"),

@@ -102,6 +102,7 @@ private slots:
     void theUnpackReadsTheArchiveThatWasHashed();
     void anUnpackedFolderNotAsRecordedIsUnpackedAnew_data();
     void anUnpackedFolderNotAsRecordedIsUnpackedAnew();
+    void anArchiveAddedAgainIsNotReadAgain();
     void tooManyMembersAreRefusedFromTheListing();
     void aCancelledUnpackLeavesNothing();
     void anUnpackThatCannotBeWrittenLeavesNothing();
@@ -241,7 +242,7 @@ void SharedFilesTest::anUnpackedFolderNotAsRecordedIsUnpackedAnew() {
     QCOMPARE(readAll(member), MapWad);
     // Nothing of the replaced folder or of the new one's making is left.
     QCOMPARE(below(program.unpacked()),
-             QStringList({QString::fromStdString(folder.filename().string()),
+             QStringList({".archives", QString::fromStdString(folder.filename().string()),
                           QString::fromStdString(folder.filename().string() + "/.unpacked"),
                           QString::fromStdString(folder.filename().string() + "/maps"),
                           QString::fromStdString(folder.filename().string() + "/maps/MOD.WAD")}));
@@ -250,6 +251,25 @@ void SharedFilesTest::anUnpackedFolderNotAsRecordedIsUnpackedAnew() {
     std::ofstream(member, std::ios::binary | std::ios::trunc) << poison;
     QVERIFY_THROWS_EXCEPTION(platform::Failure,
                              modFilesOfArchive(zip, "PACK.ZIP", program.host, false));
+}
+
+void SharedFilesTest::anArchiveAddedAgainIsNotReadAgain() {
+    // Its hash is kept with its identity, and its folder is checked by the
+    // identity of the files unpacked: nothing of either is read again. An
+    // archive rewritten in place, even with the same bytes, is read again.
+    Program program;
+    const fs::path zip = program.drives.driveC() / "MODS/AGAIN.ZIP";
+    fs::create_directories(zip.parent_path());
+    QVERIFY(archives::make(zip, {{"A.WAD", MapWad + std::string(100000, 'a')}}));
+    CountingProgress first, again, rewritten;
+    const auto files = modFilesOfArchive(zip, "AGAIN.ZIP", program.host, true, runnerWith(first));
+    QVERIFY(first.told > 0);
+    QCOMPARE(modFilesOfArchive(zip, "AGAIN.ZIP", program.host, true, runnerWith(again)), files);
+    QCOMPARE(again.told, std::uint64_t(0));
+    const std::string bytes = readAll(zip);
+    std::ofstream(zip, std::ios::binary | std::ios::trunc) << bytes;
+    QCOMPARE(modFilesOfArchive(zip, "AGAIN.ZIP", program.host, true, runnerWith(rewritten)), files);
+    QCOMPARE(rewritten.told, std::uint64_t(bytes.size()));
 }
 
 void SharedFilesTest::tooManyMembersAreRefusedFromTheListing() {

@@ -70,7 +70,10 @@ fs::path unpackedMods(const platform::ArchiveFile& file,
                       const std::vector<platform::ArchiveMember>& mods, const fs::path& parent,
                       bool unpack, platform::WorkProgress& progress) {
     const std::string& name = file.name();
-    const fs::path folder = parent / file.sha256(progress);
+    // An archive added again, unchanged, is not read again.
+    const auto known = platform::knownArchiveHash(parent, file.identity());
+    const std::string sha256 = known ? *known : file.sha256(progress);
+    const fs::path folder = parent / sha256;
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0) {
         if (!unpack)
@@ -86,6 +89,8 @@ fs::path unpackedMods(const platform::ArchiveFile& file,
                                            "Extras again (or name it to a start of Bolt Rig).");
         file.unpack(mods, folder, true, progress);
     }
+    if (!known && unpack)
+        platform::keepArchiveHash(parent, file.identity(), sha256);
     return folder;
 }
 

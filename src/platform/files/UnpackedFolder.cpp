@@ -2,11 +2,10 @@
 
 #include "platform/Failure.h"
 #include "platform/WorkProgress.h"
+#include "platform/files/FilePlace.h"
 #include "platform/files/RegularFile.h"
+#include "platform/files/Sha256.h"
 #include "platform/files/ZipArchive.h"
-
-#include <QByteArrayView>
-#include <QCryptographicHash>
 
 #include <array>
 #include <cerrno>
@@ -24,13 +23,32 @@ namespace platform {
 
 namespace {
 
-// A record names a thousand members at most, each in a line.
+// A record names a thousand members at most, each in a line; the archives'
+// hashes are kept for as many archives.
 constexpr size_t maxRecordSize = 1024 * 1024;
+constexpr size_t maxArchivesKept = 1000;
+// Where the archives' hashes are kept in the folder they are unpacked into:
+// a name no archive's folder has (those are 64 hexadecimal digits).
+constexpr const char* ArchiveHashesName = ".archives";
 
 struct Recorded {
     std::uint64_t size = 0;
     std::string sha256;
+    FileIdentity file;
 };
+
+// What a line of a record or of the archives' hashes gives: its words
+// before the last field, and the rest of the line as that field.
+bool readIdentity(std::istringstream& words, FileIdentity& identity) {
+    return bool(words >> identity.device >> identity.inode >> identity.size >> identity.modified >>
+                identity.changed);
+}
+
+std::string identityText(const FileIdentity& identity) {
+    return std::to_string(identity.device) + " " + std::to_string(identity.inode) + " " +
+           std::to_string(identity.size) + " " + std::to_string(identity.modified) + " " +
+           std::to_string(identity.changed);
+}
 
 std::map<std::string, Recorded> readRecord(const fs::path& folder) {
     std::map<std::string, Recorded> recorded;
@@ -46,8 +64,8 @@ std::map<std::string, Recorded> readRecord(const fs::path& folder) {
         std::istringstream words(line);
         Recorded member;
         std::string name;
-        if (words >> member.sha256 >> member.size && words.get() == ' ' &&
-            std::getline(words, name))
+        if (words >> member.sha256 >> member.size && readIdentity(words, member.file) &&
+            words.get() == ' ' && std::getline(words, name))
             recorded[name] = member;
     }
     return recorded;
@@ -66,7 +84,12 @@ bool holds(const fs::path& place, const Recorded& recorded, WorkProgress& progre
         ::close(fd);
         return false;
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // The file that was unpacked, unchanged since: its bytes need no read.
+    if (identityOf(st) == recorded.file) {
+        ::close(fd);
+        return true;
+    }
+    Sha256 hash;
     std::array<char, 64 * 1024> buffer;
     for (;;) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
@@ -78,14 +101,14 @@ bool holds(const fs::path& place, const Recorded& recorded, WorkProgress& progre
                 return false;
             break;
         }
-        hash.addData(QByteArrayView(buffer.data(), qsizetype(got)));
+        hash.add(buffer.data(), size_t(got));
         done += std::uint64_t(got);
         if (!progress.advance(done, total)) {
             ::close(fd);
             throw Cancelled("Reading " + place.string() + " was cancelled.");
         }
     }
-    return hash.result().toHex().toStdString() == recorded.sha256;
+    return hash.hex() == recorded.sha256;
 }
 
 // The process that an unpack's folder beside the others was made by, or 0
@@ -106,11 +129,65 @@ pid_t unpackerOf(const std::string& name) {
 
 } // namespace
 
+FileIdentity identityOf(const struct stat& st) {
+    auto nanoseconds = [](const timespec& at) {
+        return std::int64_t(at.tv_sec) * 1000000000 + at.tv_nsec;
+    };
+    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
+            nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
 std::string unpackedRecordText(const std::vector<UnpackedMember>& members) {
     std::string text;
     for (const UnpackedMember& member : members)
-        text += member.sha256 + " " + std::to_string(member.size) + " " + member.name + "\n";
+        text += member.sha256 + " " + std::to_string(member.size) + " " +
+                identityText(member.file) + " " + member.name + "\n";
     return text;
+}
+
+std::optional<std::string> knownArchiveHash(const fs::path& unpacked, const FileIdentity& archive) {
+    std::string text;
+    try {
+        text = readRegularFile(unpacked / ArchiveHashesName, ArchiveHashesName, maxRecordSize);
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        FileIdentity identity;
+        std::string sha;
+        if (readIdentity(words, identity) && words >> sha && identity == archive &&
+            sha.size() == 64 && sha.find_first_not_of("0123456789abcdef") == std::string::npos)
+            return sha;
+    }
+    return std::nullopt;
+}
+
+void keepArchiveHash(const fs::path& unpacked, const FileIdentity& archive,
+                     const std::string& sha256) {
+    std::vector<std::string> kept{identityText(archive) + " " + sha256};
+    try {
+        std::istringstream lines(
+            readRegularFile(unpacked / ArchiveHashesName, ArchiveHashesName, maxRecordSize));
+        for (std::string line; std::getline(lines, line) && kept.size() < maxArchivesKept;) {
+            std::istringstream words(line);
+            FileIdentity identity;
+            if (readIdentity(words, identity) && !(identity == archive))
+                kept.push_back(line);
+        }
+    } catch (const Failure&) {
+        // None kept yet, or none that can be read: this one alone.
+    }
+    std::string text;
+    for (const std::string& line : kept)
+        text += line + "\n";
+    try {
+        replaceFile(unpacked / ArchiveHashesName, ArchiveHashesName, text);
+    } catch (const Failure&) {
+        // The next add reads the archive again.
+    }
 }
 
 bool unpackedAsRecorded(const fs::path& folder, const std::vector<ArchiveMember>& members,

@@ -4,11 +4,9 @@
 #include "platform/RuntimeLibrary.h"
 #include "platform/WorkProgress.h"
 #include "platform/files/FilePlace.h"
+#include "platform/files/Sha256.h"
 #include "platform/files/TextFile.h"
 #include "platform/files/UnpackedFolder.h"
-
-#include <QByteArrayView>
-#include <QCryptographicHash>
 
 #include <zip.h>
 
@@ -212,7 +210,7 @@ UnpackedMember unpackMember(zip_t* archive, const ArchiveMember& member, const f
         ::close(fd);
         throw Failure("Cannot unpack " + what + ": " + lib.text(archive) + ".");
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     std::array<char, 64 * 1024> buffer;
     std::uint64_t total = 0;
     try {
@@ -229,7 +227,7 @@ UnpackedMember unpackMember(zip_t* archive, const ArchiveMember& member, const f
                               " unpacks to more than the archive says, as an archive made to "
                               "fill the disk does.");
             writeAll(fd, buffer.data(), size_t(got), what);
-            hash.addData(QByteArrayView(buffer.data(), qsizetype(got)));
+            hash.add(buffer.data(), size_t(got));
             unpacking.done += std::uint64_t(got);
             if (!unpacking.progress.advance(unpacking.done, unpacking.total))
                 throw Cancelled("Unpacking " + name +
@@ -245,15 +243,17 @@ UnpackedMember unpackMember(zip_t* archive, const ArchiveMember& member, const f
     lib.close(file);
     // Read by engines: the player's, readable as files the launcher makes are.
     ::fchmod(fd, 0644);
-    if (::close(fd) != 0)
+    struct stat made {};
+    const bool known = ::fstat(fd, &made) == 0;
+    if (::close(fd) != 0 || !known)
         throw Failure("Cannot unpack " + what + ": " + std::strerror(errno) + ".");
-    return {member.name, total, hash.result().toHex().toStdString()};
+    return {member.name, total, hash.hex(), identityOf(made)};
 }
 
 // The SHA-256 of what fd holds from its start, read with pread so that
 // whoever else reads it keeps their place.
 std::string sha256Of(int fd, const std::string& name, WorkProgress* progress, std::uint64_t total) {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     std::array<char, 64 * 1024> buffer;
     std::uint64_t done = 0;
     for (;;) {
@@ -264,12 +264,12 @@ std::string sha256Of(int fd, const std::string& name, WorkProgress* progress, st
             throw Failure("Cannot read " + name + ": " + std::strerror(errno) + ".");
         if (got == 0)
             break;
-        hash.addData(QByteArrayView(buffer.data(), qsizetype(got)));
+        hash.add(buffer.data(), size_t(got));
         done += std::uint64_t(got);
         if (progress && !progress->advance(done, total))
             throw Cancelled("Reading " + name + " was cancelled.");
     }
-    return hash.result().toHex().toStdString();
+    return hash.hex();
 }
 
 } // namespace
@@ -363,6 +363,7 @@ ArchiveFile::ArchiveFile(const fs::path& path, const std::string& name, const st
     }
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     size_ = std::uint64_t(st.st_size);
+    identity_ = identityOf(st);
 }
 
 ArchiveFile::~ArchiveFile() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/UnpackedFolder.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -70,6 +72,8 @@ public:
     // The archive as the player knows it, and its size when opened.
     const std::string& name() const { return name_; }
     std::uint64_t size() const { return size_; }
+    // Which file it is, and whether it changed, as it was opened.
+    const FileIdentity& identity() const { return identity_; }
 
     // The SHA-256 of its bytes, in lower-case hexadecimal; progress is told
     // of the bytes read, and a cancel is a Cancelled.
@@ -93,6 +97,7 @@ private:
     int fd_ = -1;
     std::string name_;
     std::uint64_t size_ = 0;
+    FileIdentity identity_;
 };
 
 // The SHA-256 of a file's bytes, in lower-case hexadecimal.
