@@ -115,6 +115,8 @@ private slots:
     void openingALocateDialogWithoutPickingWritesSpaces();
     void executableAtADriveRoot();
     void nativeEnginesAreListedAsExecutables();
+    void aPickSaysWhatItIsTakenFor_data();
+    void aPickSaysWhatItIsTakenFor();
     void closingSetupWritesNothing();
     void setupDoesNotChangeTheRunningLaunchCommands();
     void readOnlyDriveKeepsTheOldFile();
@@ -238,6 +240,47 @@ void SetupTest::nativeEnginesAreListedAsExecutables() {
     singleClick(doom->files(), "chocolate-doom");
     QCOMPARE(program.window->setupForms().locations()[0].ExePath,
              std::string("C:\\ENGINES\\chocolate-doom"));
+}
+
+void SetupTest::aPickSaysWhatItIsTakenFor_data() {
+    // A native program is played as its name tells (the engine table's
+    // programs); any other name as a vanilla engine, which Setup says.
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("Crispy Doom") << "crispy-doom"
+                                 << "\x7f"
+                                    "ELF"
+                                 << " (taken for Crispy Doom)";
+    QTest::newRow("DSDA-Doom's Heretic") << "dsda-heretic"
+                                         << "\x7f"
+                                            "ELF"
+                                         << " (taken for DSDA-Doom)";
+    QTest::newRow("a wrapper of another name") << "myport"
+                                               << "#!/bin/sh\nexec crispy-doom \"$@\"\n"
+                                               << " (taken for a native engine)";
+    QTest::newRow("a launcher named like an engine") << "dsda-launcher"
+                                                     << "\x7f"
+                                                        "ELF"
+                                                     << " (taken for a native engine)";
+    QTest::newRow("a DOS game") << "DOOM.EXE"
+                                << "MZ"
+                                << "";
+}
+
+void SetupTest::aPickSaysWhatItIsTakenFor() {
+    QFETCH(QString, program);
+    QFETCH(QString, bytes);
+    QFETCH(QString, said);
+    Program setup;
+    setup.drives.put("ENGINES/" + program.toStdString(), bytes.toStdString(), true);
+    setup.start();
+    setup.press(Qt::Key_F8);
+    LocateDialog* doom = setup.locateIn(ui::setup::Doom, GameId::Doom, {"ENGINES"});
+    QVERIFY(doom);
+    singleClick(doom->files(), program);
+    click(doom->findChild<QPushButton*>(ui::browser::GoBack));
+    QCOMPARE(locationShown(setup, GameId::Doom), "Picked: C:\\ENGINES\\" + program + said);
 }
 
 void SetupTest::closingSetupWritesNothing() {
@@ -520,7 +563,8 @@ void SetupTest::findEnginesLocatesDebiansEngines() {
     QVERIFY2(told.contains("Heretic: your own pick is kept, C:\\GAMES\\HERETIC\\HERETIC.EXE."),
              qPrintable(told));
     QVERIFY2(told.contains("Hexen: Z:\\usr\\games\\crispy-hexen."), qPrintable(told));
-    QCOMPARE(locationShown(program, GameId::Hexen), "Found: Z:\\usr\\games\\crispy-hexen");
+    QCOMPARE(locationShown(program, GameId::Hexen),
+             "Found: Z:\\usr\\games\\crispy-hexen (taken for Crispy Doom)");
 
     // Pressed again, what it found is found again, and the hand pick stays.
     QVERIFY(findEngines(program).contains("your own pick is kept"));

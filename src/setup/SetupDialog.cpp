@@ -1,5 +1,6 @@
 #include "setup/SetupDialog.h"
 
+#include "plan/EngineTable.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/desktop/WindowFrame.h"
@@ -94,6 +95,26 @@ void SetupDialog::load() {
     showLocations();
 }
 
+namespace {
+
+// What a native program is taken for, said beside its place: the engine
+// family its name tells (" (taken for Crispy Doom)"), so that a program
+// the table does not know is seen to be played as a vanilla engine.
+QString takenFor(const std::string& dosPath, const platform::Host& host) {
+    if (dosPath.find_first_not_of(' ') == std::string::npos)
+        return {};
+    try {
+        const platform::ProgramFacts program = host.program(dosPath);
+        if (program.is(platform::ProgramKind::Native))
+            return QStringLiteral(" (taken for %1)").arg(QLatin1String(engineFamily(program).name));
+    } catch (const platform::Failure&) {
+        // A place no drive reaches: nothing to say of it.
+    }
+    return {};
+}
+
+} // namespace
+
 void SetupDialog::showLocations() {
     for (const GameId game : AllGames) {
         const GameLocation& location = forms_.locations()[indexOf(game)];
@@ -101,7 +122,8 @@ void SetupDialog::showLocations() {
         if (location.Located && location.ExePath.find_first_not_of(' ') != std::string::npos) {
             text = QStringLiteral("%1: %2").arg(location.Found ? QStringLiteral("Found")
                                                                : QStringLiteral("Picked"),
-                                                QString::fromStdString(location.ExePath));
+                                                QString::fromStdString(location.ExePath)) +
+                   takenFor(location.ExePath, host_);
         } else {
             // What the program was started with, as the location file has it.
             std::string now = current_[game].ExePath;
@@ -114,10 +136,12 @@ void SetupDialog::showLocations() {
                 text = QStringLiteral("Not located; written as %1 unless picked")
                            .arg(QString::fromStdString(written));
             else if (now == written)
-                text = QStringLiteral("Now: %1").arg(QString::fromStdString(now));
+                text = QStringLiteral("Now: %1").arg(QString::fromStdString(now)) +
+                       takenFor(now, host_);
             else
-                text = QStringLiteral("Now: %1; written as %2 unless picked")
-                           .arg(QString::fromStdString(now), QString::fromStdString(written));
+                text = QStringLiteral("Now: %1%2; written as %3 unless picked")
+                           .arg(QString::fromStdString(now), takenFor(now, host_),
+                                QString::fromStdString(written));
         }
         locationLabels_[indexOf(game)]->setText(text);
     }
