@@ -104,6 +104,7 @@ private slots:
     void anUnpackedFolderNotAsRecordedIsUnpackedAnew();
     void anArchiveAddedAgainIsNotReadAgain();
     void tooManyMembersAreRefusedFromTheListing();
+    void aMemberThatUnpacksToMoreThanItSaysIsRefused();
     void aCancelledUnpackLeavesNothing();
     void anUnpackThatCannotBeWrittenLeavesNothing();
     void theProgressDialogCancelsTheWork();
@@ -297,6 +298,37 @@ void SharedFilesTest::tooManyMembersAreRefusedFromTheListing() {
                  text.contains("at most " + QString::number(platform::MaxMembers)),
              qPrintable(text));
     QVERIFY(program.state.extrasOf(GameId::Doom).Files.empty());
+    QCOMPARE(below(program.unpacked()), QStringList());
+}
+
+void SharedFilesTest::aMemberThatUnpacksToMoreThanItSaysIsRefused() {
+    // A packed member whose headers say it unpacks to 100 bytes, and whose
+    // bytes unpack to 10 KB, as an archive made to fill the disk lies.
+    Program program;
+    const fs::path zip = program.drives.driveC() / "MODS/LIE.ZIP";
+    fs::create_directories(zip.parent_path());
+    std::string bytes = "PWAD" + std::string(8, '\0');
+    for (int i = 0; i < 10000; ++i)
+        bytes += char(i % 251);
+    QVERIFY(archives::make(zip, {{"LIE.WAD", bytes}}));
+    std::string packed = readAll(zip);
+    auto sayHundred = [&](size_t at) {
+        QVERIFY(at + 4 <= packed.size());
+        packed.replace(at, 4, std::string("\x64\0\0\0", 4));
+    };
+    QCOMPARE(packed.substr(0, 4), std::string("PK\3\4", 4));
+    sayHundred(22); // the local header's size unpacked
+    const size_t central = packed.find(std::string("PK\1\2", 4));
+    QVERIFY(central != std::string::npos);
+    sayHundred(central + 24); // the central directory's
+    std::ofstream(zip, std::ios::binary | std::ios::trunc) << packed;
+    try {
+        modFilesOfArchive(zip, "LIE.ZIP", program.host);
+        QFAIL("unpacked");
+    } catch (const platform::Failure& failure) {
+        QVERIFY2(QString(failure.what()).contains("unpacks to more than the archive says"),
+                 failure.what());
+    }
     QCOMPARE(below(program.unpacked()), QStringList());
 }
 
