@@ -33,7 +33,9 @@
 #include "support/WidgetNames.h"
 
 #include <QListWidget>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <chrono>
@@ -279,12 +281,19 @@ void SharedFilesTest::tooManyMembersAreRefusedFromTheListing() {
     Program program;
     const fs::path zip = program.drives.driveC() / "MODS/FLOOD.ZIP";
     fs::create_directories(zip.parent_path());
-    std::vector<archives::Member> members;
-    members.reserve(100000);
-    const std::string tiny = wads::pwadOf({});
-    for (int i = 0; i < 100000; ++i)
-        members.push_back({"F" + std::to_string(i) + ".WAD", tiny});
-    QVERIFY(archives::make(zip, members));
+    // Made by Python's zipfile, which writes it in a few seconds in any
+    // build (libzip's many allocations take twenty under AddressSanitizer).
+    if (QStandardPaths::findExecutable("python3").isEmpty())
+        QSKIP("needs python3 to make the archive");
+    const QString tiny = QString::fromLatin1(QByteArray::fromStdString(wads::pwadOf({})).toHex());
+    QCOMPARE(QProcess::execute("python3",
+                               {"-c",
+                                "import sys, zipfile\n"
+                                "tiny = bytes.fromhex(sys.argv[2])\n"
+                                "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                "    for i in range(100000): z.writestr('F%d.WAD' % i, tiny)\n",
+                                QString::fromStdString(zip.string()), tiny}),
+             0);
     program.start();
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
