@@ -72,19 +72,16 @@ std::optional<RecordedFile> FileHashes::recorded(const std::string& path, const 
         ::close(fd);
         return std::nullopt;
     }
-    const std::int64_t changed = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    const auto identity = std::make_pair(std::uint64_t(st.st_dev), std::uint64_t(st.st_ino));
-    if (const auto it = known_.find(identity); it != known_.end() &&
-                                               it->second.size == std::uint64_t(st.st_size) &&
-                                               it->second.changed == changed) {
+    const platform::FileIdentity identity = platform::identityOf(st);
+    if (const auto it = known_.find(identity); it != known_.end()) {
         ::close(fd);
-        return RecordedFile{path, it->second.size, it->second.sha256};
+        return RecordedFile{path, identity.size, it->second};
     }
     try {
         const std::string sha = platform::descriptorSha256(fd, path, progress_);
         ::close(fd);
-        known_[identity] = {std::uint64_t(st.st_size), changed, sha};
-        return RecordedFile{path, std::uint64_t(st.st_size), sha};
+        known_[identity] = sha;
+        return RecordedFile{path, identity.size, sha};
     } catch (const platform::Cancelled&) {
         ::close(fd);
         throw;

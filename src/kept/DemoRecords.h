@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plan/LaunchChoices.h"
+#include "platform/files/FileIdentity.h"
 #include "state/AppState.h"
 
 #include <cstdint>
@@ -52,8 +53,9 @@ struct DemoRecord {
 };
 
 // The files of one launch's question read once each: by their identity
-// (device and inode), so that a file named many times is hashed once, and
-// a file whose size is not the one looked for is not read at all. Told of
+// (device, inode, size and times), so that a file named many times is
+// hashed once, and a file whose size is not the one looked for is not read
+// at all. Told of
 // the bytes read to progress, where given; a cancel is a Cancelled.
 class FileHashes {
 public:
@@ -67,13 +69,8 @@ public:
                                          std::optional<std::uint64_t> size = {});
 
 private:
-    struct Known {
-        std::uint64_t size;
-        std::int64_t changed; // st_mtim, in nanoseconds
-        std::string sha256;
-    };
     platform::WorkProgress* progress_;
-    std::map<std::pair<std::uint64_t, std::uint64_t>, Known> known_;
+    std::map<platform::FileIdentity, std::string> known_; // each file's SHA-256
 };
 
 // The record of what a planned launch loads: the IWAD the engine is given

@@ -75,17 +75,9 @@ void copyWhereMissing(const LaunchPlan::Copy& copy, const std::string& commandLi
     constexpr size_t maxCopied = 4 * 1024 * 1024;
     try {
         const fs::path file = fs::canonical(copy.from, ec);
-        const int fd =
-            ::open((ec ? copy.from : file).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = openCheckedFile(ec ? copy.from : file, copy.from.string(), checked);
         struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_dev != checked.st_dev ||
-            st.st_ino != checked.st_ino) {
-            if (fd >= 0)
-                ::close(fd);
-            throw Failure("Cannot read " + copy.from.string() +
-                          ": another file was put in its place while it was checked.");
-        }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        ::fstat(fd, &st);
         if (!S_ISREG(st.st_mode) || std::uint64_t(st.st_size) > maxCopied) {
             ::close(fd);
             throw Failure("Cannot read " + copy.from.string() +

@@ -40,6 +40,22 @@ int openRegularFile(const fs::path& path, const std::string& name) {
     return fd;
 }
 
+int openCheckedFile(const fs::path& path, const std::string& name, const struct stat& checked) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno != ELOOP)
+        throw Failure("Cannot read " + name + ": " + std::strerror(errno) + ".");
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != checked.st_dev ||
+        st.st_ino != checked.st_ino) {
+        if (fd >= 0)
+            ::close(fd);
+        throw Refusal("Cannot read " + name +
+                      ": another file was put in its place while it was checked.");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 size_t readSome(int fd, char* into, size_t size, const std::string& name) {
     while (true) {
         const ssize_t got = ::read(fd, into, size);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // Reading the launcher's and the player's files, never blocked by what is
@@ -18,6 +19,13 @@ std::string describeFileKind(mode_t mode);
 // or never end; a folder or anything but a regular file is a failure. The
 // descriptor returned blocks again. name is the file as the program knows it.
 int openRegularFile(const std::filesystem::path& path, const std::string& name);
+
+// Opens for reading the regular file a check reached (checked: its lstat),
+// without following a link at path's last name: anything put in its place
+// since (another file, a link) is a Refusal that says so. The descriptor
+// returned blocks. name is the file as the program knows it.
+int openCheckedFile(const std::filesystem::path& path, const std::string& name,
+                    const struct stat& checked);
 
 // Reads a small regular file whole. Opened without blocking and checked
 // before anything is read: a pipe or a device is a failure, as is a file

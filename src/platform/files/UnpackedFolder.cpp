@@ -37,8 +37,8 @@ struct Recorded {
     FileIdentity file;
 };
 
-// What a line of a record or of the archives' hashes gives: its words
-// before the last field, and the rest of the line as that field.
+// A file's identity as a line of a record or of the archives' hashes
+// writes it: five numbers.
 bool readIdentity(std::istringstream& words, FileIdentity& identity) {
     return bool(words >> identity.device >> identity.inode >> identity.size >> identity.modified >>
                 identity.changed);
@@ -129,14 +129,6 @@ pid_t unpackerOf(const std::string& name) {
 
 } // namespace
 
-FileIdentity identityOf(const struct stat& st) {
-    auto nanoseconds = [](const timespec& at) {
-        return std::int64_t(at.tv_sec) * 1000000000 + at.tv_nsec;
-    };
-    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
-            nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
-}
-
 std::string unpackedRecordText(const std::vector<UnpackedMember>& members) {
     std::string text;
     for (const UnpackedMember& member : members)
@@ -174,7 +166,7 @@ void keepArchiveHash(const fs::path& unpacked, const FileIdentity& archive,
         for (std::string line; std::getline(lines, line) && kept.size() < maxArchivesKept;) {
             std::istringstream words(line);
             FileIdentity identity;
-            if (readIdentity(words, identity) && !(identity == archive))
+            if (readIdentity(words, identity) && identity != archive)
                 kept.push_back(line);
         }
     } catch (const Failure&) {

@@ -1,27 +1,17 @@
 #pragma once
 
+#include "platform/files/FileIdentity.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace platform {
 
 struct ArchiveMember;
 class WorkProgress;
-
-// Which file a file is, and whether it changed: its device and inode, its
-// size, and when its bytes and its inode last changed (nanoseconds). No
-// user can set a change time, so a file of the same identity holds the
-// bytes it held.
-struct FileIdentity {
-    std::uint64_t device = 0, inode = 0, size = 0;
-    std::int64_t modified = 0, changed = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-FileIdentity identityOf(const struct stat& st);
 
 // An archive's members as they were unpacked into a folder of the
 // launcher's own: what each unpacked to, by its name in the archive, and

@@ -346,23 +346,13 @@ fs::path memberPlace(const fs::path& folder, const std::string& member) {
 
 ArchiveFile::ArchiveFile(const fs::path& path, const std::string& name, const struct stat& checked)
     : name_(name) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0)
-        throw Failure("Cannot read " + name + ": " +
-                      (errno == ELOOP ? std::string("a link was put in its place while it was "
-                                                    "checked")
-                                      : std::string(std::strerror(errno))) +
-                      ".");
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != checked.st_dev ||
-        st.st_ino != checked.st_ino) {
-        ::close(fd_);
-        throw Refusal("Cannot read " + name +
-                      ": another file was put in its place while it was checked. Nothing of it "
-                      "was unpacked.");
+    try {
+        fd_ = openCheckedFile(path, name, checked);
+    } catch (const Refusal& refusal) {
+        throw Refusal(std::string(refusal.what()) + " Nothing of it was unpacked.");
     }
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    size_ = std::uint64_t(st.st_size);
+    struct stat st {};
+    ::fstat(fd_, &st);
     identity_ = identityOf(st);
 }
 
@@ -371,7 +361,7 @@ ArchiveFile::~ArchiveFile() {
 }
 
 std::string ArchiveFile::sha256(WorkProgress& progress) const {
-    return sha256Of(fd_, name_, &progress, size_);
+    return sha256Of(fd_, name_, &progress, identity_.size);
 }
 
 std::vector<ArchiveMember> ArchiveFile::list() const {

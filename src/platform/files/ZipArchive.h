@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/files/UnpackedFolder.h"
+#include "platform/files/FileIdentity.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -71,7 +71,7 @@ public:
 
     // The archive as the player knows it, and its size when opened.
     const std::string& name() const { return name_; }
-    std::uint64_t size() const { return size_; }
+    std::uint64_t size() const { return identity_.size; }
     // Which file it is, and whether it changed, as it was opened.
     const FileIdentity& identity() const { return identity_; }
 
@@ -96,7 +96,6 @@ public:
 private:
     int fd_ = -1;
     std::string name_;
-    std::uint64_t size_ = 0;
     FileIdentity identity_;
 };
 
