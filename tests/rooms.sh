@@ -12,7 +12,7 @@ rooms="platform state mods plan kept launch setup manual app"
 uses_only() {
     case $1 in
     setup) echo "platform state mods plan kept" ;;
-    manual) echo "platform" ;;
+    manual) echo "platform state mods plan" ;;
     *) echo "" ;;
     esac
 }

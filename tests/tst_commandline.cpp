@@ -29,33 +29,29 @@ private slots:
 void CommandLineTest::examinesAProgramOnce_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("result"); // "missing", "refused: <words>", or the kind's number
-    QTest::addColumn<bool>("ownIwad");
-    QTest::newRow("an engine") << "engine" << QString::number(int(platform::ProgramKind::Native))
-                               << false;
-    QTest::newRow("a script that passes its own IWAD")
-        << "freedoom1" << QString::number(int(platform::ProgramKind::Native)) << true;
+    QTest::newRow("an engine") << "engine" << QString::number(int(platform::ProgramKind::Native));
+    QTest::newRow("a script") << "freedoom1" << QString::number(int(platform::ProgramKind::Native));
     QTest::newRow("a DOS program")
-        << "DOOM.EXE" << QString::number(int(platform::ProgramKind::Dos)) << false;
+        << "DOOM.EXE" << QString::number(int(platform::ProgramKind::Dos));
     QTest::newRow("a Windows program")
-        << "WIN.EXE" << QString::number(int(platform::ProgramKind::WindowsPe)) << false;
+        << "WIN.EXE" << QString::number(int(platform::ProgramKind::WindowsPe));
     QTest::newRow("a link to an engine")
-        << "link" << QString::number(int(platform::ProgramKind::Native)) << false;
+        << "link" << QString::number(int(platform::ProgramKind::Native));
     QTest::newRow("nothing") << "gone"
-                             << "missing" << false;
+                             << "missing";
     QTest::newRow("a link that leads nowhere") << "dangling"
-                                               << "missing" << false;
+                                               << "missing";
     QTest::newRow("a named pipe") << "fifo"
-                                  << "refused: a named pipe (FIFO)" << false;
+                                  << "refused: a named pipe (FIFO)";
     QTest::newRow("a link to a named pipe") << "fifolink"
-                                            << "refused: a named pipe (FIFO)" << false;
+                                            << "refused: a named pipe (FIFO)";
     QTest::newRow("a folder") << "folder"
-                              << "refused: a folder" << false;
+                              << "refused: a folder";
 }
 
 void CommandLineTest::examinesAProgramOnce() {
     QFETCH(QString, what);
     QFETCH(QString, result);
-    QFETCH(bool, ownIwad);
     QTemporaryDir dir;
     const std::filesystem::path root = dir.path().toStdString();
     auto put = [&](const char* name, const std::string& bytes, bool executable) {
@@ -91,7 +87,6 @@ void CommandLineTest::examinesAProgramOnce() {
         } else {
             QVERIFY(program);
             QCOMPARE(QString::number(int(program->kind)), result);
-            QCOMPARE(program->passesItsOwnIwad, ownIwad);
         }
     } catch (const platform::Refusal& refusal) {
         QVERIFY2(result.startsWith("refused: "), refusal.what());

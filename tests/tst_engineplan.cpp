@@ -93,32 +93,56 @@ void EnginePlanTest::anEnginePickedStartsInPlaceOfTheLocatedOne() {
 
 void EnginePlanTest::aFamilyIsKnownByItsProgramsWholeNames_data() {
     QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("playedAs"); // the family picked in Extras, as kept
     QTest::addColumn<QString>("family");
     const char* vanilla = "a native engine";
-    const std::vector<std::pair<const char*, const char*>> rows = {
-        {"chocolate-doom", "Chocolate Doom"},
-        {"chocolate-hexen", "Chocolate Doom"},
-        {"crispy-doom", "Crispy Doom"},
-        {"crispy-heretic", "Crispy Doom"},
-        {"woof", "Woof!"},
-        {"dsda-doom", "DSDA-Doom"},
-        {"dsda-hexen", "DSDA-Doom"},
-        {"dsda-launcher", vanilla},
-        {"chocolate-doom-setup", vanilla},
-        {"crispy-setup", vanilla},
-        {"woof-setup", vanilla},
-        {"woofy", vanilla},
-        {"Crispy-Doom", vanilla},
-        {"doom", vanilla},
+    const char* script = "a script that picks its IWAD itself";
+    struct Row {
+        const char* program;
+        const char* playedAs;
+        const char* family;
     };
-    for (const auto& [program, family] : rows)
-        QTest::newRow(program) << program << family;
+    const std::vector<Row> rows = {
+        {"chocolate-doom", "", "Chocolate Doom"},
+        {"chocolate-hexen", "", "Chocolate Doom"},
+        {"crispy-doom", "", "Crispy Doom"},
+        {"crispy-heretic", "", "Crispy Doom"},
+        {"woof", "", "Woof!"},
+        {"dsda-doom", "", "DSDA-Doom"},
+        {"dsda-hexen", "", "DSDA-Doom"},
+        {"freedoom1", "", script},
+        {"freedoom2", "", script},
+        {"dsda-launcher", "", vanilla},
+        {"chocolate-doom-setup", "", vanilla},
+        {"crispy-setup", "", vanilla},
+        {"woof-setup", "", vanilla},
+        {"woofy", "", vanilla},
+        {"Crispy-Doom", "", vanilla},
+        {"doom", "", vanilla},
+        // A program no row names is played as the family picked for it...
+        {"my-doom.sh", "woof", "Woof!"},
+        {"run", "crispy-doom", "Crispy Doom"},
+        {"run", "freedoom1", script},
+        // ... by the family's word alone, not another of its names ...
+        {"run", "crispy-heretic", vanilla},
+        {"run", "Crispy Doom", vanilla},
+        {"run", "bogus", vanilla},
+        // ... and one that a row names is what its name says.
+        {"chocolate-doom", "woof", "Chocolate Doom"},
+        {"dsda-doom", "crispy-doom", "DSDA-Doom"},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(QStringLiteral("%1 as %2").arg(row.program, row.playedAs).toUtf8())
+            << row.program << row.playedAs << row.family;
 }
 
 void EnginePlanTest::aFamilyIsKnownByItsProgramsWholeNames() {
     QFETCH(QString, program);
+    QFETCH(QString, playedAs);
     QFETCH(QString, family);
-    QCOMPARE(QString::fromLatin1(familyOfProgram(program.toStdString()).name), family);
+    QCOMPARE(
+        QString::fromLatin1(familyOfProgram(program.toStdString(), playedAs.toStdString()).name),
+        family);
 }
 
 void EnginePlanTest::compatibilityIsGivenOnlyWhereTheEngineTakesIt_data() {

@@ -166,7 +166,7 @@ void EnginesTest::enginesApplyWhatWasPicked() {
     program.start();
     // The family the row is named for ("Crispy Doom, Doom II").
     QCOMPARE(QString::fromLatin1(
-                 engineFamily(program.host.program(locatedProgram(program.state[id]))).name),
+                 engineFamily(program.host.program(locatedProgram(program.state[id])), {}).name),
              QString::fromLatin1(QTest::currentDataTag()).section(',', 0, 0));
 
     LaunchDialog* d = program.open(keyOf(id), id);

@@ -10,6 +10,7 @@
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchForms.h"
 #include "launch/WadBrowser.h"
+#include "plan/EngineTable.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 #include "support/RecordingProgram.h"
@@ -17,6 +18,7 @@
 #include "support/WidgetNames.h"
 
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 namespace fs = std::filesystem;
@@ -106,6 +108,8 @@ private slots:
     void filesAreAddedAndPutInOrder();
     void aFileThatIsNoWadIsRefused();
     void whatIsInForceIsShownAndLaunched();
+    void aProgramOfAnUnknownNameIsPlayedAsThePickedFamily();
+    void aProgramOfAKnownNameIsPlayedAsItsOwn();
     void theListIsRememberedAndAGoneFileNamedOnce();
     void filesFromTheFileManagerFindTheirGame();
     void theRulesOfPlayByKeyboard();
@@ -141,7 +145,9 @@ void ExtrasTest::opensByKeyboardWithLabelledRows() {
                                                         {"Network Game", ui::extras::NetGame},
                                                         {"Time Limit", ui::extras::TimeLimit},
                                                         {"Players", ui::extras::Players},
-                                                        {"Preset", ui::extras::Preset}};
+                                                        {"Preset", ui::extras::Preset},
+                                                        {"Engine", ui::extras::Engine},
+                                                        {"Played As", ui::extras::PlayedAs}};
     for (const auto& [caption, name] : rows) {
         bool labelled = false;
         for (QLabel* label : extras->findChildren<QLabel*>())
@@ -158,11 +164,13 @@ void ExtrasTest::opensByKeyboardWithLabelledRows() {
     QVERIFY(QTest::qWaitForWindowActive(extras));
     extras->files()->setFocus();
     // Time Limit waits for a deathmatch, Demo Name for a demo; the vanilla
-    // engine has no compatibility levels. What is started comes last.
-    for (const char* name : {ui::extras::Add, ui::extras::Up, ui::extras::Down, ui::extras::Remove,
-                             ui::extras::Demo, ui::extras::NetGame, ui::extras::Players,
-                             ui::extras::Preset, ui::extras::Engine, ui::extras::MoreSwitches,
-                             ui::extras::Command, ui::extras::CopyCommand, ui::extras::GoBack}) {
+    // engine has no compatibility levels. What is started comes last; a
+    // program of a name Bolt Rig does not know may be played as another.
+    for (const char* name :
+         {ui::extras::Add, ui::extras::Up, ui::extras::Down, ui::extras::Remove, ui::extras::Demo,
+          ui::extras::NetGame, ui::extras::Players, ui::extras::Preset, ui::extras::Engine,
+          ui::extras::PlayedAs, ui::extras::MoreSwitches, ui::extras::Command,
+          ui::extras::CopyCommand, ui::extras::GoBack}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
     }
@@ -276,6 +284,102 @@ void ExtrasTest::whatIsInForceIsShownAndLaunched() {
                          " -deh C:\\MODS\\FIX.DEH"}));
     // The Extras close with their launch dialog.
     QVERIFY(!extras->isVisible());
+}
+
+namespace {
+
+QStringList entriesOf(const QComboBox* box) {
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i)
+        entries << box->itemText(i);
+    return entries;
+}
+
+} // namespace
+
+void ExtrasTest::aProgramOfAnUnknownNameIsPlayedAsThePickedFamily() {
+    // The stand-in is C:\GAMES\DOOM\engine: no row has its name.
+    Program program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    auto* engine = extras->findChild<QComboBox*>(ui::extras::Engine);
+    auto* playedAs = extras->findChild<QComboBox*>(ui::extras::PlayedAs);
+    auto* level = extras->findChild<QComboBox*>(ui::extras::Compatibility);
+    auto* command = extras->findChild<QPlainTextEdit*>(ui::extras::Command);
+    QCOMPARE(engine->itemText(0), "As located in Setup (taken for a native engine)");
+    QVERIFY(playedAs->isEnabled());
+    QCOMPARE(playedAs->currentText(), "A vanilla engine");
+    // Every family of the table may be picked, the vanilla one first.
+    QStringList families{"A vanilla engine"};
+    for (const EngineFamily& family : nativeEngineFamilies())
+        if (!familyWord(family).empty())
+            families << QString::fromLatin1(family.name);
+    QCOMPARE(entriesOf(playedAs), families);
+    QVERIFY(!level->isEnabled()); // a vanilla engine has no levels
+
+    // Played as Crispy Doom: its levels, said beside the located program,
+    // remembered, and given to the program as Crispy Doom takes them.
+    pick(playedAs, "Crispy Doom");
+    QCOMPARE(engine->itemText(0), "As located in Setup (taken for Crispy Doom)");
+    QVERIFY(level->isEnabled());
+    pick(level, "Final Doom (final)");
+    QVERIFY2(command->toPlainText().contains("Argument: -gameversion\nArgument: final"),
+             qPrintable(command->toPlainText()));
+    QVERIFY2(command->toPlainText().contains("Argument: -iwad"),
+             qPrintable(command->toPlainText()));
+    const std::string kept = readAll(program.drives.prefix() / ExtrasFileName);
+    QVERIFY2(kept.find("playedas=crispy-doom\r\n") != std::string::npos, kept.c_str());
+    click(extras->findChild<QPushButton*>(ui::extras::GoBack));
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    program.waitForStart();
+    QVERIFY2(program.argumentsSeen().join(' ').endsWith("-gameversion final"),
+             qPrintable(program.argumentsSeen().join(' ')));
+
+    // Played as a script that picks its own IWAD, it is given none; and a
+    // new start shows the pick as it was left.
+    program.window.reset();
+    program.state = AppState{};
+    program.start();
+    d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    extras = program.openExtras(d);
+    QVERIFY(extras);
+    playedAs = extras->findChild<QComboBox*>(ui::extras::PlayedAs);
+    command = extras->findChild<QPlainTextEdit*>(ui::extras::Command);
+    QCOMPARE(playedAs->currentText(), "Crispy Doom");
+    pick(playedAs, "a script that picks its IWAD itself");
+    QVERIFY2(!command->toPlainText().contains("Argument: -iwad"),
+             qPrintable(command->toPlainText()));
+    // Its levels were Crispy Doom's: none now, and none is given.
+    QVERIFY(!command->toPlainText().contains("-gameversion"));
+}
+
+void ExtrasTest::aProgramOfAKnownNameIsPlayedAsItsOwn() {
+    // A pick kept for another program changes nothing for one named
+    // like Woof!: its name decides, and the row says so.
+    RecordingProgram program;
+    program.drives.putRecorder("GAMES/DOOM/woof");
+    program.locateDoomIn("GAMES\\DOOM", "woof");
+    std::ofstream(program.drives.prefix() / ExtrasFileName, std::ios::binary)
+        << "[doom]\r\nplayedas=crispy-doom\r\n";
+    program.start();
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    QCOMPARE(program.state.extrasOf(GameId::Doom).PlayedAs, "crispy-doom");
+    click(d->findChild<QPushButton*>(ui::launch::Extras));
+    ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom).get();
+    QVERIFY(extras);
+    QCOMPARE(extras->findChild<QComboBox*>(ui::extras::Engine)->itemText(0),
+             "As located in Setup (taken for Woof!)");
+    auto* playedAs = extras->findChild<QComboBox*>(ui::extras::PlayedAs);
+    QVERIFY(!playedAs->isEnabled());
+    QCOMPARE(entriesOf(playedAs), QStringList{"Woof! (by its name)"});
+    QVERIFY(entriesOf(extras->findChild<QComboBox*>(ui::extras::Compatibility))
+                .contains("MBF21 (mbf21)"));
 }
 
 void ExtrasTest::theListIsRememberedAndAGoneFileNamedOnce() {

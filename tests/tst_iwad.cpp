@@ -209,8 +209,11 @@ void IwadTest::theEngineIsGivenTheChosenGamesIwad_data() {
         << "message:Cannot start Hexen with|HEXEN.WAD|your own copy of "
            "Hexen|game-data-packager|Copy the IWAD into one of those "
            "folders";
-    QTest::newRow("a script that passes its own IWAD gets none")
-        << doom << QStringList{"script"} << QByteArray() << "none";
+    // A script's words decide nothing: only a program named like Debian's
+    // freedoom scripts is taken to pick its own IWAD.
+    QTest::newRow("a script that names -iwad in a comment gets the IWAD")
+        << doom << QStringList{"script", "system/freedoom1.wad"} << QByteArray()
+        << "system/freedoom1.wad";
 }
 
 void IwadTest::theEngineIsGivenTheChosenGamesIwad() {
@@ -222,7 +225,7 @@ void IwadTest::theEngineIsGivenTheChosenGamesIwad() {
     const fs::path root = program.drives.root();
     for (const QString& file : files) {
         if (file == "script") {
-            // Like Debian's freedoom1: a script that starts an engine with its own IWAD.
+            // A script of the player's that mentions -iwad.
             std::ofstream(program.drives.driveC() / "G/DOOM/engine", std::ios::app)
                 << "# exec engine -iwad freedoom1.wad \"$@\"\n";
             continue;

@@ -9,6 +9,7 @@
 #include "kept/Presets.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchForms.h"
+#include "plan/EngineTable.h"
 #include "platform/engines/SaveHeader.h"
 #include "support/DemoRun.h"
 #include "support/EngineUnderTest.h"
@@ -234,7 +235,8 @@ void KeyboardPlayTest::aGameSavedByKeyboardLoadsOverTheWarp() {
     window.keys({"Return"});
     QTRY_VERIFY2_WITH_TIMEOUT(savesBelow(data, slotFile(1)).size() == 1,
                               qPrintable(running.output()), 15000);
-    const auto header = platform::readSaveHeader(savesBelow(data, slotFile(1)).front());
+    const auto header = platform::readSaveHeader(savesBelow(data, slotFile(1)).front(),
+                                                 familyOfProgram(script, {}).saveFormat);
     QVERIFY(header && header->hasLevel);
     QCOMPARE(header->map, 8);
     QCOMPARE(header->skill, 2);

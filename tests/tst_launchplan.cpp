@@ -29,6 +29,8 @@ private slots:
     void theLocatedPathIsOneProgram();
     void leavesAloneWhatOthersPutThere_data();
     void leavesAloneWhatOthersPutThere();
+    void writesNothingThroughWhatIsInItsWay_data();
+    void writesNothingThroughWhatIsInItsWay();
 };
 
 void LaunchPlanTest::writesOneSwitchALineAfterAPrintZone() {
@@ -41,7 +43,8 @@ void LaunchPlanTest::writesOneSwitchALineAfterAPrintZone() {
 void LaunchPlanTest::plansTheLaunch_data() {
     QTest::addColumn<QString>("gameType");
     QTest::addColumn<QString>("connection"); // see connectBy()
-    QTest::addColumn<QString>("program");    // "engine" (native), "script" (passes its IWAD), "dos"
+    // "engine" (native), "freedoom2" (Debian's script, which picks its IWAD), "dos"
+    QTest::addColumn<QString>("program");
     QTest::addColumn<bool>("playersPort");
     QTest::addColumn<QString>("response"); // the response file's lines, '|' between them
     QTest::addColumn<QStringList>("arguments");
@@ -64,7 +67,7 @@ void LaunchPlanTest::plansTheLaunch_data() {
     QTest::newRow("normal, a script that passes its own IWAD")
         << "Normal"
         << ""
-        << "script" << false << normal << levels << ""
+        << "freedoom2" << false << normal << levels << ""
         << "" << false;
     QTest::newRow("normal, a DOS game") << "Normal"
                                         << ""
@@ -145,7 +148,7 @@ void LaunchPlanTest::plansTheLaunch() {
     FakeFacts facts;
     facts.playersPort = playersPort;
     facts.put(state[GameId::Doom].GameDir + (dos ? "\\DOOM.EXE" : "\\" + program.toStdString()),
-              dos ? ProgramKind::Dos : ProgramKind::Native, program == "script");
+              dos ? ProgramKind::Dos : ProgramKind::Native);
     facts.put("C:\\GAMES\\DOOM\\sersetup.exe", ProgramKind::Dos);
     const LaunchChoices choices{gameType.toStdString(), "Hurt me plenty", "E1M3", "", "", ""};
 
@@ -474,6 +477,115 @@ void LaunchPlanTest::leavesAloneWhatOthersPutThere() {
         if (line.startsWith("mount ") && !line.startsWith("mount -u"))
             letters += line.at(6);
     QCOMPARE(letters, mounted);
+}
+
+void LaunchPlanTest::writesNothingThroughWhatIsInItsWay_data() {
+    // What stands where the game will write a saved game or a demo: the
+    // player's own file is written over, a link or another user's entry
+    // refuses the launch before anything is written.
+    QTest::addColumn<QString>("program"); // "engine", "dos" or "hexen" (Hexen's DOS game)
+    QTest::addColumn<QString>("entry");   // a path below the game's folder
+    QTest::addColumn<QString>("kind");    // "file", "folder" or "link"
+    QTest::addColumn<QString>("owner");   // another user's, or empty for the player's
+    QTest::addColumn<bool>("shared");     // others may add files to the game's folder
+    QTest::addColumn<QString>("demo");    // a demo recorded, or empty
+    QTest::addColumn<QString>("refusal"); // the words it says, '|' between; empty: none
+    const QString alice = "user 1001 (alice)";
+    QTest::newRow("another user's save slot")
+        << "dos"
+        << "DOOMSAV3.DSG"
+        << "file" << alice << false << ""
+        << "its saved game DOOMSAV3.DSG at /c/GAMES/DOOM/DOOMSAV3.DSG, and that belongs to " +
+               alice;
+    QTest::newRow("a link of the player's at a save slot, any case")
+        << "dos"
+        << "doomsav0.dsg"
+        << "link"
+        << "" << false << ""
+        << "/c/GAMES/DOOM/doomsav0.dsg, and that is a link, which would send";
+    QTest::newRow("another user's link in a folder others may add to")
+        << "dos"
+        << "DOOMSAV5.DSG"
+        << "link" << alice << true << ""
+        << "that is a link of " + alice + "|Others may add files to /c/GAMES/DOOM";
+    QTest::newRow("another user's folder at a save slot") << "dos"
+                                                          << "DOOMSAV1.DSG"
+                                                          << "folder" << alice << false << ""
+                                                          << "that belongs to " + alice;
+    QTest::newRow("the player's own save is written over") << "dos"
+                                                           << "DOOMSAV0.DSG"
+                                                           << "file"
+                                                           << "" << true << ""
+                                                           << "";
+    QTest::newRow("a native engine keeps its saves elsewhere") << "engine"
+                                                               << "DOOMSAV0.DSG"
+                                                               << "file" << alice << false << ""
+                                                               << "";
+    QTest::newRow("another user's link at Hexen's save folder")
+        << "hexen"
+        << "HEXNDATA"
+        << "link" << alice << false << ""
+        << "its saved games at /c/GAMES/HEXEN/HEXNDATA, and that is a link of " + alice;
+    QTest::newRow("a link at the demo a DOS game records")
+        << "dos"
+        << "DEMO1.LMP"
+        << "link"
+        << "" << false << "DEMO1"
+        << "Cannot record the demo DEMO1: the game writes the demo DEMO1 at "
+           "/c/GAMES/DOOM/DEMO1.LMP, and that is a link";
+    QTest::newRow("another user's record beside the demo an engine records")
+        << "engine"
+        << "DEMO1.txt"
+        << "file" << alice << false << "DEMO1"
+        << "Cannot record the demo DEMO1|/c/GAMES/DOOM/DEMO1.txt, and that belongs to " + alice;
+    QTest::newRow("another demo's record is no matter") << "dos"
+                                                        << "DEMO2.txt"
+                                                        << "file" << alice << false << "DEMO1"
+                                                        << "";
+}
+
+void LaunchPlanTest::writesNothingThroughWhatIsInItsWay() {
+    QFETCH(QString, program);
+    QFETCH(QString, entry);
+    QFETCH(QString, kind);
+    QFETCH(QString, owner);
+    QFETCH(bool, shared);
+    QFETCH(QString, demo);
+    QFETCH(QString, refusal);
+    const bool hexen = program == "hexen";
+    const GameId game = hexen ? GameId::Hexen : GameId::Doom;
+    AppState state = locatedAt(program == "engine" ? "engine" : "DOOM.EXE");
+    if (hexen)
+        state[GameId::Hexen] = {"C:\\GAMES\\HEXEN\\HEXEN.EXE" + std::string(DirectCommandSuffix),
+                                "C:\\GAMES\\HEXEN" + std::string(SerialCommandSuffix),
+                                "C:\\GAMES\\HEXEN"};
+    FakeFacts facts;
+    facts.put(state[game].ExePath.substr(0, state[game].ExePath.find(' ')),
+              program == "engine" ? ProgramKind::Native : ProgramKind::Dos);
+    const fs::path folder = hexen ? "/c/GAMES/HEXEN" : "/c/GAMES/DOOM";
+    if (shared)
+        facts.sharedFolders.insert(folder.string());
+    using Kind = platform::EntryFacts::Kind;
+    const fs::path path = folder / entry.toStdString();
+    facts.entries[path.string()] = {path,
+                                    kind == "link"     ? Kind::Link
+                                    : kind == "folder" ? Kind::Folder
+                                                       : Kind::File,
+                                    owner.toStdString()};
+    LaunchChoices choices{"Normal", "", "", "", "", ""};
+    if (!demo.isEmpty()) {
+        choices.extras.Demo = DemoUse::Record;
+        choices.extras.DemoName = demo.toStdString();
+    }
+
+    const QString refused = refusalOf([&] { planLaunch(game, choices, state, facts); });
+    if (refusal.isEmpty()) {
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+        return;
+    }
+    for (const QString& words : refusal.split('|'))
+        QVERIFY2(refused.contains(words), qPrintable(refused));
+    QVERIFY2(refused.endsWith("Nothing was started."), qPrintable(refused));
 }
 
 QTEST_GUILESS_MAIN(LaunchPlanTest)

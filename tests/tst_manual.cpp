@@ -156,13 +156,19 @@ void ManualTest::thisSystemPageByKeyboard() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), thisSystem);
     QTest::keyClick(thisSystem, Qt::Key_Space);
-    QCOMPARE(text->toPlainText(), QString::fromLatin1(ThisSystemText));
+    QCOMPARE(text->toPlainText(), QString::fromStdString(thisSystemText()));
     QCOMPARE(text->accessibleName(), "This System");
     for (const char* words :
          {"Find Engines", "IWAD", "drive Z:", "DOSBox", "Network play", "Extras", "last-launch.ini",
           "writes all four games' locations at once", "savegames", "boltrig/responses/<hash>",
           "engine-*.log"})
         QVERIFY2(text->toPlainText().contains(words), words);
+    // Each engine's save folder, from its row of the engine table.
+    for (const char* folder :
+         {"Chocolate Doom keeps saves in ~/.local/share/chocolate-doom/savegames/<iwad>/",
+          "Crispy Doom in ~/.local/share/crispy-doom/savegames/<iwad>/",
+          "Woof! in ~/.local/share/woof/."})
+        QVERIFY2(text->toPlainText().contains(folder), folder);
 
     // Its mnemonic works from anywhere in the dialog, and Fine Tuning comes back.
     click(manual->findChild<QPushButton*>(ui::manual::FineTuning));

@@ -160,7 +160,7 @@ void ModLaunchTest::anEnginePickedForOneLaunchRunsInstead() {
     ExtrasDialog* extras = program.extras(d, GameId::Doom2);
     QVERIFY(extras);
     auto* engine = extras->findChild<QComboBox*>(ui::extras::Engine);
-    QCOMPARE(engine->itemText(0), "As located in Setup");
+    QCOMPARE(engine->itemText(0), "As located in Setup (taken for Crispy Doom)");
     const QString picked = entryStarting(engine, "Chocolate Doom (C:\\ENGINES\\H\\chocolate-doom)");
     QVERIFY2(!picked.isEmpty(), qPrintable(engine->itemText(1)));
     pick(engine, picked);

@@ -180,7 +180,7 @@ void MainWindow::offerEngine(NotFoundNotice& notice, GameId game) {
         games << QString::fromLatin1(gameRow(each).name);
     if (games.isEmpty())
         return;
-    const QString name = QString::fromLatin1(engineFamily(host_.program(*engine)).name);
+    const QString name = QString::fromLatin1(engineFamily(host_.program(*engine), {}).name);
     const QString list =
         games.size() == 1
             ? games.first()

@@ -126,7 +126,7 @@ std::optional<DemoRecord> recordOfLaunch(GameId game, const LaunchChoices& choic
     if (!iwadFile)
         return std::nullopt;
     record.iwad = *iwadFile;
-    record.engine = engineFamily(program).name;
+    record.engine = engineFamily(program, choices.extras.PlayedAs).name;
     record.compatibility = choices.extras.Compatibility;
     if (!state.WadArg.empty())
         record.wad = recorded(state.WadArg, facts.hostPath(state.WadArg));

@@ -3,6 +3,7 @@
 #include "kept/Presets.h"
 #include "mods/ExtraFiles.h"
 #include "mods/ModFiles.h"
+#include "plan/EngineTable.h"
 #include "plan/OptionTables.h"
 #include "plan/PlayRules.h"
 #include "platform/Failure.h"
@@ -34,6 +35,7 @@ const std::string timeLimitKey = "timelimit=";
 const std::string playersKey = "players=";
 const std::string classKey = "class=";
 const std::string engineKey = "engine=";
+const std::string playedAsKey = "playedas=";
 const std::string compatKey = "compat=";
 const std::string switchesKey = "switches=";
 const std::string presetKey = "preset=";
@@ -76,6 +78,9 @@ void readExtrasLine(GameId game, const std::string& line, GameExtras& extras) {
     else if (const auto engine = valueOf(line, engineKey);
              engine && platform::isDosAbsolute(*engine) && fitsInResponseFile(*engine))
         extras.Engine = *engine;
+    else if (const auto family = valueOf(line, playedAsKey);
+             family && !family->empty() && familyWord(familyOfProgram({}, *family)) == *family)
+        extras.PlayedAs = *family;
     else if (const auto level = valueOf(line, compatKey);
              level && level->size() <= 16 &&
              level->find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789.") == std::string::npos)
@@ -105,6 +110,8 @@ std::vector<std::string> extrasLines(GameId game, const GameExtras& extras) {
         lines.push_back(classKey + std::to_string(playerClass));
     if (!extras.Engine.empty())
         lines.push_back(engineKey + extras.Engine);
+    if (!extras.PlayedAs.empty())
+        lines.push_back(playedAsKey + extras.PlayedAs);
     if (!extras.Compatibility.empty())
         lines.push_back(compatKey + extras.Compatibility);
     if (!extras.MoreSwitches.empty())

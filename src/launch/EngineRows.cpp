@@ -33,6 +33,13 @@ EngineRows::EngineRows(GameId game, AppState& state, platform::Host& host, Launc
     engine_ = new QComboBox(dialog);
     engine_->setObjectName(QStringLiteral("cboEngine"));
     engine_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    playedAs_ = new QComboBox(dialog);
+    playedAs_->setObjectName(QStringLiteral("cboPlayedAs"));
+    playedAs_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    playedAs_->setToolTip(QStringLiteral(
+        "The engine a program whose name Bolt Rig does not know (a script or a build of your "
+        "own) is started as: which switches, saved games and settings it is given. A program "
+        "Bolt Rig knows by its name is always played as that engine."));
     level_ = new QComboBox(dialog);
     level_->setObjectName(QStringLiteral("cboCompat"));
     level_->setMinimumContentsLength(20);
@@ -55,7 +62,14 @@ EngineRows::EngineRows(GameId game, AppState& state, platform::Host& host, Launc
 
     connect(engine_, &QComboBox::activated, this, [this](int index) {
         state_.extrasOf(game_).Engine = engine_->itemData(index).toByteArray().toStdString();
+        showPlayedAs();
         // A level of another engine would stop this one: back to its default.
+        showLevels(true);
+        emit changed();
+    });
+    connect(playedAs_, &QComboBox::activated, this, [this](int index) {
+        state_.extrasOf(game_).PlayedAs = playedAs_->itemData(index).toByteArray().toStdString();
+        sayWhatTheLocatedIs();
         showLevels(true);
         emit changed();
     });
@@ -76,13 +90,14 @@ EngineRows::EngineRows(GameId game, AppState& state, platform::Host& host, Launc
 
 std::vector<EngineRows::Row> EngineRows::rows() const {
     return {{"Engine", engine_},
+            {"Played As", playedAs_},
             {"Compatibility", level_},
             {"More Switches", switches_},
             {"Command", command_}};
 }
 
 std::vector<QWidget*> EngineRows::tabOrder() const {
-    return {engine_, level_, switches_, command_, copy_};
+    return {engine_, playedAs_, level_, switches_, command_, copy_};
 }
 
 void EngineRows::load() {
@@ -94,8 +109,8 @@ void EngineRows::load() {
     for (const std::string& program : gameRow(game_).engines)
         for (const std::string& place : host_.findEngine(program)) {
             engine_->addItem(
-                QStringLiteral("%1 (%2)").arg(QString::fromLatin1(familyOfProgram(program).name),
-                                              platform::shown(place)),
+                QStringLiteral("%1 (%2)").arg(
+                    QString::fromLatin1(familyOfProgram(program, {}).name), platform::shown(place)),
                 QByteArray::fromStdString(place));
             listed = listed || place == extras.Engine;
         }
@@ -105,14 +120,65 @@ void EngineRows::load() {
                          QByteArray::fromStdString(extras.Engine));
     engine_->setCurrentIndex(engine_->findData(QByteArray::fromStdString(extras.Engine)));
     switches_->setText(QString::fromStdString(extras.MoreSwitches));
+    showPlayedAs();
     showLevels(false);
 }
 
+void EngineRows::sayWhatTheLocatedIs() {
+    QString located = QString::fromLatin1(DefaultEngine);
+    try {
+        const platform::ProgramFacts program = host_.program(locatedProgram(state_[game_]));
+        if (program.is(platform::ProgramKind::Native))
+            located += QStringLiteral(" (taken for %1)")
+                           .arg(QLatin1String(
+                               engineFamily(program, state_.extrasOf(game_).PlayedAs).name));
+    } catch (const platform::Failure&) {
+        // A place no drive reaches: the launch says so.
+    }
+    engine_->setItemText(0, located);
+}
+
 const EngineFamily& EngineRows::familyInForce() const {
-    const std::string& engine = state_.extrasOf(game_).Engine;
-    if (!engine.empty())
-        return familyOfProgram(engine.substr(engine.rfind('\\') + 1));
-    return engineFamily(host_.program(locatedProgram(state_[game_])));
+    try {
+        return familyOfLaunch(game_, state_, host_);
+    } catch (const platform::Failure&) {
+        return familyOfProgram({}, {}); // a place no drive reaches
+    }
+}
+
+void EngineRows::showPlayedAs() {
+    sayWhatTheLocatedIs();
+    const GameExtras& extras = state_.extrasOf(game_);
+    const QSignalBlocker quiet(playedAs_);
+    playedAs_->clear();
+    bool native = false, known = false;
+    try {
+        const platform::ProgramFacts program =
+            host_.program(locatedProgram(launchedGame(state_[game_], extras.Engine)));
+        native = program.is(platform::ProgramKind::Native);
+        known = isKnownProgram(program.host.filename().string());
+    } catch (const platform::Failure&) {
+    }
+    const EngineFamily& inForce = familyInForce();
+    if (!native || known) {
+        // Its name, or its kind, decides: said, and not to be changed.
+        playedAs_->addItem(native
+                               ? QStringLiteral("%1 (by its name)").arg(QLatin1String(inForce.name))
+                               : QStringLiteral("Not a native engine"));
+        playedAs_->setEnabled(false);
+        return;
+    }
+    // What it is taken for without a pick first: a vanilla engine.
+    playedAs_->addItem(QStringLiteral("A vanilla engine"), QByteArray());
+    for (const EngineFamily& family : nativeEngineFamilies()) {
+        const std::string word = familyWord(family);
+        if (word.empty())
+            continue;
+        playedAs_->addItem(QString::fromLatin1(family.name), QByteArray::fromStdString(word));
+        if (&family == &inForce)
+            playedAs_->setCurrentIndex(playedAs_->count() - 1);
+    }
+    playedAs_->setEnabled(true);
 }
 
 void EngineRows::showLevels(bool enginePicked) {

@@ -22,7 +22,9 @@ class Host;
 
 // The rows of Extras that say what is started: Engine (an engine this
 // system has for the game, for this launch, in place of the one located in
-// Setup), Compatibility (the engine's level, given as an argument), More
+// Setup, and the family the located one is taken for), Played As (the
+// family a program whose name Bolt Rig does not know is started as),
+// Compatibility (the engine's level, given as an argument), More
 // Switches (words the engine is given last), and Command, which shows what
 // the launch will start, exactly, as the player picks, with Copy, which
 // puts it on the clipboard as a POSIX shell command.
@@ -60,6 +62,12 @@ private:
     // engine is shown as such, or, when the player just picked the engine,
     // given up for the engine's default.
     void showLevels(bool enginePicked);
+    // Lists the families the program in force may be played as: all of
+    // them for a native program no row names, else only its own.
+    void showPlayedAs();
+    // Says beside "As located in Setup" what the located program is taken
+    // for (" (taken for Crispy Doom)").
+    void sayWhatTheLocatedIs();
     // The family of the engine the launch starts: the one picked, else the
     // located program's.
     const EngineFamily& familyInForce() const;
@@ -69,6 +77,7 @@ private:
     platform::Host& host_;
     LaunchForms& forms_;
     QComboBox* engine_;
+    QComboBox* playedAs_;
     QComboBox* level_;
     QLineEdit* switches_;
     QPlainTextEdit* command_;

@@ -5,6 +5,7 @@
 #include "launch/LaunchForms.h"
 #include "launch/OptionBox.h"
 #include "plan/EngineTable.h"
+#include "plan/LaunchPlanner.h"
 #include "plan/ResponseFile.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
@@ -96,10 +97,7 @@ void PresetRows::load() {
         showInOptionBox(preset_, QString::fromStdString(extras.Preset));
     }
     // Own Settings is a preset's, for an engine that takes a file of them.
-    const EngineFamily& family =
-        extras.Engine.empty()
-            ? engineFamily(host_.program(locatedProgram(state_[game_])))
-            : familyOfProgram(extras.Engine.substr(extras.Engine.rfind('\\') + 1));
+    const EngineFamily& family = familyOfLaunch(game_, state_, host_);
     ownSettings_->setChecked(extras.OwnSettings);
     ownSettings_->setEnabled(!extras.Preset.empty() && family.configSwitch);
     showButtons();

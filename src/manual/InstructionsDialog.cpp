@@ -42,20 +42,21 @@ InstructionsDialog::InstructionsDialog() {
     layout->addLayout(buttons);
     setTabOrder(text1_, fineTuning_);
     setTabOrder(fineTuning_, thisSystem_);
-    connect(fineTuning_, &QPushButton::clicked, this,
-            [this] { showPage(FineTuningText, QStringLiteral("Fine Tuning")); });
-    connect(thisSystem_, &QPushButton::clicked, this,
-            [this] { showPage(ThisSystemText, QStringLiteral("This System")); });
+    connect(fineTuning_, &QPushButton::clicked, this, [this] {
+        showPage(QString::fromLatin1(FineTuningText), QStringLiteral("Fine Tuning"));
+    });
+    connect(thisSystem_, &QPushButton::clicked, this, [this] {
+        showPage(QString::fromStdString(thisSystemText()), QStringLiteral("This System"));
+    });
     fixSize();
 }
 
 void InstructionsDialog::load() {
-    showPage(ManualText, QStringLiteral("Instructions"));
+    showPage(QString::fromLatin1(ManualText), QStringLiteral("Instructions"));
 }
 
-void InstructionsDialog::showPage(const char* text, const QString& name) {
+void InstructionsDialog::showPage(QString text, const QString& name) {
     text1_->setAccessibleName(name);
     // The pages break their lines with CR LF; the text box wants LF.
-    text1_->setPlainText(
-        QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    text1_->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }

@@ -16,7 +16,7 @@ public:
 
 private:
     // Shows a page; the text box is named after it for screen readers.
-    void showPage(const char* text, const QString& name);
+    void showPage(QString text, const QString& name);
 
     QPlainTextEdit* text1_;
     QPushButton* fineTuning_;

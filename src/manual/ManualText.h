@@ -1,6 +1,10 @@
 #pragma once
 
-// The two pages of the built-in manual, with CR LF line breaks.
+#include <string>
+
+// The two pages of the built-in manual, with CR LF line breaks, and the
+// third, how it works on this system, whose engines' facts come from the
+// engine table.
 extern const char* const ManualText;
 extern const char* const FineTuningText;
-extern const char* const ThisSystemText;
+std::string thisSystemText();

@@ -25,6 +25,7 @@ constexpr EngineFamily dosGame{
     .name = "a DOS game",
     .programs = {},
     .debianPackage = nullptr,
+    .givesItsOwnIwad = false,
     // A DeHackEd patch rewrites the DOS program itself; the game takes none.
     .takesPatches = false,
     .maxWads = maxDosFiles,
@@ -35,6 +36,7 @@ constexpr EngineFamily dosGame{
     .dataName = nullptr,
     .saveName = nullptr,
     .saveSlots = {6, 6, 6, 6},
+    .saveFormat = {},
     .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
     .warpsDuringPlayback = true,
     // DOSBox's serial port listens, not the game.
@@ -49,10 +51,11 @@ constexpr EngineFamily dosGame{
     .configHome = nullptr,
 };
 
-constexpr std::array<EngineFamily, 5> nativeFamilies = {{
+constexpr std::array<EngineFamily, 6> nativeFamilies = {{
     {.name = "Chocolate Doom",
      .programs = {"chocolate-doom", "chocolate-heretic", "chocolate-hexen"},
      .debianPackage = "chocolate-doom",
+     .givesItsOwnIwad = false,
      .takesPatches = true,
      .maxWads = 0,
      .mergesSpritesAndFlats = true,
@@ -62,6 +65,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .dataName = "chocolate-doom",
      .saveName = nullptr,
      .saveSlots = {6, 6, 6, 6},
+     .saveFormat = {},
      .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
      .warpsDuringPlayback = false,
      // "NET_SDL_InitServer: Unable to bind to port 2342", then its error window.
@@ -76,6 +80,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
     {.name = "Crispy Doom",
      .programs = {"crispy-doom", "crispy-heretic", "crispy-hexen"},
      .debianPackage = "crispy-doom",
+     .givesItsOwnIwad = false,
      .takesPatches = true,
      .maxWads = 0,
      .mergesSpritesAndFlats = false,
@@ -87,6 +92,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      // Crispy Doom's menu has eight slots; Heretic and Hexen keep six (in
      // Hexen a seventh file is the game in play).
      .saveSlots = {8, 8, 6, 6},
+     .saveFormat = {},
      .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
      .warpsDuringPlayback = false,
      .portTaken = "Unable to bind to port",
@@ -100,6 +106,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
     {.name = "Woof!",
      .programs = {"woof"},
      .debianPackage = "woof-doom",
+     .givesItsOwnIwad = false,
      .takesPatches = true,
      .maxWads = 0,
      .mergesSpritesAndFlats = false,
@@ -111,6 +118,9 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .dataName = "woof",
      .saveName = "woofsavN.dsg",
      .saveSlots = {8, 8, 0, 0},
+     // Its own format: "Woof 6.0.0", two bytes, the level, then a checksum
+     // and the WADs it was saved with.
+     .saveFormat = {"Woof ", 2, 8, true},
      .recordComplevel = {"vanilla", "vanilla", nullptr, nullptr},
      .warpsDuringPlayback = false,
      .portTaken = "Unable to bind to port",
@@ -125,6 +135,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      // dsda-heretic and dsda-hexen are links to dsda-doom.
      .programs = {"dsda-doom", "dsda-heretic", "dsda-hexen"},
      .debianPackage = "dsda-doom",
+     .givesItsOwnIwad = false,
      .takesPatches = true,
      .maxWads = 0,
      .mergesSpritesAndFlats = false,
@@ -134,6 +145,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .dataName = nullptr,
      .saveName = nullptr,
      .saveSlots = {0, 0, 0, 0},
+     .saveFormat = {},
      .recordComplevel = {"3", "2", nullptr, nullptr},
      .warpsDuringPlayback = false,
      .portTaken = nullptr,
@@ -145,10 +157,38 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .configName = "dsda-doom.cfg",
      .extraConfigSwitch = nullptr,
      .configHome = ".dsda-doom"},
+    // Debian's freedoom package starts the engine the system prefers
+    // (~/.doomport, else the first of a list) with -iwad freedoom2.wad
+    // itself; what else it is given is passed on.
+    {.name = "a script that picks its IWAD itself",
+     .programs = {"freedoom1", "freedoom2", "freedm"},
+     .debianPackage = nullptr,
+     .givesItsOwnIwad = true,
+     .takesPatches = true,
+     .maxWads = 0,
+     .mergesSpritesAndFlats = false,
+     .playsOverNetwork = true,
+     .loadsSavedGames = true,
+     .savesIn = SavePlace::DataFolder,
+     .dataName = nullptr,
+     .saveName = nullptr,
+     .saveSlots = {0, 0, 0, 0},
+     .saveFormat = {},
+     .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
+     .warpsDuringPlayback = false,
+     .portTaken = nullptr,
+     .compatSwitch = nullptr,
+     .compatLevels = {},
+     .saveFolderSwitch = nullptr,
+     .configSwitch = nullptr,
+     .configName = nullptr,
+     .extraConfigSwitch = nullptr,
+     .configHome = nullptr},
     // Anything else: an engine that does what the original games do.
     {.name = "a native engine",
      .programs = {},
      .debianPackage = nullptr,
+     .givesItsOwnIwad = false,
      .takesPatches = true,
      .maxWads = 0,
      .mergesSpritesAndFlats = false,
@@ -159,6 +199,7 @@ constexpr std::array<EngineFamily, 5> nativeFamilies = {{
      .dataName = nullptr,
      .saveName = nullptr,
      .saveSlots = {0, 0, 0, 0},
+     .saveFormat = {},
      .recordComplevel = {nullptr, nullptr, nullptr, nullptr},
      .warpsDuringPlayback = false,
      .portTaken = nullptr,
@@ -175,18 +216,44 @@ static_assert(nativeFamilies.back().programs[0] == nullptr, "the last family tak
 
 } // namespace
 
-const EngineFamily& engineFamily(const platform::ProgramFacts& program) {
+const EngineFamily& engineFamily(const platform::ProgramFacts& program,
+                                 const std::string& playedAs) {
     if (program.kind == platform::ProgramKind::Dos)
         return dosGame;
-    return familyOfProgram(program.host.filename().string());
+    return familyOfProgram(program.host.filename().string(), playedAs);
 }
 
-const EngineFamily& familyOfProgram(const std::string& name) {
+namespace {
+
+const EngineFamily* familyNamed(const std::string& name) {
     for (const EngineFamily& family : nativeFamilies)
         for (const char* program : family.programs)
             if (program && name == program)
-                return family;
+                return &family;
+    return nullptr;
+}
+
+} // namespace
+
+const EngineFamily& familyOfProgram(const std::string& name, const std::string& playedAs) {
+    if (const EngineFamily* known = familyNamed(name))
+        return *known;
+    if (const EngineFamily* picked = familyNamed(playedAs);
+        picked && familyWord(*picked) == playedAs)
+        return *picked;
     return nativeFamilies.back();
+}
+
+bool isKnownProgram(const std::string& programName) {
+    return familyNamed(programName) != nullptr;
+}
+
+std::span<const EngineFamily> nativeEngineFamilies() {
+    return nativeFamilies;
+}
+
+std::string familyWord(const EngineFamily& family) {
+    return family.programs[0] ? family.programs[0] : "";
 }
 
 std::string enginePackages() {
@@ -207,7 +274,7 @@ std::string enginesThatPlayOverNetwork() {
 std::string enginesThat(bool EngineFamily::*can) {
     std::vector<std::string> names;
     for (const EngineFamily& family : nativeFamilies)
-        if ((!can || family.*can) && family.programs[0])
+        if ((!can || family.*can) && family.programs[0] && !family.givesItsOwnIwad)
             names.emplace_back(family.name);
     std::string text;
     for (size_t i = 0; i < names.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LaunchPlan.h"
+#include "platform/engines/SaveHeader.h"
 #include "state/AppState.h"
 
 #include <array>
@@ -25,9 +26,10 @@ struct CompatLevel {
 // What differs between the programs a launch can start, one row per engine
 // family. A DOS game is one family; a native engine's family is found by
 // its program's name, whole (chocolate-doom, crispy-heretic, woof,
-// dsda-doom, ...; dsda-launcher is none of them), and any other native
-// program is taken for a vanilla one. A feature asks the row;
-// no family is named anywhere else.
+// dsda-doom, ...; dsda-launcher is none of them). Any other native program
+// is played as the family the player picked for it in Extras (Played As),
+// else as a vanilla one, and Setup and Extras say which. A feature asks
+// the row; no family is named anywhere else.
 struct EngineFamily {
     const char* name; // "Chocolate Doom", for messages
     // The names its programs have, each whole ("crispy-doom"); none for the
@@ -35,6 +37,10 @@ struct EngineFamily {
     std::array<const char*, 3> programs;
     // The Debian package that holds them, for messages; nullptr for none.
     const char* debianPackage;
+    // Starts an engine with an IWAD of its own choosing (Debian's freedoom1
+    // and freedoom2 scripts): it is given none, and its saves are not
+    // looked for, since what it plays is not known.
+    bool givesItsOwnIwad;
     bool takesPatches;   // loads DeHackEd patches with -deh
     std::size_t maxWads; // the most WADs its one -file switch takes; 0: no limit
     // Plays a WAD that replaces sprites or flats only when it is merged into
@@ -59,6 +65,10 @@ struct EngineFamily {
     const char* dataName;
     const char* saveName;
     ByGame<int> saveSlots;
+    // How a save of its own is laid out where it is not the game's own
+    // format (Woof!'s begins "Woof " and names its WADs); the game's
+    // formats are always read.
+    platform::SaveFormat saveFormat;
     // The -complevel it is given, by game, to record a demo that any
     // engine plays (nullptr: none): Woof! records a vanilla demo only with
     // "-complevel vanilla", and DSDA-Doom refuses to record without one (3
@@ -96,14 +106,32 @@ struct EngineFamily {
     const char* configHome;
 };
 
-// The family of a program as the host found it.
-const EngineFamily& engineFamily(const platform::ProgramFacts& program);
+// The family of a program as the host found it; playedAs is the family
+// the player picked for a native program whose name no row has (a
+// family's word, as familyWord gives; empty: none), and nothing for any
+// other.
+const EngineFamily& engineFamily(const platform::ProgramFacts& program,
+                                 const std::string& playedAs);
 
-// The family of a native program by its file name alone ("crispy-doom").
-const EngineFamily& familyOfProgram(const std::string& programName);
+// The family of a native program by its file name ("crispy-doom"), or by
+// playedAs where no row has that name.
+const EngineFamily& familyOfProgram(const std::string& programName, const std::string& playedAs);
+
+// Whether a row has the name of a native program: a player's pick does
+// not change what it is played as.
+bool isKnownProgram(const std::string& programName);
+
+// The families a player may pick for a program no row names, in the
+// table's order: every native one.
+std::span<const EngineFamily> nativeEngineFamilies();
+
+// The word a family is kept by in extras.ini and presets ("crispy-doom"):
+// its first program's name; empty for the row that takes any name.
+std::string familyWord(const EngineFamily& family);
 
 // The named native engines that can do something (a flag of their row;
 // nullptr: every one), for messages: "Chocolate Doom, Crispy Doom or Woof!".
+// A script that starts one of them is not one.
 std::string enginesThat(bool EngineFamily::*can);
 
 // The Debian packages of the named native engines, for messages:

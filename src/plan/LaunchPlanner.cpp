@@ -203,8 +203,10 @@ void planTheStart(const Decided& d, platform::StartRequest request, platform::La
     request.network.players = d.side == NetworkSide::Hosts ? d.choices.extras.Players : 2;
     request.playersSerialPort = d.playersPort;
     request.game = table.name;
-    request.iwadNames = table.iwadNames;
-    const EngineFamily& family = engineFamily(d.started);
+    const EngineFamily& family = engineFamily(d.started, d.choices.extras.PlayedAs);
+    // One that picks its own IWAD is given none: it would get two.
+    if (!family.givesItsOwnIwad)
+        request.iwadNames = table.iwadNames;
     request.extraArguments = compatibilityArguments(d.game, d.choices, family);
     presetArguments(d.game, d.choices, family, d.started, plan, request, d.facts);
     if (d.started.is(platform::ProgramKind::Native))
@@ -225,6 +227,13 @@ void planTheStart(const Decided& d, platform::StartRequest request, platform::La
 }
 
 } // namespace
+
+const EngineFamily& familyOfLaunch(GameId game, const AppState& state,
+                                   const platform::LaunchFacts& facts) {
+    const GameExtras& extras = state.extrasOf(game);
+    return engineFamily(facts.program(locatedProgram(launchedGame(state[game], extras.Engine))),
+                        extras.PlayedAs);
+}
 
 platform::PlannedFile responseFileOf(GameId game, const AppState& state,
                                      const platform::LaunchFacts& facts) {
@@ -264,7 +273,7 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
 
     const bool native = locatedFacts.is(platform::ProgramKind::Native);
     if (command)
-        refuseNetworkGame(where, locatedFacts, network);
+        refuseNetworkGame(where, locatedFacts, choices.extras.PlayedAs, network);
     platform::StartRequest request;
     platform::ProgramFacts started = locatedFacts;
     request.program = locatedProgram(where);

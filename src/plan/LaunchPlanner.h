@@ -16,6 +16,14 @@
 platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const AppState& state,
                                 const platform::LaunchFacts& facts);
 
+struct EngineFamily;
+
+// The family of the program a launch of game starts as the state has it:
+// the engine picked in Extras, else the one located in Setup, played as
+// the family picked for it where its name is not known.
+const EngineFamily& familyOfLaunch(GameId game, const AppState& state,
+                                   const platform::LaunchFacts& facts);
+
 // Where a game's response file lives, for the program located for it.
 platform::PlannedFile responseFileOf(GameId game, const AppState& state,
                                      const platform::LaunchFacts& facts);

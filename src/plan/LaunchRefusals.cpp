@@ -58,7 +58,7 @@ std::string refusedAddress(const NetworkGame& network, const std::string& why, i
 
 void checkFiles(const LaunchChoices& choices, const AppState& state,
                 const platform::ProgramFacts& started, const std::string& command) {
-    const EngineFamily& family = engineFamily(started);
+    const EngineFamily& family = engineFamily(started, choices.extras.PlayedAs);
     auto refuse = [&](const std::string& why) {
         throw platform::Failure("Cannot start \"" + command + "\": " + why);
     };
@@ -110,7 +110,7 @@ void checkDosSaves(GameId game, const platform::ProgramFacts& started, const App
                    const platform::LaunchFacts& facts) {
     if (!started.is(platform::ProgramKind::Dos))
         return;
-    const EngineFamily& family = engineFamily(started);
+    const EngineFamily& family = engineFamily(started, {});
     std::filesystem::path folder;
     try {
         folder = facts.hostPath(state[game].GameDir);
@@ -143,7 +143,7 @@ std::filesystem::path checkSaveAndDemo(GameId game, const LaunchChoices& choices
                                        const NetworkGame& network,
                                        const platform::ProgramFacts& started, const AppState& state,
                                        const platform::LaunchFacts& facts) {
-    const EngineFamily& family = engineFamily(started);
+    const EngineFamily& family = engineFamily(started, choices.extras.PlayedAs);
     const std::string name = gameRow(game).name;
     if (choices.extras.SavedGame >= 0) {
         if (network.type != NetworkGame::Type::None)
@@ -200,13 +200,14 @@ std::filesystem::path checkSaveAndDemo(GameId game, const LaunchChoices& choices
 }
 
 void refuseNetworkGame(const GameState& where, const platform::ProgramFacts& located,
-                       const NetworkGame& network) {
+                       const std::string& playedAs, const NetworkGame& network) {
     // A native engine has no serial driver: it plays over the network
     // itself, so its serial command starts the engine.
     if (located.is(platform::ProgramKind::Native) && network.type != NetworkGame::Type::None &&
-        !engineFamily(located).playsOverNetwork)
+        !engineFamily(located, playedAs).playsOverNetwork)
         throw platform::Failure(
-            "Cannot start \"" + locatedProgram(where) + "\": " + engineFamily(located).name +
+            "Cannot start \"" + locatedProgram(where) +
+            "\": " + engineFamily(located, playedAs).name +
             " plays no network game (it stops at once with \"Unknown command line option\"). "
             "Pick \"Normal\" as Game Type to play alone, or locate an engine that plays over the "
             "network in Setup, such as " +

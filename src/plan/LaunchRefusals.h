@@ -44,7 +44,8 @@ std::filesystem::path checkSaveAndDemo(GameId game, const LaunchChoices& choices
                                        const platform::ProgramFacts& started, const AppState& state,
                                        const platform::LaunchFacts& facts);
 
-// Refuses a network game the located program cannot play, and a modem
-// game that neither answers nor dials.
+// Refuses a network game the located program cannot play (played as the
+// family playedAs where its name is not known), and a modem game that
+// neither answers nor dials.
 void refuseNetworkGame(const GameState& where, const platform::ProgramFacts& located,
-                       const platform::NetworkGame& network);
+                       const std::string& playedAs, const platform::NetworkGame& network);

@@ -45,9 +45,8 @@ std::string levelOf(const GameRow& row, const platform::SaveHeader& header) {
 // A preset's launches give an engine that takes one a folder of the
 // preset's own (presetSaves), where it keeps them by themselves.
 std::optional<std::pair<fs::path, std::string>>
-nativeSaves(const GameRow& row, const EngineFamily& family, const platform::ProgramFacts& program,
-            const fs::path& gameFolder, const fs::path& presetSaves,
-            const platform::LaunchFacts& host, std::string& iwad) {
+nativeSaves(const GameRow& row, const EngineFamily& family, const fs::path& gameFolder,
+            const fs::path& presetSaves, const platform::LaunchFacts& host, std::string& iwad) {
     const bool ownFolder = !presetSaves.empty() && family.saveFolderSwitch;
     if (!family.dataName && !ownFolder)
         return std::nullopt;
@@ -56,7 +55,7 @@ nativeSaves(const GameRow& row, const EngineFamily& family, const platform::Prog
         return std::nullopt;
     // The engine plays the IWAD a launch gives it; one that picks its own
     // plays one Bolt Rig does not know.
-    if (program.passesItsOwnIwad)
+    if (family.givesItsOwnIwad)
         return std::nullopt;
     const auto found = host.findIwad(row.iwadNames, host.iwadFolders(gameFolder), nullptr);
     if (!found)
@@ -82,6 +81,7 @@ struct SavePlaces {
     std::function<fs::path(int)> fileOf;
     std::string iwad;
     int slotCount = 0;
+    platform::SaveFormat format; // the engine's own, beside the game's
 };
 
 std::optional<SavePlaces> savePlaces(GameId game, const AppState& state,
@@ -89,8 +89,9 @@ std::optional<SavePlaces> savePlaces(GameId game, const AppState& state,
     const GameState where = launchedGame(state[game], state.extrasOf(game).Engine);
     const GameRow& row = gameRow(game);
     const platform::ProgramFacts program = facts.program(locatedProgram(where));
-    const EngineFamily& family = engineFamily(program);
+    const EngineFamily& family = engineFamily(program, state.extrasOf(game).PlayedAs);
     SavePlaces places;
+    places.format = family.saveFormat;
     places.slotCount = family.saveSlots[game];
     if (!family.loadsSavedGames || places.slotCount == 0)
         return std::nullopt;
@@ -115,8 +116,7 @@ std::optional<SavePlaces> savePlaces(GameId game, const AppState& state,
     const std::string& preset = state.extrasOf(game).Preset;
     const fs::path presetSaves =
         preset.empty() ? fs::path() : facts.presetFolder(presetSlug(preset)) / "saves";
-    const auto saves =
-        nativeSaves(row, family, program, gameFolder, presetSaves, facts, places.iwad);
+    const auto saves = nativeSaves(row, family, gameFolder, presetSaves, facts, places.iwad);
     if (!saves)
         return std::nullopt;
     places.fileOf = [saves](int slot) { return saves->first / withSlot(saves->second, slot); };
@@ -150,7 +150,7 @@ std::vector<SavedGameEntry> savedGames(GameId game, const AppState& state,
     for (int slot = 0; slot < places->slotCount; ++slot) {
         const fs::path file = places->fileOf(slot);
         const std::optional<platform::SaveHeader> header =
-            file.empty() ? std::nullopt : platform::readSaveHeader(file);
+            file.empty() ? std::nullopt : platform::readSaveHeader(file, places->format);
         if (!header)
             continue;
         // A folder that holds the saves of every IWAD: only this game's.

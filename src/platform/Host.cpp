@@ -95,7 +95,6 @@ ProgramFacts Host::program(const std::string& dosPath) const {
         if (const auto file = examineProgram(facts.host, dosPath)) {
             facts.exists = true;
             facts.kind = file->kind;
-            facts.passesItsOwnIwad = file->passesItsOwnIwad;
             // A DOS program runs in DOSBox: ask it now what a launch will need.
             if (facts.kind == ProgramKind::Dos && !planningOnly_)
                 askForDosBoxConfiguration();

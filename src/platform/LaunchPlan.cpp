@@ -156,7 +156,7 @@ void planNative(LaunchPlan& plan, const StartRequest& request, const ProgramFact
     plan.folderKept = plan.folder != gameFolder;
 
     // An engine plays whichever IWAD it finds first: it is given the game's.
-    if (!request.iwadNames.empty() && !program.passesItsOwnIwad)
+    if (!request.iwadNames.empty())
         giveIwad(plan, request, facts, gameFolder, game);
 
     // The switches themselves, from the bytes just decided: not every

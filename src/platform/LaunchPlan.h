@@ -103,7 +103,6 @@ struct ProgramFacts {
     std::filesystem::path host; // its host path
     bool exists = false;        // something is there
     ProgramKind kind = ProgramKind::NotAProgram;
-    bool passesItsOwnIwad = false;
     // Why it cannot be used although something is there (a named pipe, a
     // folder, a path that does not resolve); empty when it can.
     std::string refusal;

@@ -99,14 +99,17 @@ namespace {
 
 // What a native program is taken for, said beside its place: the engine
 // family its name tells (" (taken for Crispy Doom)"), so that a program
-// the table does not know is seen to be played as a vanilla engine.
-QString takenFor(const std::string& dosPath, const platform::Host& host) {
+// the table does not know is seen to be played as a vanilla engine, or as
+// the family picked for it in Extras (playedAs).
+QString takenFor(const std::string& dosPath, const std::string& playedAs,
+                 const platform::Host& host) {
     if (dosPath.find_first_not_of(' ') == std::string::npos)
         return {};
     try {
         const platform::ProgramFacts program = host.program(dosPath);
         if (program.is(platform::ProgramKind::Native))
-            return QStringLiteral(" (taken for %1)").arg(QLatin1String(engineFamily(program).name));
+            return QStringLiteral(" (taken for %1)")
+                .arg(QLatin1String(engineFamily(program, playedAs).name));
     } catch (const platform::Failure&) {
         // A place no drive reaches: nothing to say of it.
     }
@@ -123,7 +126,7 @@ void SetupDialog::showLocations() {
             text = QStringLiteral("%1: %2").arg(location.Found ? QStringLiteral("Found")
                                                                : QStringLiteral("Picked"),
                                                 QString::fromStdString(location.ExePath)) +
-                   takenFor(location.ExePath, host_);
+                   takenFor(location.ExePath, current_.extrasOf(game).PlayedAs, host_);
         } else {
             // What the program was started with, as the location file has it.
             std::string now = current_[game].ExePath;
@@ -137,10 +140,11 @@ void SetupDialog::showLocations() {
                            .arg(QString::fromStdString(written));
             else if (now == written)
                 text = QStringLiteral("Now: %1").arg(QString::fromStdString(now)) +
-                       takenFor(now, host_);
+                       takenFor(now, current_.extrasOf(game).PlayedAs, host_);
             else
                 text = QStringLiteral("Now: %1%2; written as %3 unless picked")
-                           .arg(QString::fromStdString(now), takenFor(now, host_),
+                           .arg(QString::fromStdString(now),
+                                takenFor(now, current_.extrasOf(game).PlayedAs, host_),
                                 QString::fromStdString(written));
         }
         locationLabels_[indexOf(game)]->setText(text);

@@ -61,6 +61,9 @@ struct GameExtras {
     // A native engine started instead of the located program (a DOS
     // path); empty: the program located in Setup.
     std::string Engine;
+    // The engine family a native program whose name Bolt Rig does not know
+    // is played as (its word: "crispy-doom"); empty: a vanilla engine.
+    std::string PlayedAs;
     // The engine's compatibility level ("mbf21", "3"); empty: its default.
     std::string Compatibility;
     // Words the engine is given after everything else, as typed.

@@ -41,13 +41,12 @@ struct FakeFacts : platform::LaunchFacts {
     std::set<std::string> othersFiles;
     std::vector<platform::DriveFacts> driveList = {{'C', "/c", "", ""}, {'Z', "/", "", ""}};
 
-    void put(const std::string& dosPath, ProgramKind kind, bool ownIwad = false) {
+    void put(const std::string& dosPath, ProgramKind kind) {
         platform::ProgramFacts facts;
         facts.dosPath = dosPath;
         facts.host = hostPath(dosPath);
         facts.exists = true;
         facts.kind = kind;
-        facts.passesItsOwnIwad = ownIwad;
         programs[platform::parseDosPath(dosPath).text()] = facts;
     }
 

@@ -114,6 +114,7 @@ inline constexpr const char* Demo = "cboDemo";
 inline constexpr const char* DemoName = "cboDemoName";
 inline constexpr const char* DemoInfo = "lblDemoInfo";
 inline constexpr const char* Engine = "cboEngine";
+inline constexpr const char* PlayedAs = "cboPlayedAs";
 inline constexpr const char* Compatibility = "cboCompat";
 inline constexpr const char* MoreSwitches = "txtSwitches";
 inline constexpr const char* Command = "txtCommand";

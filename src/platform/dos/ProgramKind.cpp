@@ -26,8 +26,6 @@ bool isMz(std::string_view head) {
 }
 
 constexpr size_t headerOffsetField = 0x3C;
-// A script is read this far to see whether it passes its own IWAD.
-constexpr size_t maxScriptSize = 256 * 1024;
 
 // Reads up to size bytes at offset; fewer at the end of the file.
 std::string readAt(int fd, off_t offset, size_t size) {
@@ -108,9 +106,6 @@ std::optional<ProgramFile> examineProgram(const fs::path& file, const std::strin
     }
     const bool executable = (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
     program.kind = classifyProgram(head, signature, file.filename().string(), executable);
-    if (program.kind == ProgramKind::Native && head.rfind("#!", 0) == 0)
-        program.passesItsOwnIwad =
-            readAt(in.fd, 0, maxScriptSize).find("-iwad") != std::string::npos;
     return program;
 }
 

@@ -22,9 +22,6 @@ ProgramKind classifyProgram(std::string_view head, std::string_view signature,
 // What a program file is, read from one descriptor.
 struct ProgramFile {
     ProgramKind kind = ProgramKind::NotAProgram;
-    // A "#!" script that names -iwad itself, as Debian's freedoom1 and
-    // freedoom2 do.
-    bool passesItsOwnIwad = false;
 };
 
 // Looks at the file a program path names (links followed) once: the file

@@ -12,15 +12,15 @@ namespace {
 constexpr size_t descriptionSize = 24;
 constexpr size_t versionSize = 16;
 constexpr size_t levelAt = descriptionSize + versionSize;
-// Enough for the longest header and the IWAD's path in a Woof! save.
+// Enough for the longest header and the IWAD's path in an engine's own
+// format.
 constexpr size_t mostRead = 512;
+// The most bytes of its own an engine's format may put before the level
+// and after it, to leave room for the IWAD's path.
+constexpr size_t mostOwnBytes = 64;
 
 // Hexen's marker before its map and skill.
 constexpr unsigned char hexenGameHeader[4] = {101, 0, 0, 0};
-
-// Woof!: two bytes, the level, then the checksum before the WAD list.
-constexpr size_t woofLevelAt = levelAt + 2;
-constexpr size_t woofWadsAt = woofLevelAt + 3 + 8;
 
 // The file name of the first line of a WAD list that ends in a zero byte
 // within the bytes read; empty when it does not end there.
@@ -35,7 +35,8 @@ std::string firstWadName(const unsigned char* bytes, size_t size) {
 
 } // namespace
 
-std::optional<SaveHeader> readSaveHeader(const std::filesystem::path& file) {
+std::optional<SaveHeader> readSaveHeader(const std::filesystem::path& file,
+                                         const SaveFormat& engineFormat) {
     // Without blocking: a named pipe put where a save belongs must not
     // hold the window.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -60,9 +61,13 @@ std::optional<SaveHeader> readSaveHeader(const std::filesystem::path& file) {
     auto versionIs = [&](const char* text) {
         return got >= levelAt && std::memcmp(bytes + descriptionSize, text, std::strlen(text)) == 0;
     };
-    const bool doom = versionIs("version "), hexen = versionIs("HXS Ver "),
-               woof = versionIs("Woof ");
-    const size_t need = doom ? levelAt + 3 : hexen ? levelAt : woof ? woofLevelAt + 3 : 0;
+    const bool own = engineFormat.version && *engineFormat.version &&
+                     engineFormat.ownBytes <= mostOwnBytes &&
+                     engineFormat.checksumBytes <= mostOwnBytes && versionIs(engineFormat.version);
+    const bool doom = !own && versionIs("version "), hexen = !own && versionIs("HXS Ver ");
+    const size_t ownLevelAt = levelAt + (own ? engineFormat.ownBytes : 0);
+    const size_t ownWadsAt = ownLevelAt + 3 + (own ? engineFormat.checksumBytes : 0);
+    const size_t need = doom ? levelAt + 3 : hexen ? levelAt : own ? ownLevelAt + 3 : 0;
     if (need == 0 || got < need)
         return header;
     for (size_t i = 0; i < descriptionSize && bytes[i] != 0; ++i)
@@ -77,12 +82,12 @@ std::optional<SaveHeader> readSaveHeader(const std::filesystem::path& file) {
         header.skill = bytes[levelAt + 5];
         header.episode = 1;
     } else {
-        const unsigned char* level = bytes + (woof ? woofLevelAt : levelAt);
+        const unsigned char* level = bytes + (own ? ownLevelAt : levelAt);
         header.skill = level[0];
         header.episode = level[1];
         header.map = level[2];
-        if (woof && got > woofWadsAt)
-            header.iwad = firstWadName(bytes + woofWadsAt, got - woofWadsAt);
+        if (own && engineFormat.namesWads && got > ownWadsAt)
+            header.iwad = firstWadName(bytes + ownWadsAt, got - ownWadsAt);
     }
     header.hasLevel = true;
     header.readable = header.skill <= 4 && header.map >= 1;
