@@ -6,6 +6,8 @@
 
 #include "kept/Presets.h"
 #include "plan/EngineTable.h"
+#include "plan/OptionRows.h"
+#include "plan/ResponseFile.h"
 #include "support/FakeFacts.h"
 #include "support/TestDrives.h"
 
@@ -52,6 +54,8 @@ private slots:
     void aFamilyIsKnownByItsProgramsWholeNames();
     void compatibilityIsGivenOnlyWhereTheEngineTakesIt_data();
     void compatibilityIsGivenOnlyWhereTheEngineTakesIt();
+    void aRowForSomeEnginesIsPlayedOnlyByThem_data();
+    void aRowForSomeEnginesIsPlayedOnlyByThem();
     void moreSwitchesComeLastOrAreRefused_data();
     void moreSwitchesComeLastOrAreRefused();
     void thePlanIsShownAndCopiedAsItStarts();
@@ -218,6 +222,62 @@ void EnginePlanTest::compatibilityIsGivenOnlyWhereTheEngineTakesIt() {
     // Never a line of the response file.
     QVERIFY(plan.responseFile.content.find("complevel") == std::string::npos);
     QVERIFY(plan.responseFile.content.find("gameversion") == std::string::npos);
+}
+
+void EnginePlanTest::aRowForSomeEnginesIsPlayedOnlyByThem_data() {
+    // Each option row that applies to some games and engines only, for
+    // each game and each family located (a DOS game, each named engine, a
+    // vanilla one): its every entry is given where it applies and refused
+    // where it would write a switch that does nothing.
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("located");
+    std::vector<std::string> programs{"DOOM.EXE", "engine"};
+    for (const EngineFamily& family : nativeEngineFamilies())
+        if (!familyWord(family).empty())
+            programs.push_back(familyWord(family));
+    for (size_t row = 0; row < optionRows().size(); ++row)
+        if (optionRows()[row].appliesTo)
+            for (const GameId game : AllGames)
+                for (const std::string& program : programs)
+                    QTest::addRow("%s, %s, %s", optionRows()[row].caption, gameRow(game).name,
+                                  program.c_str())
+                        << int(row) << int(game) << QString::fromStdString(program);
+    // QTest wants a row to run a test with.
+    if (std::none_of(optionRows().begin(), optionRows().end(),
+                     [](const OptionRow& row) { return row.appliesTo; }))
+        QTest::newRow("no row applies to some engines only") << -1 << 0 << QString();
+}
+
+void EnginePlanTest::aRowForSomeEnginesIsPlayedOnlyByThem() {
+    QFETCH(int, row);
+    QFETCH(int, game);
+    QFETCH(QString, located);
+    if (row < 0)
+        QSKIP("every option row applies to every engine");
+    const OptionRow& option = optionRows()[size_t(row)];
+    Planned planned(located.toStdString(), GameId(game));
+    const platform::ProgramFacts program =
+        planned.facts.program("C:\\GAMES\\DOOM\\" + located.toStdString());
+    const bool applies = option.appliesTo(GameId(game), engineFamily(program, {}));
+    for (const std::string& entry : option.entries(GameId(game), normal())) {
+        LaunchChoices choices = normal();
+        choices.*option.text = entry;
+        const std::vector<std::string> with =
+            responseSwitches(GameId(game), choices, planned.state);
+        const std::vector<std::string> without =
+            responseSwitches(GameId(game), normal(), planned.state);
+        const bool writes = with != without;
+        if (writes && !applies) {
+            const QString message = refusalOf([&] { planned.plan(choices); });
+            QVERIFY2(message.startsWith(QString::fromLatin1(option.caption)) &&
+                         message.endsWith("Nothing was started."),
+                     qPrintable(message));
+            continue;
+        }
+        const LaunchPlan plan = planned.plan(choices);
+        QCOMPARE(plan.responseFile.content, responseBytes(with));
+    }
 }
 
 void EnginePlanTest::moreSwitchesComeLastOrAreRefused_data() {

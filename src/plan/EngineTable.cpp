@@ -272,9 +272,13 @@ std::string enginesThatPlayOverNetwork() {
 }
 
 std::string enginesThat(bool EngineFamily::*can) {
+    return enginesWhere([can](const EngineFamily& family) { return !can || family.*can; });
+}
+
+std::string enginesWhere(const std::function<bool(const EngineFamily&)>& can) {
     std::vector<std::string> names;
     for (const EngineFamily& family : nativeFamilies)
-        if ((!can || family.*can) && family.programs[0] && !family.givesItsOwnIwad)
+        if (family.programs[0] && !family.givesItsOwnIwad && can(family))
             names.emplace_back(family.name);
     std::string text;
     for (size_t i = 0; i < names.size(); ++i)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -133,6 +134,8 @@ std::string familyWord(const EngineFamily& family);
 // nullptr: every one), for messages: "Chocolate Doom, Crispy Doom or Woof!".
 // A script that starts one of them is not one.
 std::string enginesThat(bool EngineFamily::*can);
+// The same for any test of a row.
+std::string enginesWhere(const std::function<bool(const EngineFamily&)>& can);
 
 // The Debian packages of the named native engines, for messages:
 // "chocolate-doom, crispy-doom, woof-doom and dsda-doom".

@@ -188,6 +188,8 @@ struct Decided {
 // checked, then the program, its arguments and what the player is told.
 void planTheStart(const Decided& d, platform::StartRequest request, platform::LaunchPlan& plan) {
     const GameRow& table = gameRow(d.game);
+    const EngineFamily& family = engineFamily(d.started, d.choices.extras.PlayedAs);
+    checkRowsApply(d.game, d.choices, d.state, family);
     checkFiles(d.choices, d.state, d.started, d.command);
     checkFilesAreThePlayers(d.choices, d.state, d.started, d.facts, table.name);
     checkDosSaves(d.game, d.started, d.state, d.facts);
@@ -203,7 +205,6 @@ void planTheStart(const Decided& d, platform::StartRequest request, platform::La
     request.network.players = d.side == NetworkSide::Hosts ? d.choices.extras.Players : 2;
     request.playersSerialPort = d.playersPort;
     request.game = table.name;
-    const EngineFamily& family = engineFamily(d.started, d.choices.extras.PlayedAs);
     // One that picks its own IWAD is given none: it would get two.
     if (!family.givesItsOwnIwad)
         request.iwadNames = table.iwadNames;

@@ -3,6 +3,7 @@
 #include "mods/ExtraFiles.h"
 #include "plan/EngineTable.h"
 #include "plan/LaunchPlanner.h"
+#include "plan/OptionRows.h"
 #include "plan/ResponseFile.h"
 #include "plan/SavedGames.h"
 #include "plan/SavesAndDemos.h"
@@ -54,6 +55,30 @@ std::string refusedAddress(const NetworkGame& network, const std::string& why, i
            (modem ? "Modem\" as Game Type again and choose Dial"
                   : "Serial Link\" as Game Type again") +
            " to type it anew. Nothing was started.";
+}
+
+void checkRowsApply(GameId game, const LaunchChoices& choices, const AppState& state,
+                    const EngineFamily& family) {
+    for (const OptionRow& row : optionRows()) {
+        if (!row.appliesTo || row.appliesTo(game, family))
+            continue;
+        // Only a text that writes the switch is refused: OFF, or a text
+        // that is no entry, writes nothing.
+        LaunchChoices without = choices;
+        without.*row.text = {};
+        if (responseSwitches(game, choices, state) == responseSwitches(game, without, state))
+            continue;
+        const std::string takers =
+            enginesWhere([&](const EngineFamily& other) { return row.appliesTo(game, other); });
+        throw platform::Failure(
+            std::string(row.caption) + " \"" + platform::Failure::printable(choices.*row.text) +
+            "\" does nothing in " + family.name +
+            (takers.empty() ? std::string()
+                            : ": " + std::string(gameRow(game).name) + " takes it in " + takers) +
+            ". Pick another entry in " + row.caption +
+            (takers.empty() ? std::string() : ", or one of those engines in Extras (Engine)") +
+            ". Nothing was started.");
+    }
 }
 
 void checkFiles(const LaunchChoices& choices, const AppState& state,

@@ -18,6 +18,13 @@
 // cannot be reached as it stands (why), on the meeting port.
 std::string refusedAddress(const platform::NetworkGame& network, const std::string& why, int port);
 
+struct EngineFamily;
+
+// Refuses a text of an option row that writes a switch the family that
+// plays the game does not take (a row that applies to some engines only).
+void checkRowsApply(GameId game, const LaunchChoices& choices, const AppState& state,
+                    const EngineFamily& family);
+
 // Refuses Extras files the started program cannot load, in the player's words.
 void checkFiles(const LaunchChoices& choices, const AppState& state,
                 const platform::ProgramFacts& started, const std::string& command);

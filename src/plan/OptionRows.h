@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+struct EngineFamily;
 struct LaunchChoices;
 
 // The launch dialog's option rows, in its order: the one list that the
@@ -30,6 +31,11 @@ struct OptionRow {
     // ("OFF (no switch)"); null where such a text is not told (Game Type's
     // other text starts nothing).
     std::string (*usedInstead)(GameId game, const LaunchChoices& choices);
+    // Whether its switch does what it says in a game played by an engine
+    // family; null: in every one. A launch whose engine it does not apply
+    // to refuses a text that writes the switch, before anything starts,
+    // naming the engines it applies to.
+    bool (*appliesTo)(GameId game, const EngineFamily& family);
 };
 
 inline constexpr std::size_t OptionRowCount = 6;
