@@ -33,6 +33,8 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -316,7 +318,8 @@ struct Bench {
         return now.tv_sec * 1e9 + now.tv_nsec;
     }
 
-    // "Launch !!!" to the native engine running; the floor starts it directly.
+    // "Launch !!!" to the native engine running; the floors start it
+    // directly, with QProcess::startDetached and with one posix_spawn.
     void engineRunning(bool floor) {
         if (floor) {
             QProcess process;
@@ -325,12 +328,23 @@ struct Bench {
             const double start = monotonicNs();
             process.startDetached();
             sample("engine", "floor", engineStartedAfter(start));
+
+            const std::string program = engine.string();
+            char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+            pid_t pid = 0;
+            const double spawned = monotonicNs();
+            if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0) {
+                sample("enginespawn", "floor", engineStartedAfter(spawned));
+                ::waitpid(pid, nullptr, 0);
+            }
         } else {
             LaunchDialog* d = openNormal(Qt::Key_F1, GameId::Doom);
             auto* launch = d->findChild<QPushButton*>(QStringLiteral("Command2"));
             const double start = monotonicNs();
             launch->click();
-            sample("engine", "launcher", engineStartedAfter(start));
+            const double ms = engineStartedAfter(start);
+            sample("engine", "launcher", ms);
+            sample("enginespawn", "launcher", ms);
             closeDialog(GameId::Doom);
         }
     }

@@ -418,7 +418,9 @@ void EnginesTest::aDemoRecordedThroughExtrasPlaysInChocolateDoom() {
                               qPrintable(running.output()), 60000);
     checkMap02Demo(demo);
     // The demo is listed for the next launch.
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
     click(d->findChild<QPushButton*>(ui::launch::Extras));
     QVERIFY(program.window->launchForms()
                 .extras(GameId::Doom2)

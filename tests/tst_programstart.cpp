@@ -42,6 +42,9 @@ private slots:
     void lastLinesOfALog();
     void anEngineThatSaysItFailedAndWaitsIsTold();
     void engineLogsAreFewAndBounded();
+    void anEngineStartsAsOneChildInASessionOfItsOwn();
+    void aProgramThatCannotStartIsToldAtOnce_data();
+    void aProgramThatCannotStartIsToldAtOnce();
 };
 
 namespace {
@@ -210,6 +213,9 @@ void ProgramStartTest::anEngineThatStopsAtOnceIsTold_data() {
     QTest::newRow("ended by another process, as at shutdown") << "kill -TERM $$" << QStringList{};
     QTest::newRow("a normal end at once") << "exit 0" << QStringList{};
     QTest::newRow("an engine that runs on") << "sleep 10" << QStringList{};
+    // Its output closed at once, its failure after the watch: no news.
+    QTest::newRow("a failure after the watch, its output elsewhere")
+        << "exec >/dev/null 2>&1\nsleep 3.5\nexit 1" << QStringList{};
 }
 
 void ProgramStartTest::anEngineThatStopsAtOnceIsTold() {
@@ -347,6 +353,106 @@ void ProgramStartTest::engineLogsAreFewAndBounded() {
     QCOMPARE(logs, platform::keptEngineLogs);
     QVERIFY(pathExists(folder / "engine-1-7.log")); // the newest stay
     QVERIFY(!pathExists(folder / "engine-1-0.log"));
+}
+
+namespace {
+
+// The fields of a process's /proc/PID/stat after its name: state, parent,
+// process group and session; empty when there is no such process.
+QStringList processFields(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line))
+        return {};
+    return QString::fromStdString(line.substr(line.rfind(')') + 2)).split(' ').mid(0, 4);
+}
+
+} // namespace
+
+void ProgramStartTest::anEngineStartsAsOneChildInASessionOfItsOwn() {
+    // Started by one spawn: the engine is the launcher's own child, in a
+    // session and process group of its own, so that it outlives the
+    // launcher and no signal to the launcher's group reaches it. It is
+    // reaped when it ends, and its output goes on reaching the log after
+    // its watch (and its owner) are gone.
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const fs::path program = folder / "engine";
+    std::ofstream(program) << "#!/bin/sh\n"
+                              "echo $$ > pid.tmp && mv pid.tmp pid\n"
+                              "while [ ! -e go ]; do sleep 0.05; done\n"
+                              "echo 'later line'\n"
+                              "while [ ! -e end ]; do sleep 0.05; done\n";
+    fs::permissions(program, fs::perms::owner_all);
+    auto owner = std::make_unique<QObject>();
+    bool told = false;
+    platform::startWatched(program, {}, folder, folder / "engine.log", owner.get(),
+                           [&](const platform::EarlyStop&) { told = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(pathExists(folder / "pid"), 10000);
+    pid_t engine = 0;
+    QVERIFY(std::ifstream(folder / "pid") >> engine);
+    const QStringList fields = processFields(engine);
+    QCOMPARE(fields.size(), 4);
+    QCOMPARE(fields[1], QString::number(::getpid())); // its parent: the launcher
+    QCOMPARE(fields[2], QString::number(engine));     // its own process group
+    QCOMPARE(fields[3], QString::number(engine));     // and session
+
+    // Past its watch, and with its owner gone, what it prints is logged.
+    QTest::qWait(int(platform::engineWatchTime.count()) + 200);
+    owner.reset();
+    std::ofstream(folder / "go") << "";
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(folder / "engine.log").find("later line") != std::string::npos,
+                             10000);
+    std::ofstream(folder / "end") << "";
+    QVERIFY(!told);
+
+    // With its watch kept, an engine that ends is reaped: no zombie stays.
+    QObject keeper;
+    fs::remove(folder / "pid");
+    platform::startWatched(program, {}, folder, folder / "second.log", &keeper,
+                           [](const platform::EarlyStop&) {});
+    QTRY_VERIFY_WITH_TIMEOUT(pathExists(folder / "pid"), 10000);
+    pid_t second = 0;
+    QVERIFY(std::ifstream(folder / "pid") >> second);
+    QVERIFY(second != engine);
+    QTRY_VERIFY_WITH_TIMEOUT(processFields(second).isEmpty(), 10000);
+}
+
+void ProgramStartTest::aProgramThatCannotStartIsToldAtOnce_data() {
+    QTest::addColumn<QString>("script"); // the program's bytes; empty: no program there
+    QTest::addColumn<QString>("folder"); // the folder it starts in, below the test's
+    QTest::addColumn<QString>("told");
+    QTest::newRow("an interpreter that is not there") << "#!/no/such/interpreter\n"
+                                                      << "."
+                                                      << "No such file or directory";
+    QTest::newRow("a folder that is gone") << "#!/bin/sh\n"
+                                           << "gone"
+                                           << "No such file or directory";
+    QTest::newRow("no program there") << ""
+                                      << "."
+                                      << "No such file or directory";
+}
+
+void ProgramStartTest::aProgramThatCannotStartIsToldAtOnce() {
+    QFETCH(QString, script);
+    QFETCH(QString, folder);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    const fs::path program = root / "engine";
+    if (!script.isEmpty()) {
+        std::ofstream(program) << script.toStdString();
+        fs::permissions(program, fs::perms::owner_all);
+    }
+    QObject owner;
+    const QString refused = failureOf([&] {
+        platform::startWatched(program, {}, root / folder.toStdString(), root / "engine.log",
+                               &owner, [](const platform::EarlyStop&) {});
+    });
+    QVERIFY2(refused.contains(told), qPrintable(refused));
+    // Nothing was left running, nor waiting to be reaped.
+    QTest::qWait(100);
+    QVERIFY(owner.children().isEmpty());
 }
 
 QTEST_MAIN(ProgramStartTest)

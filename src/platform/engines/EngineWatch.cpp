@@ -13,7 +13,10 @@
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -41,15 +44,15 @@ void closeEnd(int& fd) {
     fd = -1;
 }
 
-// What the watcher reports: the engine ended (its wait status), or it
-// printed one of the failure words (which one). Nothing at all when it runs
-// on past the watch.
+// What the relay reports within the watch: the engine printed one of the
+// failure words (which one). Nothing at all when it prints none; the
+// report closes at the end of the watch, or earlier when the output ends.
 struct Report {
-    enum Kind : int { Ended, FailureWord } kind;
+    enum Kind : int { FailureWord } kind;
     int value;
 };
 
-// The words watched for, made before the fork: the watcher only reads them.
+// The words watched for, made before the fork: the relay only reads them.
 struct Words {
     const std::vector<std::string>* words = nullptr;
     size_t longest = 0;
@@ -86,72 +89,49 @@ void writeAllOf(int fd, const char* data, size_t size) {
     }
 }
 
-// In the watcher, after fork: only calls that are safe there (no memory is
-// allocated, no lock taken) until it ends. It leaves the launcher at once
-// (its first process ends and is reaped, the second runs on its own), starts
-// the engine with its output on a pipe, reports how its first seconds went,
-// then passes the rest of its output to the log until it ends.
-[[noreturn]] void watch(const char* program, char* const* argv, char* const* envp,
-                        const char* folder, int logFd, int execErrorFd, int statusFd,
-                        const Words& words) {
+// In the relay, after fork: only calls that are safe there (no memory is
+// allocated, no lock taken) until it ends. It leaves the launcher's
+// session and every descriptor but its three, passes the engine's output
+// to the log (at most maxEngineLogSize of it; the rest is read and
+// dropped, so that the engine never waits on a full pipe), reports the
+// first failure word printed before the deadline, closes the report at the
+// deadline or when the output ends, and ends when the output ends: when
+// the engine, and whatever it started that holds its output, are gone.
+[[noreturn]] void relay(int outputFd, int logFd, int statusFd, const Words& words, long deadline) {
     ::setsid();
-    if (::fork() != 0)
-        ::_exit(0); // the launcher reaps this one at once
-    int output[2];
-    if (::pipe2(output, O_CLOEXEC) != 0) {
-        const int error = errno;
-        (void)!::write(execErrorFd, &error, sizeof error);
-        ::_exit(127);
+    // Only its own three descriptors: none of the launcher's windows,
+    // sockets or files is held open by it.
+    int keep[3] = {outputFd, logFd, statusFd};
+    std::sort(keep, keep + 3);
+    unsigned from = 3;
+    for (const int fd : keep) {
+        if (fd >= int(from))
+            ::close_range(from, unsigned(fd) - 1, 0);
+        from = std::max(from, unsigned(fd) + 1);
     }
-    const pid_t engine = ::fork();
-    if (engine == 0) {
-        const int nothing = ::open("/dev/null", O_RDONLY);
-        if (::chdir(folder) != 0 || nothing < 0 || ::dup2(nothing, 0) < 0 ||
-            ::dup2(output[1], 1) < 0 || ::dup2(output[1], 2) < 0) {
-            const int error = errno;
-            (void)!::write(execErrorFd, &error, sizeof error);
-            ::_exit(127);
-        }
-        if (envp)
-            ::execve(program, argv, envp);
-        else
-            ::execv(program, argv);
-        const int error = errno;
-        (void)!::write(execErrorFd, &error, sizeof error);
-        ::_exit(127);
-    }
-    ::close(execErrorFd);
-    ::close(output[1]);
-    if (engine < 0)
-        ::_exit(0);
+    ::close_range(from, ~0U, 0);
     // A launcher that has gone, or stopped listening, leaves the report
-    // unread; that ends the report quietly, not the watcher through a
-    // handler it inherited. (Set after the fork, so that the engine is not
-    // given it.)
+    // unread; that ends the report quietly, not the relay.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, nullptr);
-    ::fcntl(output[0], F_SETFL, ::fcntl(output[0], F_GETFL) | O_NONBLOCK);
+    ::sigaction(SIGHUP, &ignore, nullptr);
+    ::fcntl(outputFd, F_SETFL, ::fcntl(outputFd, F_GETFL) | O_NONBLOCK);
 
-    const long deadline = nowMs() + long(engineWatchTime.count());
-    bool watching = true; // the report is still to be made
-    bool ended = false;
+    bool watching = true; // the report is still open
     bool open = true;
-    int engineStatus = 0;
     size_t logged = 0;
     // The end of the previous read, so that a word cut in two is found.
     char text[8192];
     size_t kept = 0;
-    auto report = [&](Report::Kind kind, int value) {
-        const Report r{kind, value};
-        (void)!::write(statusFd, &r, sizeof r);
+    auto endReport = [&] {
         ::close(statusFd);
         watching = false;
     };
     auto drain = [&] {
         while (open) {
             char* into = text + kept;
-            const ssize_t got = ::read(output[0], into, sizeof text - kept);
+            const ssize_t got = ::read(outputFd, into, sizeof text - kept);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
@@ -167,8 +147,11 @@ void writeAllOf(int fd, const char* data, size_t size) {
             }
             if (watching && words.longest > 0) {
                 const int word = findWord(text, kept + size, words);
-                if (word >= 0)
-                    report(Report::FailureWord, word);
+                if (word >= 0) {
+                    const Report report{Report::FailureWord, word};
+                    (void)!::write(statusFd, &report, sizeof report);
+                    endReport();
+                }
             }
             // Keep what could begin a word that the next read ends.
             const size_t total = kept + size;
@@ -176,65 +159,76 @@ void writeAllOf(int fd, const char* data, size_t size) {
             std::memmove(text, text + total - kept, kept);
         }
     };
-    while (open || !ended) {
-        if (open) {
-            pollfd wait{output[0], POLLIN, 0};
-            const int timeout = watching ? 50 : (ended ? -1 : 1000);
-            if (::poll(&wait, 1, timeout) > 0)
-                drain();
-        } else if (watching) {
-            const timespec step{0, 50 * 1000 * 1000};
-            ::nanosleep(&step, nullptr);
-        }
-        if (!ended) {
-            // Once the watch is over and nothing more is printed, wait.
-            const int flags = (watching || open) ? WNOHANG : 0;
-            if (::waitpid(engine, &engineStatus, flags) == engine) {
-                ended = true;
-                drain(); // what it printed last, before it is told
-                if (watching)
-                    report(Report::Ended, engineStatus);
-            }
-        }
-        if (watching && nowMs() >= deadline) {
-            ::close(statusFd); // it runs on
-            watching = false;
-        }
+    while (open) {
+        const long left = deadline - nowMs();
+        pollfd wait{outputFd, POLLIN, 0};
+        if (::poll(&wait, 1, watching ? int(std::max(left, 0L)) : -1) > 0)
+            drain();
+        if (watching && (!open || nowMs() >= deadline))
+            endReport();
     }
     ::_exit(0);
 }
 
-// One watcher's report, read once from the event loop; the watcher is
-// reaped whether the report comes or its owner goes first.
-class Watch : public QObject {
+// Tells when a process ends, from the event loop: through a pidfd where
+// the kernel has them, else through a thread that waits for it and writes
+// what it saw to a pipe. Either way the process is reaped once, here.
+class ProcessEnd : public QObject {
 public:
-    Watch(int fd, QObject* owner)
-        : QObject(owner), notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this)), fd_(fd) {}
-    // Gone before the report came: the report is not waited for (the
-    // watcher ends on its own; the engine is not its to end).
-    ~Watch() override {
+    ProcessEnd(pid_t pid, QObject* parent, std::function<void(const siginfo_t&)> ended)
+        : QObject(parent), pid_(pid), ended_(std::move(ended)) {
+        fd_ = int(::syscall(SYS_pidfd_open, pid, 0));
+        if (fd_ < 0) {
+            int ends[2];
+            if (::pipe2(ends, O_CLOEXEC) != 0)
+                throw Failure(std::string("A pipe cannot be made: ") + std::strerror(errno) + ".");
+            fd_ = ends[0];
+            std::thread([pid, out = ends[1]] {
+                // A launcher gone from listening makes the write fail, not
+                // end the launcher.
+                sigset_t pipeSignal;
+                sigemptyset(&pipeSignal);
+                sigaddset(&pipeSignal, SIGPIPE);
+                ::pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+                siginfo_t info{};
+                while (::waitid(P_PID, id_t(pid), &info, WEXITED) != 0 && errno == EINTR) {
+                }
+                (void)!::write(out, &info, sizeof info);
+                ::close(out);
+            }).detach();
+            byThread_ = true;
+        }
+        notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] { finish(); });
+    }
+    // Gone before the process ended: it is reaped when the launcher ends
+    // (or by the thread); nothing is told.
+    ~ProcessEnd() override {
         if (fd_ >= 0)
             ::close(fd_);
     }
 
-    // What the watcher reported, or nothing when the engine runs on; once.
-    std::optional<Report> finish() {
-        if (fd_ < 0)
-            return std::nullopt;
-        notifier->setEnabled(false);
-        Report report{};
-        const ssize_t got = ::read(fd_, &report, sizeof report);
+private:
+    void finish() {
+        notifier_->setEnabled(false);
+        siginfo_t info{};
+        if (byThread_) {
+            if (::read(fd_, &info, sizeof info) != sizeof info)
+                info = {};
+        } else {
+            while (::waitid(P_PIDFD, id_t(fd_), &info, WEXITED) != 0 && errno == EINTR) {
+            }
+        }
         ::close(fd_);
         fd_ = -1;
-        if (got != sizeof report)
-            return std::nullopt;
-        return report;
+        ended_(info);
     }
 
-    QSocketNotifier* notifier;
-
-private:
-    int fd_;
+    pid_t pid_;
+    std::function<void(const siginfo_t&)> ended_;
+    int fd_ = -1;
+    bool byThread_ = false;
+    QSocketNotifier* notifier_ = nullptr;
 };
 
 // A signal the program raised on itself by failing, as opposed to one that
@@ -245,7 +239,7 @@ bool isCrash(int signal) {
 }
 
 // A program's words and environment as exec takes them: made before the
-// fork, and never moved, as the pointers point into the words.
+// spawn, and never moved, as the pointers point into the words.
 class ExecWords {
 public:
     ExecWords(const fs::path& program, const std::vector<std::string>& arguments,
@@ -263,8 +257,8 @@ public:
     ExecWords& operator=(const ExecWords&) = delete;
 
     char** argv() { return argv_.data(); }
-    // Null for no environment of its own: the watcher's is kept.
-    char** envp() { return variables_.empty() ? nullptr : envp_.data(); }
+    // The launcher's own environment where none is given.
+    char** envp() { return variables_.empty() ? environ : envp_.data(); }
 
 private:
     std::vector<std::string> words_;
@@ -273,41 +267,121 @@ private:
     std::vector<char*> envp_;
 };
 
-// What the engine's exec said through its pipe: 0 when it worked (the pipe
-// closed), else the errno it failed with. The pipe's end is closed.
-int execErrorFrom(int fd) {
-    int error = 0;
-    ssize_t got;
-    do
-        got = ::read(fd, &error, sizeof error);
-    while (got < 0 && errno == EINTR);
-    closeEnd(fd);
-    return got == sizeof error ? error : 0;
+// Starts the engine: one posix_spawn, in a session of its own, with no
+// input, its output on the pipe, in its folder, every signal as a new
+// program has it. Returns its process id; a program that cannot be
+// started is a Failure naming why.
+pid_t spawnEngine(ExecWords& exec, const fs::path& folder, int output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, output, 1);
+    ::posix_spawn_file_actions_adddup2(&actions, output, 2);
+    ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setsigdefault(&attributes, &all);
+    ::posix_spawnattr_setflags(&attributes,
+                               POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t engine = -1;
+    const int error =
+        ::posix_spawn(&engine, exec.argv()[0], &actions, &attributes, exec.argv(), exec.envp());
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attributes);
+    if (error != 0)
+        throw Failure(std::strerror(error));
+    return engine;
 }
 
-// What the player is told of a watch's report: a failure word with the
-// line it came in, or an end with a status or a crash; nothing for an
-// engine that ended well.
-std::optional<EarlyStop> earlyStopOf(const Report& report, const fs::path& log,
-                                     const std::vector<std::string>& failureWords) {
-    EarlyStop stop;
-    if (report.kind == Report::FailureWord) {
-        const std::string& word = failureWords.at(size_t(report.value));
-        stop.failureLine = logLineWith(log, word);
-        if (stop.failureLine.empty())
-            stop.failureLine = word;
-    } else {
-        const int code = report.value;
-        if (WIFEXITED(code))
-            stop.status = WEXITSTATUS(code);
-        else if (WIFSIGNALED(code) && isCrash(WTERMSIG(code)))
-            stop.crashSignal = WTERMSIG(code);
-        if (stop.status == 0 && stop.crashSignal == 0)
-            return std::nullopt;
+// One engine's first seconds, told from the event loop once: a failure
+// word the relay saw, or an end with a failure status or a crash before
+// the deadline (told once the relay has logged what it printed last).
+class Watch : public QObject {
+public:
+    Watch(QObject* owner, int reportFd, long deadline, fs::path log,
+          std::vector<std::string> failureWords, std::function<void(const EarlyStop&)> stopped)
+        : QObject(owner), reportFd_(reportFd), deadline_(deadline), log_(std::move(log)),
+          failureWords_(std::move(failureWords)), stopped_(std::move(stopped)) {
+        auto* report = new QSocketNotifier(reportFd_, QSocketNotifier::Read, this);
+        connect(report, &QSocketNotifier::activated, this, [this, report] {
+            report->setEnabled(false);
+            readReport();
+        });
     }
-    stop.lastLines = lastLinesOf(log, 5);
-    return stop;
-}
+    ~Watch() override {
+        if (reportFd_ >= 0)
+            ::close(reportFd_);
+    }
+
+    // The engine ended: told where that was within the watch.
+    void engineEnded(const siginfo_t& info) {
+        if (nowMs() < deadline_)
+            ended_ = info;
+        done_ |= 1;
+        decide();
+    }
+    void relayEnded() {
+        done_ |= 2;
+        decide();
+    }
+
+private:
+    void readReport() {
+        Report report{};
+        ssize_t got;
+        do
+            got = ::read(reportFd_, &report, sizeof report);
+        while (got < 0 && errno == EINTR);
+        ::close(reportFd_);
+        reportFd_ = -1;
+        if (got == sizeof report && report.kind == Report::FailureWord && !told_) {
+            told_ = true;
+            EarlyStop stop;
+            const std::string& word = failureWords_.at(size_t(report.value));
+            stop.failureLine = logLineWith(log_, word);
+            if (stop.failureLine.empty())
+                stop.failureLine = word;
+            stop.lastLines = lastLinesOf(log_, 5);
+            stopped_(stop);
+        }
+        done_ |= 4;
+        decide();
+    }
+
+    // Once the engine has ended and the report is closed (its output is in
+    // the log), the end is told if it was a failure; once all three are
+    // over, the watch goes.
+    void decide() {
+        if (ended_ && (done_ & 4) && !told_) {
+            told_ = true;
+            EarlyStop stop;
+            if (ended_->si_code == CLD_EXITED)
+                stop.status = ended_->si_status;
+            else if ((ended_->si_code == CLD_KILLED || ended_->si_code == CLD_DUMPED) &&
+                     isCrash(ended_->si_status))
+                stop.crashSignal = ended_->si_status;
+            if (stop.status != 0 || stop.crashSignal != 0) {
+                stop.lastLines = lastLinesOf(log_, 5);
+                stopped_(stop);
+            }
+        }
+        if (done_ == 7)
+            deleteLater();
+    }
+
+    int reportFd_;
+    long deadline_;
+    fs::path log_;
+    std::vector<std::string> failureWords_;
+    std::function<void(const EarlyStop&)> stopped_;
+    std::optional<siginfo_t> ended_;
+    bool told_ = false;
+    int done_ = 0; // 1: the engine ended, 2: the relay ended, 4: the report closed
+};
 
 } // namespace
 
@@ -316,52 +390,45 @@ void startWatched(const fs::path& program, const std::vector<std::string>& argum
                   std::function<void(const EarlyStop&)> stopped,
                   const std::vector<std::string>& failureWords,
                   const std::vector<std::string>& environment) {
-    // Everything the watcher needs is made before it is forked.
+    // Everything the engine and its relay need is made before either starts.
     ExecWords exec(program, arguments, environment);
-    const std::string programText = program.string();
-    const std::string folderText = folder.string();
     Words watched{&failureWords, 0};
     for (const std::string& word : failureWords)
         watched.longest = std::max(watched.longest, word.size());
+    const long deadline = nowMs() + long(engineWatchTime.count());
 
+    Pipe output;
+    const pid_t engine = [&] {
+        try {
+            return spawnEngine(exec, folder, output.write);
+        } catch (const Failure&) {
+            closeEnd(output.read);
+            closeEnd(output.write);
+            throw;
+        }
+    }();
+    closeEnd(output.write);
+
+    // Then, with the engine already running, the relay of its output.
     int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (logFd < 0)
         logFd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    Pipe execError, status;
-    const pid_t watcher = ::fork();
-    if (watcher == 0) {
-        ::close(execError.read);
+    Pipe status;
+    const pid_t relayed = ::fork();
+    if (relayed == 0) {
         ::close(status.read);
-        watch(programText.c_str(), exec.argv(), exec.envp(), folderText.c_str(), logFd,
-              execError.write, status.write, watched);
+        relay(output.read, logFd, status.write, watched, deadline);
     }
     closeEnd(logFd);
-    closeEnd(execError.write);
+    closeEnd(output.read);
     closeEnd(status.write);
-    if (watcher < 0) {
-        closeEnd(execError.read);
-        closeEnd(status.read);
-        throw Failure(std::string("a process cannot be made: ") + std::strerror(errno));
-    }
-    // Its first process ends at once: the watcher proper is no child of ours.
-    while (::waitpid(watcher, nullptr, 0) < 0 && errno == EINTR) {
-    }
 
-    if (const int error = execErrorFrom(execError.read)) {
-        closeEnd(status.read);
-        throw Failure(std::strerror(error));
-    }
-
-    // Then its first seconds, from the event loop.
-    auto* watch = new Watch(status.read, owner);
-    QObject::connect(watch->notifier, &QSocketNotifier::activated, watch,
-                     [watch, log, failureWords, stopped = std::move(stopped)] {
-                         const std::optional<Report> report = watch->finish();
-                         watch->deleteLater();
-                         if (report) // else it runs on
-                             if (const auto stop = earlyStopOf(*report, log, failureWords))
-                                 stopped(*stop);
-                     });
+    auto* watch = new Watch(owner, status.read, deadline, log, failureWords, std::move(stopped));
+    new ProcessEnd(engine, watch, [watch](const siginfo_t& info) { watch->engineEnded(info); });
+    if (relayed > 0)
+        new ProcessEnd(relayed, watch, [watch](const siginfo_t&) { watch->relayEnded(); });
+    else
+        watch->relayEnded(); // no relay: its report pipe closes at once
 }
 
 } // namespace platform

@@ -29,20 +29,23 @@ struct EarlyStop {
     std::string lastLines;
 };
 
-// Starts a program detached from the launcher, in a session of its own, so
-// that it outlives the launcher and is never its child: a small watcher
-// process, itself no child of the launcher's once it runs, starts it and
-// watches it for engineWatchTime, then leaves it to run. What it prints
-// goes through the watcher to log (created, the player's alone), at most
-// maxEngineLogSize of it. When it ends with a failure status or crashes
-// within that time (not when another process ends it, as a kill or a
-// shutdown does), or prints a line holding one of failureWords, stopped is
-// called on the thread that called this, later, from its event loop; when
-// it runs on or ends with status 0, nothing is called. A program that
-// cannot be started at all (exec fails) is a Failure thrown at once,
-// naming why. The watch belongs to owner: once owner is gone, nothing is
-// called. environment, when not empty, is the program's whole environment
-// ("NAME=value"); otherwise it has the launcher's.
+// Starts a program with one posix_spawn, in a session of its own (so that
+// it outlives the launcher and no signal to the launcher's group reaches
+// it), and watches it from the event loop through a pidfd, reaping it when
+// it ends. What it prints goes through a small relay process, forked once
+// the program runs and in a session of its own too, to log (created, the
+// player's alone), at most maxEngineLogSize of it; the program never waits
+// on its output, and it outlives the launcher. When it ends with a failure
+// status or crashes within engineWatchTime (not when another process ends
+// it, as a kill or a shutdown does), or prints a line holding one of
+// failureWords within it, stopped is called on the thread that called
+// this, later, from its event loop, once what it printed is in the log;
+// when it runs on or ends with status 0, nothing is called. A program that
+// cannot be started at all (no such file, no interpreter, a folder that is
+// gone) is a Failure thrown at once, naming why. The watch belongs to
+// owner: once owner is gone, nothing is called. environment, when not
+// empty, is the program's whole environment ("NAME=value"); otherwise it
+// has the launcher's.
 void startWatched(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                   const std::filesystem::path& folder, const std::filesystem::path& log,
                   QObject* owner, std::function<void(const EarlyStop&)> stopped,
