@@ -140,8 +140,16 @@ struct Bench {
         std::ofstream(c / "NATIVE" / "DOOM.WAD") << "IWAD";
         fs::copy_file(recorder, c / "DOS" / "GAME.EXE");
         std::ofstream(c / "BoltRig.cfg", std::ios::binary)
-            << "C:\\NATIVE\\engine\r\nC:\\DOS\\GAME.EXE\r\n \r\n \r\n"
-               "C:\\NATIVE\r\nC:\\DOS\r\n \r\n \r\n";
+            << "C:\\NATIVE\\engine\r\nC:\\DOS\\GAME.EXE\r\nC:\\DEMOS10K\\engine\r\n \r\n"
+               "C:\\NATIVE\r\nC:\\DOS\r\nC:\\DEMOS10K\r\n \r\n";
+        fs::create_directories(c / "DEMOS10K");
+        fs::copy_file(engine, c / "DEMOS10K" / "engine");
+        fs::permissions(c / "DEMOS10K" / "engine", fs::perms::owner_all);
+        for (int i = 0; i < 10000; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "D%05d.LMP", i);
+            std::ofstream(c / "DEMOS10K" / name, std::ios::binary) << std::string(64, '\x01');
+        }
         for (int slot = 0; slot < 6; ++slot) {
             std::string save = "SAVE " + std::to_string(slot);
             save.resize(24, '\0');
@@ -283,15 +291,29 @@ struct Bench {
             }
             sample(figure, "floor", emptyDialogShown(d, size));
         } else {
-            auto* extras = d->findChild<QPushButton*>(QStringLiteral("cmdExtras"));
-            const double start = nowMs();
-            extras->click();
-            waitUntil([&] { return exposed(slot.get()); });
-            sample(figure, "launcher", nowMs() - start);
-            slot.unload();
+            extrasOpened(d, game, figure, "launcher");
         }
         closeDialog(game);
         waitUntil([] { return false; }, 50); // let the window manager settle
+    }
+    // "Extras..." clicked to the Extras dialog shown, sampled as who.
+    void extrasOpened(LaunchDialog* d, GameId game, const char* figure, const char* who) {
+        auto& slot = window.launchForms().extras(game);
+        auto* extras = d->findChild<QPushButton*>(QStringLiteral("cmdExtras"));
+        const double start = nowMs();
+        extras->click();
+        waitUntil([&] { return exposed(slot.get()); });
+        sample(figure, who, nowMs() - start);
+        slot.unload();
+    }
+    // Heretic, a native engine whose folder holds 10,000 demos (the newest
+    // 1,000 listed), against Doom's Extras with none: the real dialog both.
+    void extrasWithManyDemosShown(bool floor) {
+        const GameId game = floor ? GameId::Doom : GameId::Heretic;
+        LaunchDialog* d = openNormal(floor ? Qt::Key_F1 : Qt::Key_F3, game);
+        extrasOpened(d, game, "extras10k", floor ? "floor" : "launcher");
+        closeDialog(game);
+        waitUntil([] { return false; }, 50);
     }
     void extrasShown(bool floor) { extrasShownFor(floor, Qt::Key_F1, GameId::Doom, "extras"); }
     // The same for Doom II, a DOS game whose folder holds a saved game in
@@ -464,6 +486,7 @@ int main(int argc, char* argv[]) {
         {"dialog", &Bench::dialogShown},
         {"extras", &Bench::extrasShown},
         {"extrasfull", &Bench::extrasWithSavesShown},
+        {"extras10k", &Bench::extrasWithManyDemosShown},
         {"engine", &Bench::engineRunning},
         {"dos", &Bench::dosRunning},
         {"wads", &Bench::wadsListed},

@@ -110,6 +110,7 @@ private slots:
     void whatIsInForceIsShownAndLaunched();
     void aProgramOfAnUnknownNameIsPlayedAsThePickedFamily();
     void aProgramOfAKnownNameIsPlayedAsItsOwn();
+    void theDemosListedAreThePlayersNewestThousand();
     void theListIsRememberedAndAGoneFileNamedOnce();
     void filesFromTheFileManagerFindTheirGame();
     void theRulesOfPlayByKeyboard();
@@ -380,6 +381,44 @@ void ExtrasTest::aProgramOfAKnownNameIsPlayedAsItsOwn() {
     QCOMPARE(entriesOf(playedAs), QStringList{"Woof! (by its name)"});
     QVERIFY(entriesOf(extras->findChild<QComboBox*>(ui::extras::Compatibility))
                 .contains("MBF21 (mbf21)"));
+}
+
+void ExtrasTest::theDemosListedAreThePlayersNewestThousand() {
+    // 1,005 demos, each a second newer than the one before, and entries
+    // that are no demo of the player's: a link, a folder, a name too long
+    // or not plain. The oldest five are passed over; the rest are sorted
+    // without regard to case.
+    Program program;
+    const fs::path folder = program.drives.driveC() / "GAMES/DOOM";
+    const auto now = fs::file_time_type::clock::now();
+    QStringList expected;
+    for (int i = 0; i < 1005; ++i) {
+        const std::string name = (i % 2 ? "d" : "D") + std::to_string(10000 + i);
+        const fs::path file = folder / (name + (i % 3 ? ".lmp" : ".LMP"));
+        std::ofstream(file) << "demo";
+        fs::last_write_time(file, now - std::chrono::seconds(2000 - i));
+        if (i >= 5)
+            expected << QString::fromStdString(name);
+    }
+    fs::create_symlink(folder / "D10500.lmp", folder / "LINKED.LMP");
+    fs::create_directory(folder / "FOLDER.LMP");
+    std::ofstream(folder / "TOOLONGNAME.LMP") << "demo";
+    std::ofstream(folder / "BAD-NAME.LMP") << "demo";
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    QStringList listed;
+    for (const std::string& name : program.host.demoNames(folder))
+        listed << QString::fromStdString(name);
+    QCOMPARE(listed.size(), 1000);
+    QCOMPARE(listed, expected);
+
+    // Extras lists them once each.
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    QCOMPARE(entriesOf(extras->findChild<QComboBox*>(ui::extras::DemoName)), expected);
 }
 
 void ExtrasTest::theListIsRememberedAndAGoneFileNamedOnce() {

@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -102,12 +103,17 @@ void ExtrasDialog::showDemo() {
     try {
         // The demos recorded, then the game's own where they are elsewhere,
         // each name once.
+        QStringList names;
+        QSet<QString> listed; // in lower case
         for (const std::filesystem::path& folder : demoFolders(game_, state_, host_))
             for (const std::string& name : host_.demoNames(folder)) {
                 const QString text = QString::fromStdString(name);
-                if (demoName_->findText(text, Qt::MatchFixedString) < 0)
-                    demoName_->addItem(text);
+                if (!listed.contains(text.toLower())) {
+                    listed.insert(text.toLower());
+                    names << text;
+                }
             }
+        demoName_->addItems(names);
     } catch (const platform::Failure&) {
         // A game not located yet has no demos; its launch says why.
     }

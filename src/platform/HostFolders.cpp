@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -46,25 +49,31 @@ std::vector<std::string> Host::demoNames(const fs::path& folder) const {
     };
     std::vector<Demo> demos;
     const uid_t player = ::geteuid();
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string file = it->path().filename().string();
-        if (file.size() < 5 || file.size() > 12)
+    // The folder is read once, and only a name that can be a demo's is
+    // looked at, from the folder's own descriptor: no path is walked again.
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return {};
+    const int at = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const size_t size = std::strlen(entry->d_name);
+        if (size < 5 || size > 12 || (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN))
             continue;
-        const std::string stem = file.substr(0, file.size() - 4);
-        std::string extension = file.substr(file.size() - 4);
-        for (char& c : extension)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        const bool plain = std::all_of(stem.begin(), stem.end(), [](char c) {
-            return std::isalnum(static_cast<unsigned char>(c)) &&
-                   static_cast<unsigned char>(c) < 128;
-        });
+        const std::string_view file(entry->d_name, size);
+        const std::string_view stem = file.substr(0, size - 4);
+        if (!endsWithIgnoringCase(file, ".lmp") ||
+            !std::all_of(stem.begin(), stem.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) &&
+                       static_cast<unsigned char>(c) < 128;
+            }))
+            continue;
         struct stat st {};
         // Only the player's own: another user's demo is not theirs to play.
-        if (extension == ".lmp" && plain && ::lstat(it->path().c_str(), &st) == 0 &&
-            S_ISREG(st.st_mode) && (st.st_uid == player || st.st_uid == 0))
-            demos.push_back({stem, st.st_mtim});
+        if (::fstatat(at, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            (st.st_uid == player || st.st_uid == 0))
+            demos.push_back({std::string(stem), st.st_mtim});
     }
+    ::closedir(dir);
     if (demos.size() > most) {
         std::partial_sort(
             demos.begin(), demos.begin() + most, demos.end(), [](const Demo& a, const Demo& b) {
@@ -73,13 +82,20 @@ std::vector<std::string> Host::demoNames(const fs::path& folder) const {
             });
         demos.resize(most);
     }
+    // Sorted without regard to case, each name folded once.
+    std::vector<std::pair<std::string, std::string>> folded;
+    folded.reserve(demos.size());
+    for (Demo& demo : demos) {
+        std::string lower = demo.name;
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        folded.emplace_back(std::move(lower), std::move(demo.name));
+    }
+    std::sort(folded.begin(), folded.end());
     std::vector<std::string> names;
-    for (Demo& demo : demos)
-        names.push_back(std::move(demo.name));
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) <
-               0;
-    });
+    names.reserve(folded.size());
+    for (auto& [lower, name] : folded)
+        names.push_back(std::move(name));
     return names;
 }
 
