@@ -138,9 +138,10 @@ public:
     int programsStarted() const { return programsStarted_; }
 
 private:
-    // carryOut's parts: what the plan makes before anything starts, and a
-    // native engine started under the watch.
-    void makePlannedFiles(const LaunchPlan& plan) const;
+    // carryOut's parts: what the plan makes before anything starts (the
+    // response file written is returned, to be flushed to disk after the
+    // start), and a native engine started under the watch.
+    std::filesystem::path makePlannedFiles(const LaunchPlan& plan) const;
     void startEngine(const LaunchPlan& plan,
                      std::function<void(const EarlyStop&)> stoppedAtOnce) const;
     // The launcher's own folder for a game in a host folder, in the prefix.

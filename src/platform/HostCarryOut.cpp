@@ -148,13 +148,16 @@ void Host::createResponseFile(const PlannedFile& file) const {
     platform::createIfMissing(file.place, file.name);
 }
 
-void Host::makePlannedFiles(const LaunchPlan& plan) const {
+fs::path Host::makePlannedFiles(const LaunchPlan& plan) const {
     makeKeptFolder(plan.responseFile);
     if (plan.folderKept)
         makeOwnFolder(plan.folder, cannotStart(plan.commandLine) +
                                        ": others may add files to the game's folder, and "
                                        "Bolt Rig's own folder for it cannot be used");
-    replaceFile(plan.responseFile.place, plan.responseFile.name, plan.responseFile.content);
+    // The response file is made anew for every launch: it reaches the disk
+    // once the game that reads it has started (carryOut).
+    const fs::path response = replaceFile(plan.responseFile.place, plan.responseFile.name,
+                                          plan.responseFile.content, Flush::Later);
     if (plan.newFile) {
         createNewFile(plan.newFile->place, plan.newFile->name, plan.newFile->content);
         // Made by another user since the launch was planned (while the player
@@ -174,6 +177,7 @@ void Host::makePlannedFiles(const LaunchPlan& plan) const {
         makeKeptFolder(*plan.demoRecord);
         replaceFile(plan.demoRecord->place, plan.demoRecord->name, plan.demoRecord->content);
     }
+    return response;
 }
 
 void Host::startEngine(const LaunchPlan& plan,
@@ -200,7 +204,12 @@ void Host::startEngine(const LaunchPlan& plan,
 
 void Host::carryOut(const LaunchPlan& plan,
                     std::function<void(const EarlyStop&)> stoppedAtOnce) const {
-    makePlannedFiles(plan);
+    // The response file reaches the disk once what reads it has started
+    // (or failed to): the start does not wait for the disk.
+    struct FlushedAtEnd {
+        fs::path file;
+        ~FlushedAtEnd() { flushToDisk(file); }
+    } const response{makePlannedFiles(plan)};
 
     QStringList arguments;
     for (const std::string& argument : plan.arguments)

@@ -230,7 +230,8 @@ void createIfMissing(const fs::path& path, const std::string& name) {
     ::close(fd);
 }
 
-void replaceFile(const fs::path& path, const std::string& name, std::string_view content) {
+fs::path replaceFile(const fs::path& path, const std::string& name, std::string_view content,
+                     Flush flush) {
     const FilePlace place = inspectPlace(path);
     if (place.kind == FilePlace::Kind::NotAFile)
         refuse(place, name);
@@ -268,7 +269,7 @@ void replaceFile(const fs::path& path, const std::string& name, std::string_view
         ::fchown(fd, uid_t(-1), place.group) != 0) {
         // Not a member of the old file's group: the file keeps the folder's.
     }
-    if (::fsync(fd) != 0)
+    if (flush == Flush::Now && ::fsync(fd) != 0)
         discard(errno);
     if (::close(fd) != 0) {
         const int error = errno;
@@ -285,8 +286,19 @@ void replaceFile(const fs::path& path, const std::string& name, std::string_view
                  "). Ask them to remove it, or keep the game in a folder of your own");
         fail(describe(error));
     }
-    syncFolder(place.target.parent_path());
+    if (flush == Flush::Now)
+        syncFolder(place.target.parent_path());
     removeLeftovers(place.target);
+    return place.target;
+}
+
+void flushToDisk(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    syncFolder(file.parent_path());
 }
 
 bool mayReplace(const fs::path& path) {

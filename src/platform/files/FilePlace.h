@@ -51,8 +51,17 @@ void createIfMissing(const std::filesystem::path& path, const std::string& name)
 // the umask), and renamed into its
 // place; then the folder is flushed. A failure leaves the old file
 // whole. A place that holds something other than a file is a Refusal.
-void replaceFile(const std::filesystem::path& path, const std::string& name,
-                 std::string_view content);
+// With Flush::Later, nothing is flushed to disk yet: the caller passes the
+// file written, which this returns, to flushToDisk once what waits for it
+// (a program reading it) has started. Only a file made anew from what the
+// launcher keeps elsewhere may wait so: after a crash in between it may be
+// empty, never another file's bytes.
+enum class Flush { Now, Later };
+std::filesystem::path replaceFile(const std::filesystem::path& path, const std::string& name,
+                                  std::string_view content, Flush flush = Flush::Now);
+// Flushes a file replaced with Flush::Later, and its folder, to disk; a
+// failure is not told (the file is made anew by the next launch).
+void flushToDisk(const std::filesystem::path& file);
 
 // Whether the player may create and replace files where the file at path
 // goes: a question for its folder (or the folder of the file an own link
