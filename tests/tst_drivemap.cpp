@@ -1,5 +1,7 @@
 #include "platform/Failure.h"
 #include "platform/dos/DriveMap.h"
+#include "platform/files/LookOnce.h"
+#include "platform/files/TrustedPlace.h"
 #include "support/TestDrives.h"
 
 #include <QtTest>
@@ -24,6 +26,7 @@ private slots:
     void prepareCreatesMissingLinksOnly();
     void defaultPrefixFollowsEnvironment();
     void listsFoldersAndMatchingFiles();
+    void aScopeLooksOnceAndKeepsNothingAfter();
 };
 
 void DriveMapTest::parsesDosPaths_data() {
@@ -258,6 +261,48 @@ void DriveMapTest::listsFoldersAndMatchingFiles() {
     QCOMPARE(qt(map.files("C:\\WADS", "*.exe")), (QStringList{"chocolate-doom", "DOOM.EXE"}));
     QCOMPARE(qt(map.folders("C:\\WADS")), (QStringList{"Alpha", "zeta"}));
     QVERIFY_THROWS_EXCEPTION(platform::Failure, map.files("C:\\NOWHERE", "*.wad"));
+}
+
+void DriveMapTest::aScopeLooksOnceAndKeepsNothingAfter() {
+    // Within a scope (a plan being made), where a drive leads, the host
+    // path of a DOS path and whether others can change a path are the
+    // first look's; after it, each is looked at anew.
+    TestDrives drives;
+    drives.put("Games/Doom/DOOM.EXE", "MZ");
+    const auto map = drives.map();
+    const fs::path file = drives.driveC() / "Games/Doom/DOOM.EXE";
+    const fs::path elsewhere = drives.root() / "elsewhere";
+    fs::create_directories(elsewhere / "GAMES/DOOM");
+    {
+        platform::LookOnce once;
+        QCOMPARE(map.toHost("C:\\GAMES\\DOOM\\doom.exe"), file);
+        QVERIFY(!platform::openToOtherUsers(file));
+        // Meanwhile drive C: is pointed elsewhere and the file opened to all.
+        fs::remove(map.linkOf('C'));
+        fs::create_directory_symlink(elsewhere, map.linkOf('C'));
+        fs::permissions(file, fs::perms::others_write, fs::perm_options::add);
+        {
+            platform::LookOnce inner; // a scope within keeps the outer's answers
+            QCOMPARE(map.toHost("C:\\GAMES\\DOOM\\doom.exe"), file);
+            QVERIFY(!platform::openToOtherUsers(file));
+        }
+        // A question not asked before is looked at now, through the drive
+        // as first looked at: the plan sees one drive map.
+        QCOMPARE(map.driveRoot('C'), drives.driveC());
+        QCOMPARE(map.toHost("C:\\GAMES\\DOOM"), drives.driveC() / "Games/Doom");
+    }
+    // Gone with the scope: the drive and the file as they are now.
+    QCOMPARE(map.driveRoot('C'), fs::canonical(elsewhere));
+    QCOMPARE(map.toHost("C:\\GAMES\\DOOM\\doom.exe"), elsewhere / "GAMES/DOOM/doom.exe");
+    const auto open = platform::openToOtherUsers(file);
+    QVERIFY(open);
+    QVERIFY2(open->why.find("every user may write it") != std::string::npos, open->why.c_str());
+    // A question that fails keeps nothing: asked again, it fails again.
+    {
+        platform::LookOnce once;
+        QVERIFY_THROWS_EXCEPTION(platform::Failure, map.driveRoot('Q'));
+        QVERIFY_THROWS_EXCEPTION(platform::Failure, map.driveRoot('Q'));
+    }
 }
 
 QTEST_GUILESS_MAIN(DriveMapTest)

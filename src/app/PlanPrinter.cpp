@@ -102,6 +102,8 @@ int printPlan(const ProgramOptions& options, std::string& out) {
             throw platform::Failure(drives.refusal());
         platform::Host host(drives);
         host.setPlanningOnly();
+        // One look at each place, for the files given and the plan alike.
+        const std::shared_ptr<void> lookingOnce = host.lookOnce();
         AppState state;
         if (const std::string problem = ReadLocationFileOnly(state, host); !problem.empty())
             throw platform::Failure(problem);

@@ -169,6 +169,8 @@ GameExtras extrasAsLaunched(const GameExtras& extras, const platform::Host& host
 
 std::string addModFiles(GameId game, const std::vector<fs::path>& given, AppState& state,
                         const platform::Host& host, const platform::WorkRunner& run) {
+    // The files added are looked at once each, with their folders.
+    const std::shared_ptr<void> lookingOnce = host.lookOnce();
     std::vector<std::string> adding;
     try {
         adding = modFilesAsDos(given, host, run);

@@ -6,24 +6,25 @@
 #include "platform/Host.h"
 #include "platform/engines/WadDirectory.h"
 #include "platform/files/FilePlace.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/SectionFile.h"
 #include "platform/files/ZipArchive.h"
 #include "state/GameTable.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <string_view>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 std::string notAModFile(const fs::path& file, const std::string& name) {
-    try {
-        ::close(platform::openRegularFile(file, name));
-    } catch (const platform::Failure& failure) {
-        return "Cannot add " + name + ": " +
-               std::string(failure.what()).substr(std::string("Cannot read " + name + ": ").size());
-    }
-    if (isPatch(name) || platform::isWad(file) || platform::isZipArchive(file))
+    // Its first bytes, read once a plan, tell a WAD and a zip archive.
+    const platform::FileHead head = platform::fileHead(file);
+    if (!head.whyNot.empty())
+        return "Cannot add " + name + ": " + head.whyNot;
+    if (isPatch(name) || platform::isWadHead(head.bytes) || platform::isZipArchiveHead(head.bytes))
         return {};
     return "Cannot add " + name +
            ": it is neither a WAD (whose first four bytes are IWAD or PWAD), nor a DeHackEd "

@@ -265,6 +265,9 @@ std::filesystem::path demoFolder(GameId game, const AppState& state,
 
 platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const AppState& state,
                                 const platform::LaunchFacts& facts) {
+    // The plan asks about the same folders for every file it loads: each
+    // is looked at once while it is made.
+    const std::shared_ptr<void> lookingOnce = facts.lookOnce();
     // The engine picked in Extras starts in place of the located program.
     const GameState where = launchedGame(state[game], choices.extras.Engine);
     const std::string responseName = responseFilePath(where);

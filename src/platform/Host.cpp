@@ -6,6 +6,7 @@
 #include "platform/engines/EngineSearch.h"
 #include "platform/engines/IwadSearch.h"
 #include "platform/files/FilePlace.h"
+#include "platform/files/LookOnce.h"
 #include "platform/files/PrivateFolder.h"
 #include "platform/files/TrustedPlace.h"
 
@@ -81,6 +82,10 @@ void Host::createIfMissing(std::string_view dosPath) const {
 
 TextFile Host::openReplacing(std::string_view dosPath) const {
     return TextFile::openReplacing(hostPath(dosPath), std::string(dosPath));
+}
+
+std::shared_ptr<void> Host::lookOnce() const {
+    return std::make_shared<LookOnce>();
 }
 
 ProgramFacts Host::program(const std::string& dosPath) const {

@@ -49,6 +49,7 @@ public:
     TextFile openReplacing(std::string_view dosPath) const;
 
     // What a launch is planned from.
+    std::shared_ptr<void> lookOnce() const override;
     ProgramFacts program(const std::string& dosPath) const override;
     bool mayReplace(const std::filesystem::path& file) const override;
     std::filesystem::path keptResponseFile(const std::filesystem::path& inFolder) const override;

@@ -5,6 +5,7 @@
 #include "platform/engines/WadDirectory.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -153,6 +154,10 @@ struct OthersHold {
 class LaunchFacts {
 public:
     virtual ~LaunchFacts() = default;
+    // A scope in which the answers below are each looked at once: a plan
+    // holds one while it is made (see LookOnce). Nothing for facts that
+    // look at nothing.
+    virtual std::shared_ptr<void> lookOnce() const { return nullptr; }
     virtual ProgramFacts program(const std::string& dosPath) const = 0;
     // The host path of an absolute DOS path; a failure when it has none.
     virtual std::filesystem::path hostPath(std::string_view dosPath) const = 0;

@@ -3,6 +3,7 @@
 #include "platform/dos/LetterCase.h"
 
 #include "platform/Failure.h"
+#include "platform/files/LookOnce.h"
 #include "platform/files/TrustedPlace.h"
 
 #include <algorithm>
@@ -212,20 +213,28 @@ void DriveMap::prepare() const {
 }
 
 std::vector<char> DriveMap::drives() const {
-    std::vector<char> letters;
     if (!refusal().empty())
+        return {};
+    return lookOnce<std::vector<char>>("drives", devicesFolder().string(), [&] {
+        std::vector<char> letters;
+        std::error_code ec;
+        for (fs::directory_iterator it(devicesFolder(), ec), end; !ec && it != end;
+             it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.size() == 2 && name[1] == ':' && name[0] >= 'a' && name[0] <= 'z')
+                letters.push_back(upper(name[0]));
+        }
+        std::sort(letters.begin(), letters.end());
         return letters;
-    std::error_code ec;
-    for (fs::directory_iterator it(devicesFolder(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() == 2 && name[1] == ':' && name[0] >= 'a' && name[0] <= 'z')
-            letters.push_back(upper(name[0]));
-    }
-    std::sort(letters.begin(), letters.end());
-    return letters;
+    });
 }
 
 std::optional<std::string> DriveMap::toDos(const fs::path& host) const {
+    return lookOnce<std::optional<std::string>>(
+        "DOS path", prefix().string() + '\0' + host.string(), [&] { return lookForDos(host); });
+}
+
+std::optional<std::string> DriveMap::lookForDos(const fs::path& host) const {
     std::error_code ec;
     const fs::path real = fs::canonical(host, ec);
     if (ec)
@@ -235,12 +244,10 @@ std::optional<std::string> DriveMap::toDos(const fs::path& host) const {
     for (const char letter : drives()) {
         fs::path root;
         try {
-            root = fs::canonical(driveRoot(letter), ec);
+            root = driveRoot(letter); // a drive's root is canonical already
         } catch (const Failure&) {
             continue;
         }
-        if (ec)
-            continue;
         const fs::path inside = real.lexically_relative(root);
         if (inside.empty() || *inside.begin() == "..")
             continue;
@@ -268,6 +275,11 @@ fs::path DriveMap::linkOf(char letter) const {
 fs::path DriveMap::driveRoot(char letter) const {
     if (!refusal().empty())
         throw Refusal(refusal());
+    return lookOnce<fs::path>("drive root", linkOf(letter).string(),
+                              [&] { return lookAtDriveRoot(letter); });
+}
+
+fs::path DriveMap::lookAtDriveRoot(char letter) const {
     const std::string drive{upper(letter), ':'};
     const fs::path link = linkOf(letter);
     std::error_code ec;
@@ -298,13 +310,25 @@ fs::path DriveMap::driveRoot(char letter) const {
 }
 
 fs::path DriveMap::toHost(const DosPath& path) const {
+    return lookOnce<fs::path>("host path", prefix().string() + '\0' + path.text(),
+                              [&] { return lookForHost(path); });
+}
+
+fs::path DriveMap::lookForHost(const DosPath& path) const {
     fs::path host = driveRoot(path.drive);
     bool searching = true;
+    // Each folder on the way is looked up once a scope, for every path
+    // through it.
     for (const auto& name : path.names) {
-        const std::string entry = searching ? entryFor(host, name) : name;
+        const std::string entry = searching
+                                      ? lookOnce<std::string>("entry", host.string() + '\0' + name,
+                                                              [&] { return entryFor(host, name); })
+                                      : name;
         host /= entry;
-        std::error_code ec;
-        searching = fs::is_directory(host, ec);
+        searching = lookOnce<bool>("folder", host.string(), [&] {
+            std::error_code ec;
+            return fs::is_directory(host, ec);
+        });
     }
     return host;
 }

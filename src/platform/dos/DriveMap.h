@@ -94,6 +94,12 @@ public:
     std::vector<std::string> files(std::string_view dosDirectory, std::string_view pattern) const;
 
 private:
+    // driveRoot, toHost and toDos looked at anew; the public ones keep their
+    // answers while a LookOnce scope lives.
+    std::filesystem::path lookAtDriveRoot(char letter) const;
+    std::filesystem::path lookForHost(const DosPath& path) const;
+    std::optional<std::string> lookForDos(const std::filesystem::path& host) const;
+
     // The sorted names of the entries of a DOS directory that are wanted.
     std::vector<std::string>
     entries(std::string_view dosDirectory,

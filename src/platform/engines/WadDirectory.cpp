@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/files/FilePlace.h"
+#include "platform/files/RegularFile.h"
 
 #include <cstdint>
 #include <cstring>
@@ -51,17 +52,12 @@ int openWad(const std::filesystem::path& file, unsigned char (&header)[12]) {
 } // namespace
 
 bool isWad(const std::filesystem::path& file) {
-    int fd = -1;
-    try {
-        fd = openRegularFile(file, file.string());
-    } catch (const Failure&) {
-        return false;
-    }
-    char magic[4];
-    const bool wad = readAt(fd, magic, sizeof magic, 0) &&
-                     (std::memcmp(magic, "IWAD", 4) == 0 || std::memcmp(magic, "PWAD", 4) == 0);
-    ::close(fd);
-    return wad;
+    const FileHead head = fileHead(file);
+    return head.whyNot.empty() && isWadHead(head.bytes);
+}
+
+bool isWadHead(std::string_view head) {
+    return head == "IWAD" || head == "PWAD";
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -11,6 +12,8 @@ namespace platform {
 // Whether a file is a WAD: a regular file whose first four bytes are "IWAD"
 // or "PWAD". Opened without blocking; a pipe or a device is none.
 bool isWad(const std::filesystem::path& file);
+// The same of a file's first four bytes.
+bool isWadHead(std::string_view head);
 
 // The names of a WAD's lumps, in its directory's order, read without
 // blocking and bounded: a file that is no WAD, or whose directory does not

@@ -20,6 +20,16 @@ std::string describeFileKind(mode_t mode);
 // descriptor returned blocks again. name is the file as the program knows it.
 int openRegularFile(const std::filesystem::path& path, const std::string& name);
 
+// The first four bytes of a regular file (fewer in a shorter one), read
+// once a LookOnce scope: what a WAD or a zip archive is known by. whyNot
+// says, as openRegularFile would after "Cannot read <path>: ", why there
+// are none: no regular file there, or one that cannot be read.
+struct FileHead {
+    std::string bytes;
+    std::string whyNot;
+};
+FileHead fileHead(const std::filesystem::path& path);
+
 // Opens for reading the regular file a check reached (checked: its lstat),
 // without following a link at path's last name: anything put in its place
 // since (another file, a link) is a Refusal that says so. The descriptor

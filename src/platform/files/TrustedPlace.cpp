@@ -2,6 +2,7 @@
 
 #include "platform/dos/LetterCase.h"
 #include "platform/files/FilePlace.h"
+#include "platform/files/LookOnce.h"
 
 #include <acl/libacl.h>
 #include <cerrno>
@@ -41,6 +42,22 @@ std::string modeText(mode_t mode) {
 
 bool ours(const struct stat& st, uid_t player) {
     return st.st_uid == player || st.st_uid == 0;
+}
+
+// lstat, looked at once within a LookOnce scope: a plan walks the same
+// folders for every file it loads. -1 with errno as lstat sets it.
+int lookedLstat(const fs::path& path, struct stat* st) {
+    using Answer = std::pair<int, struct stat>; // 0 or the errno, and what lstat said
+    const Answer answer = lookOnce<Answer>("lstat", path.string(), [&] {
+        struct stat got {};
+        return Answer{::lstat(path.c_str(), &got) == 0 ? 0 : errno, got};
+    });
+    if (answer.first != 0) {
+        errno = answer.first;
+        return -1;
+    }
+    *st = answer.second;
+    return 0;
 }
 
 // Whether a group holds the player alone (root aside): the player is a
@@ -166,9 +183,21 @@ std::optional<std::string> aclSaysWho(const fs::path& path, const struct stat& s
     return std::string();
 }
 
+std::string lookWhoElseMayWrite(const fs::path& path, const struct stat& st, uid_t player);
+
 // Who besides the owner may write a folder or file: "" when no one, else
 // why. An ACL, where there is one, says it instead of the mode's group bits.
+// Read once a scope for an entry as it is.
 std::string othersMayWrite(const fs::path& path, const struct stat& st, uid_t player) {
+    return lookOnce<std::string>("others may write",
+                                 path.string() + '\0' + std::to_string(player) + '\0' +
+                                     std::to_string(st.st_ino) + '\0' + std::to_string(st.st_mode) +
+                                     '\0' + std::to_string(st.st_gid),
+                                 [&] { return lookWhoElseMayWrite(path, st, player); });
+}
+
+// What othersMayWrite says, looked at anew.
+std::string lookWhoElseMayWrite(const fs::path& path, const struct stat& st, uid_t player) {
     if (st.st_mode & S_IWOTH)
         return "every user may write it (mode " + modeText(st.st_mode) + ")";
     if (const auto acl = aclSaysWho(path, st, player))
@@ -275,18 +304,21 @@ std::optional<OpenPlace> followLink(const fs::path& link, int& links, std::deque
     rest.insert(rest.begin(), names.begin(), names.end());
     if (target.is_absolute()) {
         folder = "/";
-        ::lstat("/", &folderSt);
+        lookedLstat("/", &folderSt);
     }
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player,
+namespace {
+
+// The walk of openToOtherUsers, looked at anew.
+std::optional<OpenPlace> walkOpenToOthers(const fs::path& path, uid_t player,
                                           struct stat* reached) {
     fs::path folder = "/";
     struct stat folderSt {};
-    if (::lstat("/", &folderSt) != 0)
+    if (lookedLstat("/", &folderSt) != 0)
         return openPlace("/", "it cannot be looked at", ownFolder + ".");
     std::deque<std::string> rest;
     for (std::string& name : namesOf(path.is_absolute() ? path : fs::absolute(path)))
@@ -309,13 +341,13 @@ std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player,
             continue;
         if (name == "..") {
             folder = folder.parent_path();
-            if (::lstat(folder.c_str(), &folderSt) != 0)
+            if (lookedLstat(folder, &folderSt) != 0)
                 return openPlace(folder, "it cannot be looked at", ownFolder + ".");
             continue;
         }
         const fs::path entry = folder / name;
         struct stat st {};
-        if (::lstat(entry.c_str(), &st) != 0) {
+        if (lookedLstat(entry, &st) != 0) {
             if (errno == ENOENT || errno == ENOTDIR)
                 return std::nullopt; // nothing there: made in a folder that passed
             return openPlace(entry, std::string("it cannot be looked at: ") + std::strerror(errno),
@@ -342,6 +374,25 @@ std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player,
         folder = entry;
         folderSt = st;
     }
+}
+
+} // namespace
+
+std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player,
+                                          struct stat* reached) {
+    // A plan asks this of each folder above every file it loads, and of
+    // each file again for each of its uses: once is enough in one plan.
+    using Answer = std::pair<std::optional<OpenPlace>, std::optional<struct stat>>;
+    const Answer answer =
+        lookOnce<Answer>("open to others", path.string() + '\0' + std::to_string(player), [&] {
+            struct stat st {}; // left as it is when nothing is reached
+            std::optional<OpenPlace> open = walkOpenToOthers(path, player, &st);
+            return Answer{std::move(open),
+                          st.st_mode != 0 ? std::optional<struct stat>(st) : std::nullopt};
+        });
+    if (reached && answer.second)
+        *reached = *answer.second;
+    return answer.first;
 }
 
 std::optional<OpenPlace> openToOtherUsers(const fs::path& path) {

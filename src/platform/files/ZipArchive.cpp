@@ -4,6 +4,7 @@
 #include "platform/RuntimeLibrary.h"
 #include "platform/WorkProgress.h"
 #include "platform/files/FilePlace.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/Sha256.h"
 #include "platform/files/TextFile.h"
 #include "platform/files/UnpackedFolder.h"
@@ -275,18 +276,12 @@ std::string sha256Of(int fd, const std::string& name, WorkProgress* progress, st
 } // namespace
 
 bool isZipArchive(const fs::path& file) {
-    std::string head;
-    try {
-        const int fd = openRegularFile(file, file.string());
-        char bytes[4] = {};
-        const ssize_t got = ::read(fd, bytes, sizeof bytes);
-        ::close(fd);
-        if (got == 4)
-            head.assign(bytes, 4);
-    } catch (const Failure&) {
-        return false;
-    }
-    return head == std::string("PK\3\4", 4) || head == std::string("PK\5\6", 4);
+    const FileHead head = fileHead(file);
+    return head.whyNot.empty() && isZipArchiveHead(head.bytes);
+}
+
+bool isZipArchiveHead(std::string_view head) {
+    return head == std::string_view("PK\3\4", 4) || head == std::string_view("PK\5\6", 4);
 }
 
 std::vector<ArchiveMember> listArchiveBytes(std::string_view bytes) {

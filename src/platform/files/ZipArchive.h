@@ -28,6 +28,8 @@ struct ArchiveMember {
 // Whether a file begins as a zip archive does ("PK\3\4", or "PK\5\6" for
 // an empty one).
 bool isZipArchive(const std::filesystem::path& file);
+// The same of a file's first four bytes.
+bool isZipArchiveHead(std::string_view head);
 
 // The listing of an archive's bytes (the fuzz target's way in); a failure
 // when they are no archive libzip can read.

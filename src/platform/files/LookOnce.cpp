@@ -1,0 +1,46 @@
+#include "platform/files/LookOnce.h"
+
+#include <map>
+
+namespace platform {
+
+namespace {
+
+// This thread's answers while a scope lives; null otherwise.
+thread_local std::map<std::string, std::shared_ptr<void>>* answers = nullptr;
+
+} // namespace
+
+LookOnce::LookOnce() : outermost_(answers == nullptr) {
+    if (outermost_)
+        answers = new std::map<std::string, std::shared_ptr<void>>;
+}
+
+LookOnce::~LookOnce() {
+    if (outermost_) {
+        delete answers;
+        answers = nullptr;
+    }
+}
+
+namespace looked {
+
+bool inScope() {
+    return answers != nullptr;
+}
+
+std::shared_ptr<void> find(const std::string& key) {
+    if (!answers)
+        return nullptr;
+    const auto it = answers->find(key);
+    return it == answers->end() ? nullptr : it->second;
+}
+
+void keep(const std::string& key, std::shared_ptr<void> answer) {
+    if (answers)
+        answers->emplace(key, std::move(answer));
+}
+
+} // namespace looked
+
+} // namespace platform
