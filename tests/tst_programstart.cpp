@@ -378,11 +378,14 @@ void ProgramStartTest::anEngineStartsAsOneChildInASessionOfItsOwn() {
     QTemporaryDir dir;
     const fs::path folder = dir.path().toStdString();
     const fs::path program = folder / "engine";
-    std::ofstream(program) << "#!/bin/sh\n"
-                              "echo $$ > pid.tmp && mv pid.tmp pid\n"
-                              "while [ ! -e go ]; do sleep 0.05; done\n"
-                              "echo 'later line'\n"
-                              "while [ ! -e end ]; do sleep 0.05; done\n";
+    // Each wait of its ends by itself after 20 s: a test that fails leaves
+    // nothing running.
+    std::ofstream(program)
+        << "#!/bin/sh\n"
+           "echo $$ > pid.tmp && mv pid.tmp pid\n"
+           "i=0; while [ ! -e go ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
+           "echo 'later line'\n"
+           "i=0; while [ ! -e end ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n";
     fs::permissions(program, fs::perms::owner_all);
     auto owner = std::make_unique<QObject>();
     bool told = false;
@@ -396,6 +399,30 @@ void ProgramStartTest::anEngineStartsAsOneChildInASessionOfItsOwn() {
     QCOMPARE(fields[1], QString::number(::getpid())); // its parent: the launcher
     QCOMPARE(fields[2], QString::number(engine));     // its own process group
     QCOMPARE(fields[3], QString::number(engine));     // and session
+    // Its relay, the launcher's other child, holds none of the launcher's
+    // descriptors: its standard ones lead nowhere (a program waiting for
+    // the launcher's output to end is not kept waiting by it), and it has
+    // but the engine's output, the log and the report besides.
+    // (It is known by the engine's log among its descriptors.)
+    std::optional<fs::path> relayFds;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t child = 0; list >> child;) {
+            const fs::path fds = "/proc/" + std::to_string(child) + "/fd";
+            std::error_code ec;
+            for (const auto& fd : fs::directory_iterator(fds, ec))
+                if (fs::read_symlink(fd.path(), ec) == folder / "engine.log")
+                    relayFds = fds;
+        }
+    }
+    QVERIFY(relayFds);
+    int held = 0;
+    for (const auto& fd : fs::directory_iterator(*relayFds)) {
+        ++held;
+        if (std::stoi(fd.path().filename().string()) < 3)
+            QCOMPARE(fs::read_symlink(fd.path()), fs::path("/dev/null"));
+    }
+    QCOMPARE(held, 6);
 
     // Past its watch, and with its owner gone, what it prints is logged.
     QTest::qWait(int(platform::engineWatchTime.count()) + 200);
@@ -404,6 +431,8 @@ void ProgramStartTest::anEngineStartsAsOneChildInASessionOfItsOwn() {
     QTRY_VERIFY_WITH_TIMEOUT(readAll(folder / "engine.log").find("later line") != std::string::npos,
                              10000);
     std::ofstream(folder / "end") << "";
+    // It ends (a zombie now, its watch gone: the launcher reaps it on exit).
+    QTRY_VERIFY_WITH_TIMEOUT(processFields(engine).value(0, "Z") == "Z", 10000);
     QVERIFY(!told);
 
     // With its watch kept, an engine that ends is reaped: no zombie stays.

@@ -99,9 +99,19 @@ void writeAllOf(int fd, const char* data, size_t size) {
 // the engine, and whatever it started that holds its output, are gone.
 [[noreturn]] void relay(int outputFd, int logFd, int statusFd, const Words& words, long deadline) {
     ::setsid();
-    // Only its own three descriptors: none of the launcher's windows,
-    // sockets or files is held open by it.
+    // Only its own three descriptors, above the standard ones, which lead
+    // nowhere: none of the launcher's windows, sockets, files or output
+    // (a pipe another program waits on to end) is held open by it.
     int keep[3] = {outputFd, logFd, statusFd};
+    for (int& fd : keep)
+        if (fd < 3)
+            fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    outputFd = keep[0];
+    logFd = keep[1];
+    statusFd = keep[2];
+    const int nowhere = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    for (int standard = 0; standard < 3; ++standard)
+        ::dup2(nowhere, standard);
     std::sort(keep, keep + 3);
     unsigned from = 3;
     for (const int fd : keep) {
