@@ -416,13 +416,19 @@ void ProgramStartTest::anEngineStartsAsOneChildInASessionOfItsOwn() {
         }
     }
     QVERIFY(relayFds);
-    int held = 0;
-    for (const auto& fd : fs::directory_iterator(*relayFds)) {
-        ++held;
-        if (std::stoi(fd.path().filename().string()) < 3)
-            QCOMPARE(fs::read_symlink(fd.path()), fs::path("/dev/null"));
-    }
-    QCOMPARE(held, 6);
+    // What it holds, once it has set itself up (it does so after the fork).
+    auto held = [&] {
+        QStringList fds;
+        std::error_code ec;
+        for (const auto& fd : fs::directory_iterator(*relayFds, ec))
+            if (std::stoi(fd.path().filename().string()) < 3)
+                fds << QString::fromStdString(fs::read_symlink(fd.path(), ec).string());
+            else
+                fds << "own";
+        fds.sort();
+        return fds.join(' ');
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(held(), "/dev/null /dev/null /dev/null own own own", 10000);
 
     // Past its watch, and with its owner gone, what it prints is logged.
     QTest::qWait(int(platform::engineWatchTime.count()) + 200);
