@@ -186,7 +186,7 @@ void writeAllOf(int fd, const char* data, size_t size) {
 class ProcessEnd : public QObject {
 public:
     ProcessEnd(pid_t pid, QObject* parent, std::function<void(const siginfo_t&)> ended)
-        : QObject(parent), pid_(pid), ended_(std::move(ended)) {
+        : QObject(parent), ended_(std::move(ended)) {
         fd_ = int(::syscall(SYS_pidfd_open, pid, 0));
         if (fd_ < 0) {
             int ends[2];
@@ -234,7 +234,6 @@ private:
         ended_(info);
     }
 
-    pid_t pid_;
     std::function<void(const siginfo_t&)> ended_;
     int fd_ = -1;
     bool byThread_ = false;
