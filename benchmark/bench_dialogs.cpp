@@ -14,6 +14,8 @@
 #include "platform/dos/DriveMap.h"
 #include "platform/engines/WadDirectory.h"
 
+#include "MapsPwad.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -173,29 +175,11 @@ struct Bench {
         // IWAD of Doom II's that tells nothing (the game's own list stands).
         fs::create_directories(c / "MODS20");
         std::ofstream(c / "NATIVE" / "DOOM2.WAD") << "IWAD";
+        const std::string pwad = mapsPwad();
         for (int wad = 0; wad < 20; ++wad) {
-            std::string data, directory;
-            auto lump = [&](const std::string& name, size_t size) {
-                const uint32_t entry[2] = {uint32_t(12 + data.size()), uint32_t(size)};
-                directory.append(reinterpret_cast<const char*>(entry), 8);
-                directory += (name + std::string(8, '\0')).substr(0, 8);
-                data += std::string(size, '\0');
-            };
-            for (int map = 1; map <= 32; ++map) {
-                char name[8];
-                std::snprintf(name, sizeof name, "MAP%02d", map);
-                lump(name, 0);
-                for (const char* part : {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                         "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"})
-                    lump(part, 64);
-            }
-            const uint32_t header[2] = {uint32_t(directory.size() / 16),
-                                        uint32_t(12 + data.size())};
             char name[32];
             std::snprintf(name, sizeof name, "MOD%02d.WAD", wad);
-            std::ofstream(c / "MODS20" / name, std::ios::binary)
-                << "PWAD" << std::string(reinterpret_cast<const char*>(header), 8) << data
-                << directory;
+            std::ofstream(c / "MODS20" / name, std::ios::binary) << pwad;
         }
         return platform::DriveMap(work / "prefix");
     }
