@@ -54,6 +54,8 @@ private slots:
     void aFamilyIsKnownByItsProgramsWholeNames();
     void compatibilityIsGivenOnlyWhereTheEngineTakesIt_data();
     void compatibilityIsGivenOnlyWhereTheEngineTakesIt();
+    void aModsOwnDehackedLumpIsAppliedWhereAnEngineMustBeTold_data();
+    void aModsOwnDehackedLumpIsAppliedWhereAnEngineMustBeTold();
     void aRowForSomeEnginesIsPlayedOnlyByThem_data();
     void aRowForSomeEnginesIsPlayedOnlyByThem();
     void moreSwitchesComeLastOrAreRefused_data();
@@ -222,6 +224,50 @@ void EnginePlanTest::compatibilityIsGivenOnlyWhereTheEngineTakesIt() {
     // Never a line of the response file.
     QVERIFY(plan.responseFile.content.find("complevel") == std::string::npos);
     QVERIFY(plan.responseFile.content.find("gameversion") == std::string::npos);
+}
+
+void EnginePlanTest::aModsOwnDehackedLumpIsAppliedWhereAnEngineMustBeTold_data() {
+    // Chocolate Doom applies a loaded WAD's DEHACKED lump only with
+    // -dehlump; the other engines apply it themselves, and a DOS game
+    // takes no patch at all.
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("game");
+    QTest::addColumn<bool>("lump");    // the Files WAD holds a DEHACKED lump
+    QTest::addColumn<bool>("browsed"); // the WAD is the browsed one, not in Files
+    QTest::addColumn<bool>("told");
+    const int doom2 = int(GameId::Doom2), heretic = int(GameId::Heretic);
+    QTest::newRow("Chocolate Doom, a WAD with its lump")
+        << "chocolate-doom" << doom2 << true << false << true;
+    QTest::newRow("Chocolate Doom, the browsed WAD with its lump")
+        << "chocolate-doom" << doom2 << true << true << true;
+    QTest::newRow("Chocolate Doom, a WAD without")
+        << "chocolate-doom" << doom2 << false << false << false;
+    QTest::newRow("Chocolate Heretic, which has no such switch")
+        << "chocolate-heretic" << heretic << true << false << false;
+    QTest::newRow("Crispy Doom applies it itself")
+        << "crispy-doom" << doom2 << true << false << false;
+    QTest::newRow("Woof! applies it itself") << "woof" << doom2 << true << false << false;
+    QTest::newRow("DSDA-Doom applies it itself") << "dsda-doom" << doom2 << true << false << false;
+    QTest::newRow("a DOS game") << "DOOM.EXE" << doom2 << true << false << false;
+}
+
+void EnginePlanTest::aModsOwnDehackedLumpIsAppliedWhereAnEngineMustBeTold() {
+    QFETCH(QString, engine);
+    QFETCH(int, game);
+    QFETCH(bool, lump);
+    QFETCH(bool, browsed);
+    QFETCH(bool, told);
+    Planned planned(engine.toStdString(), GameId(game));
+    planned.facts.wads["/c/MODS/A.WAD"] = platform::WadMaps{{"MAP01"}, "", "", lump};
+    LaunchChoices choices = normal();
+    if (browsed)
+        planned.state.WadArg = "C:\\MODS\\A.WAD";
+    else
+        choices.extras.Files = {"C:\\MODS\\A.WAD"};
+    const QStringList arguments = listOf(planned.plan(choices).arguments);
+    QCOMPARE(arguments.count("-dehlump"), told ? 1 : 0);
+    // An argument, never a line of the response file.
+    QVERIFY(planned.plan(choices).responseFile.content.find("dehlump") == std::string::npos);
 }
 
 void EnginePlanTest::aRowForSomeEnginesIsPlayedOnlyByThem_data() {

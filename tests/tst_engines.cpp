@@ -56,6 +56,7 @@ private slots:
     void theLastFileOfExtrasWins_data();
     void theLastFileOfExtrasWins();
     void chocolateDoomMergesAWadWithSprites();
+    void chocolateDoomAppliesAModsOwnDehackedLump();
     void aDemoRecordedThroughExtrasPlaysInChocolateDoom_data();
     void aDemoRecordedThroughExtrasPlaysInChocolateDoom();
     void aDemoIsRecordedInTheLaunchersFolderWhereTheEngineCannotWrite();
@@ -327,6 +328,31 @@ void EnginesTest::theLastFileOfExtrasWins() {
         };
         QTRY_VERIFY2_WITH_TIMEOUT(inOrder(), qPrintable(running.output()), 30000);
     }
+}
+
+void EnginesTest::chocolateDoomAppliesAModsOwnDehackedLump() {
+    // A mod's patch as a DEHACKED lump in its WAD: Chocolate Doom applies
+    // it only when given -dehlump, and says so.
+    const QString engine = "/usr/games/chocolate-doom";
+    if (!pathExists(engine.toStdString()) || !pathExists(freedoomFolder / "freedoom2.wad"))
+        QSKIP("chocolate-doom or freedoom is not installed");
+    const std::string patch =
+        "Patch File for DeHackEd v3.0\nDoom version = 19\nPatch format = 6\n\n"
+        "[STRINGS]\nGOTARMOR = Got the armor of the mod.\n";
+    Program program;
+    program.drives.put("MODS/WITHDEH.WAD", wads::pwad({{"DEHACKED", patch}}));
+    const EngineUnderTest running(program.drives, "E", engine, "-nogui", "chocolate-doom");
+    program.locate(GameId::Doom2, running, "chocolate-doom");
+    program.state.extrasOf(GameId::Doom2).Files = {"C:\\MODS\\WITHDEH.WAD"};
+    writeExtras(GameId::Doom2, program.state, program.host);
+    program.start();
+    LaunchDialog* d = program.open(keyOf(GameId::Doom2), GameId::Doom2);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains("loaded 1 DEHACKED lumps from PWAD files"),
+                              qPrintable(running.output()), 30000);
 }
 
 void EnginesTest::chocolateDoomMergesAWadWithSprites() {

@@ -42,7 +42,11 @@ struct EngineFamily {
     // and freedoom2 scripts): it is given none, and its saves are not
     // looked for, since what it plays is not known.
     bool givesItsOwnIwad;
-    bool takesPatches;   // loads DeHackEd patches with -deh
+    bool takesPatches; // loads DeHackEd patches with -deh
+    // The switch that makes it apply a loaded WAD's own DEHACKED lump, by
+    // game (nullptr: it applies such a lump itself, or takes none): Chocolate
+    // Doom plays a mod without its lump's patch unless given -dehlump.
+    ByGame<const char*> dehLumpSwitch;
     std::size_t maxWads; // the most WADs its one -file switch takes; 0: no limit
     // Plays a WAD that replaces sprites or flats only when it is merged into
     // the IWAD: with -file, Chocolate Doom stops at start ("R_InitSprites:

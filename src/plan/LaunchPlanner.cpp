@@ -209,6 +209,14 @@ void planTheStart(const Decided& d, platform::StartRequest request, platform::La
     if (!family.givesItsOwnIwad)
         request.iwadNames = table.iwadNames;
     request.extraArguments = compatibilityArguments(d.game, d.choices, family);
+    // A mod's own DeHackEd lump, which some engines apply only when told.
+    if (const char* dehLump = family.dehLumpSwitch[d.game])
+        for (const std::string& wad : wadsLoaded(d.state.WadArg, d.choices.extras.Files))
+            if (const auto maps = d.facts.wadMaps(d.facts.hostPath(wad));
+                maps && maps->hasDehacked) {
+                request.extraArguments.push_back(dehLump);
+                break;
+            }
     presetArguments(d.game, d.choices, family, d.started, plan, request, d.facts);
     if (d.started.is(platform::ProgramKind::Native))
         request.moreArguments = d.more;

@@ -140,6 +140,8 @@ std::optional<WadMaps> readWadMaps(const std::filesystem::path& file, std::size_
             text(lump, maps.mapinfo);
         else if (lump.name == "UMAPINFO")
             text(lump, maps.umapinfo);
+        else if (lump.name == "DEHACKED")
+            maps.hasDehacked = true;
     }
     ::close(fd);
     return maps;

@@ -25,13 +25,15 @@ std::vector<std::string> wadLumpNames(const std::filesystem::path& file,
 // What a WAD tells of its maps: the maps it holds, by lump name in its
 // directory's order (a lump named ExMy or MAPxx directly followed by a
 // THINGS lump), and the text of its last MAPINFO and UMAPINFO lumps where
-// they are at most maxInfoSize bytes and lie within the file. Read as
+// they are at most maxInfoSize bytes and lie within the file, and whether
+// it holds a DEHACKED lump (a DeHackEd patch of its own). Read as
 // wadLumpNames reads: nothing for a file that is no WAD or whose directory
 // does not fit in it.
 struct WadMaps {
     std::vector<std::string> maps;
     std::string mapinfo;
     std::string umapinfo;
+    bool hasDehacked = false;
 };
 inline constexpr std::size_t maxInfoSize = 64 * 1024;
 std::optional<WadMaps> readWadMaps(const std::filesystem::path& file, std::size_t maxLumps = 65536);
