@@ -41,6 +41,19 @@ struct Program : ProgramUnderTest {
     void locate(GameId game, const EngineUnderTest& engine, const std::string& program = "run") {
         ProgramUnderTest::locate(game, "ENGINES\\" + engine.folder.filename().string(), program);
     }
+    // Starts, with one file in Doom II's Files, a normal game of Doom II as
+    // a player does from its launch dialog, and checks nothing refused it.
+    void launchDoom2With(const std::string& file) {
+        state.extrasOf(GameId::Doom2).Files = {file};
+        writeExtras(GameId::Doom2, state, host);
+        start();
+        LaunchDialog* d = open(keyOf(GameId::Doom2), GameId::Doom2);
+        QVERIFY(d);
+        player::pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+        player::click(d->findChild<QPushButton*>(ui::launch::Launch));
+        QVERIFY2(!player::failureMessage(),
+                 player::failureMessage() ? qPrintable(player::failureMessage()->text()) : "");
+    }
 };
 
 } // namespace
@@ -343,14 +356,9 @@ void EnginesTest::chocolateDoomAppliesAModsOwnDehackedLump() {
     program.drives.put("MODS/WITHDEH.WAD", wads::pwad({{"DEHACKED", patch}}));
     const EngineUnderTest running(program.drives, "E", engine, "-nogui", "chocolate-doom");
     program.locate(GameId::Doom2, running, "chocolate-doom");
-    program.state.extrasOf(GameId::Doom2).Files = {"C:\\MODS\\WITHDEH.WAD"};
-    writeExtras(GameId::Doom2, program.state, program.host);
-    program.start();
-    LaunchDialog* d = program.open(keyOf(GameId::Doom2), GameId::Doom2);
-    QVERIFY(d);
-    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
-    click(d->findChild<QPushButton*>(ui::launch::Launch));
-    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    program.launchDoom2With("C:\\MODS\\WITHDEH.WAD");
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains("loaded 1 DEHACKED lumps from PWAD files"),
                               qPrintable(running.output()), 30000);
 }
@@ -374,14 +382,9 @@ void EnginesTest::chocolateDoomMergesAWadWithSprites() {
     program.drives.put("MODS/SPRITES.WAD", wad);
     const EngineUnderTest running(program.drives, "E", engine, "-nogui", "chocolate-doom");
     program.locate(GameId::Doom2, running, "chocolate-doom");
-    program.state.extrasOf(GameId::Doom2).Files = {"C:\\MODS\\SPRITES.WAD"};
-    writeExtras(GameId::Doom2, program.state, program.host);
-    program.start();
-    LaunchDialog* d = program.open(keyOf(GameId::Doom2), GameId::Doom2);
-    QVERIFY(d);
-    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
-    click(d->findChild<QPushButton*>(ui::launch::Launch));
-    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    program.launchDoom2With("C:\\MODS\\SPRITES.WAD");
+    if (QTest::currentTestFailed())
+        return;
     const QString merged =
         "merging " +
         QString::fromStdString((program.drives.driveC() / "MODS/SPRITES.WAD").string());
