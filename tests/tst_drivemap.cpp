@@ -27,6 +27,8 @@ private slots:
     void defaultPrefixFollowsEnvironment();
     void listsFoldersAndMatchingFiles();
     void aScopeLooksOnceAndKeepsNothingAfter();
+    void namesAHostPathOnItsDeepestDrive_data();
+    void namesAHostPathOnItsDeepestDrive();
 };
 
 void DriveMapTest::parsesDosPaths_data() {
@@ -303,6 +305,62 @@ void DriveMapTest::aScopeLooksOnceAndKeepsNothingAfter() {
         QVERIFY_THROWS_EXCEPTION(platform::Failure, map.driveRoot('Q'));
         QVERIFY_THROWS_EXCEPTION(platform::Failure, map.driveRoot('Q'));
     }
+}
+
+void DriveMapTest::namesAHostPathOnItsDeepestDrive_data() {
+    // Below the test's root: drive C:, drive D: inside it, and drive E:
+    // whose name C: is the start of ("drive c2"); Z: is the root.
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("dos"); // "" for none; "Z:" is followed by the root's path
+    QTest::newRow("on C:") << "drive c/doom2/DOOM2.WAD"
+                           << "C:\\doom2\\DOOM2.WAD";
+    QTest::newRow("C:'s root") << "drive c"
+                               << "C:\\";
+    QTest::newRow("on D:, inside C:") << "drive c/mods/Eviternity.wad"
+                                      << "D:\\Eviternity.wad";
+    QTest::newRow("D:'s root") << "drive c/mods"
+                               << "D:\\";
+    QTest::newRow("a name C:'s starts") << "drive c2/E.WAD"
+                                        << "E:\\E.WAD";
+    QTest::newRow("through a link, to C:") << "link/DOOM2.WAD"
+                                           << "C:\\doom2\\DOOM2.WAD";
+    QTest::newRow("a link to D:'s file") << "drive c/doom2/linked.wad"
+                                         << "D:\\Eviternity.wad";
+    QTest::newRow("on Z: only") << "elsewhere/X.WAD"
+                                << "Z:";
+    QTest::newRow("nothing there") << "drive c/NONE.WAD"
+                                   << "";
+}
+
+void DriveMapTest::namesAHostPathOnItsDeepestDrive() {
+    QFETCH(QString, relative);
+    QFETCH(QString, dos);
+    TestDrives drives;
+    drives.put("doom2/DOOM2.WAD", "IWAD");
+    drives.put("mods/Eviternity.wad", "PWAD");
+    fs::create_symlink(drives.driveC() / "mods/Eviternity.wad",
+                       drives.driveC() / "doom2/linked.wad");
+    drives.addDrive('d', "drive c/mods");
+    std::ofstream(drives.addDrive('e', "drive c2") / "E.WAD") << "PWAD";
+    fs::create_directory_symlink("/", drives.prefix() / "dosdevices/z:");
+    fs::create_directory_symlink(drives.driveC() / "doom2", drives.root() / "link");
+    fs::create_directories(drives.root() / "elsewhere");
+    std::ofstream(drives.root() / "elsewhere/X.WAD") << "PWAD";
+    std::string expected = dos.toStdString();
+    if (expected == "Z:") {
+        expected = "Z:" + fs::canonical(drives.root() / relative.toStdString()).string();
+        std::replace(expected.begin(), expected.end(), '/', '\\');
+    }
+    const auto map = drives.map();
+    const fs::path host = drives.root() / relative.toStdString();
+    // Alike looked at anew and once a scope, asked twice there.
+    QCOMPARE(QString::fromStdString(map.toDos(host).value_or("")),
+             QString::fromStdString(expected));
+    platform::LookOnce once;
+    QCOMPARE(QString::fromStdString(map.toDos(host).value_or("")),
+             QString::fromStdString(expected));
+    QCOMPARE(QString::fromStdString(map.toDos(host).value_or("")),
+             QString::fromStdString(expected));
 }
 
 QTEST_GUILESS_MAIN(DriveMapTest)

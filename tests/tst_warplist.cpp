@@ -51,6 +51,7 @@ private slots:
     void theWarpBoxListsTheLoadedMaps_data();
     void theWarpBoxListsTheLoadedMaps();
     void aMapNeedsItsThings();
+    void aLumpNameEndsAtItsZero();
     void mapLumpsAreToldByTheirNames_data();
     void mapLumpsAreToldByTheirNames();
 };
@@ -226,6 +227,29 @@ void WarpListTest::aMapNeedsItsThings() {
     QVERIFY(maps);
     QCOMPARE(maps->maps, std::vector<std::string>{"E1M1"});
     QVERIFY(!platform::readWadMaps(file, 3)); // more lumps than asked to read
+}
+
+void WarpListTest::aLumpNameEndsAtItsZero() {
+    // Editors leave bytes after a short name's zero: the name ends there.
+    // A name of eight letters has no zero, and one that only begins with
+    // THINGS is another lump.
+    QTemporaryDir dir;
+    const fs::path file = fs::path(dir.path().toStdString()) / "x.wad";
+    using namespace std::string_literals;
+    std::ofstream(file, std::ios::binary)
+        << wads::pwad({{"MAP02\0\xAA\xBB"s, ""},
+                       {"THINGS\0\x11"s, ""},
+                       {"MAP03", ""},
+                       {"THINGSXY", ""},
+                       {"MAPINFO\0"s, "map 1 \"A\""},
+                       {"UMAPINFO", "map MAP02 { levelname = \"B\" }"},
+                       {"DEHACKED", ""}});
+    const auto maps = platform::readWadMaps(file);
+    QVERIFY(maps);
+    QCOMPARE(maps->maps, std::vector<std::string>{"MAP02"});
+    QCOMPARE(maps->mapinfo, std::string("map 1 \"A\""));
+    QCOMPARE(maps->umapinfo, std::string("map MAP02 { levelname = \"B\" }"));
+    QVERIFY(maps->hasDehacked);
 }
 
 QTEST_MAIN(WarpListTest)

@@ -7,6 +7,7 @@
 #include "platform/engines/IwadSearch.h"
 #include "platform/files/FilePlace.h"
 #include "platform/files/LookOnce.h"
+#include "platform/files/LookedFile.h"
 #include "platform/files/PrivateFolder.h"
 #include "platform/files/TrustedPlace.h"
 
@@ -56,8 +57,8 @@ fs::path Host::hostPath(std::string_view dosPath) const {
 
 bool Host::isFolder(std::string_view dosPath) const {
     try {
-        std::error_code ec;
-        return fs::is_directory(hostPath(dosPath), ec);
+        struct stat st {};
+        return lookedStat(hostPath(dosPath), &st) == 0 && S_ISDIR(st.st_mode);
     } catch (const Failure&) {
         return false;
     }
@@ -65,8 +66,8 @@ bool Host::isFolder(std::string_view dosPath) const {
 
 bool Host::isFile(std::string_view dosPath) const {
     try {
-        std::error_code ec;
-        return fs::is_regular_file(hostPath(dosPath), ec);
+        struct stat st {};
+        return lookedStat(hostPath(dosPath), &st) == 0 && S_ISREG(st.st_mode);
     } catch (const Failure&) {
         return false;
     }

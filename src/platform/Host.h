@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -91,6 +92,13 @@ public:
     // or digits, sorted without regard to case; of more than a thousand,
     // the newest thousand.
     std::vector<std::string> demoNames(const std::filesystem::path& folder) const;
+    // Its two steps: the names in the folder that can be a demo's (its
+    // entries read once, nothing looked at), and of them, what demoNames
+    // lists. The second looks at each name and may run on any thread.
+    static constexpr size_t mostDemos = 1000;
+    static std::vector<std::string> demoCandidates(const std::filesystem::path& folder);
+    static std::vector<std::string> newestDemos(const std::filesystem::path& folder,
+                                                const std::vector<std::string>& candidates);
 
     // A file a list of the player's names for an engine to load (the Files
     // of Extras), as it is now: there, gone (nothing at the path as it was
@@ -168,7 +176,7 @@ private:
         timespec written;
         std::optional<WadMaps> maps;
     };
-    mutable std::map<std::filesystem::path, KnownWad> knownWads_;
+    mutable std::unordered_map<std::string, KnownWad> knownWads_; // by host path
     // What watches the engines this host started: gone with the host.
     std::unique_ptr<QObject> watches_ = std::make_unique<QObject>();
 };

@@ -7,6 +7,7 @@
 #include "platform/Failure.h"
 #include "platform/dos/LetterCase.h"
 #include "platform/engines/WadDirectory.h"
+#include "platform/files/LookedFile.h"
 #include "platform/files/TrustedPlace.h"
 
 #include <QString>
@@ -19,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -42,45 +44,83 @@ std::optional<fs::path> Host::demoFile(const fs::path& folder, const std::string
 }
 
 std::vector<std::string> Host::demoNames(const fs::path& folder) const {
-    constexpr size_t most = 1000;
-    struct Demo {
-        std::string name;
-        timespec made;
-    };
-    std::vector<Demo> demos;
-    const uid_t player = ::geteuid();
-    // The folder is read once, and only a name that can be a demo's is
-    // looked at, from the folder's own descriptor: no path is walked again.
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return {};
-    const int at = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        const size_t size = std::strlen(entry->d_name);
-        if (size < 5 || size > 12 || (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN))
+    return newestDemos(folder, demoCandidates(folder));
+}
+
+std::vector<std::string> Host::demoCandidates(const fs::path& folder) {
+    std::vector<std::string> candidates;
+    const auto entries = lookedEntries(folder);
+    for (const FolderEntry& entry : *entries) {
+        const std::string& file = entry.name;
+        const size_t size = file.size();
+        if (size < 5 || size > 12 || (entry.type != DT_REG && entry.type != DT_UNKNOWN))
             continue;
-        const std::string_view file(entry->d_name, size);
-        const std::string_view stem = file.substr(0, size - 4);
+        const std::string_view stem = std::string_view(file).substr(0, size - 4);
         if (!endsWithIgnoringCase(file, ".lmp") ||
             !std::all_of(stem.begin(), stem.end(), [](char c) {
                 return std::isalnum(static_cast<unsigned char>(c)) &&
                        static_cast<unsigned char>(c) < 128;
             }))
             continue;
-        struct stat st {};
-        // Only the player's own: another user's demo is not theirs to play.
-        if (::fstatat(at, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            (st.st_uid == player || st.st_uid == 0))
-            demos.push_back({std::string(stem), st.st_mtim});
+        candidates.push_back(file);
     }
-    ::closedir(dir);
-    if (demos.size() > most) {
-        std::partial_sort(
-            demos.begin(), demos.begin() + most, demos.end(), [](const Demo& a, const Demo& b) {
-                return a.made.tv_sec != b.made.tv_sec ? a.made.tv_sec > b.made.tv_sec
-                                                      : a.made.tv_nsec > b.made.tv_nsec;
-            });
-        demos.resize(most);
+    return candidates;
+}
+
+std::vector<std::string> Host::newestDemos(const fs::path& folder,
+                                           const std::vector<std::string>& candidates) {
+    struct Demo {
+        std::string name;
+        timespec made;
+    };
+    const uid_t player = ::geteuid();
+    // Each name is looked at from the folder's own descriptor: no path is
+    // walked again.
+    const int at = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0)
+        return {};
+    // Each is looked at for its kind, owner and time: a folder of thousands
+    // is looked at by several threads, each a share of the names.
+    std::vector<Demo> demos(candidates.size());
+    std::vector<char> kept(candidates.size(), 0);
+    auto look = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            struct stat st {};
+            // Only the player's own: another user's demo is not theirs to play.
+            if (::fstatat(at, candidates[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(st.st_mode) && (st.st_uid == player || st.st_uid == 0)) {
+                demos[i] = {candidates[i].substr(0, candidates[i].size() - 4), st.st_mtim};
+                kept[i] = 1;
+            }
+        }
+    };
+    constexpr size_t perThread = 512;
+    const size_t threads = std::min<size_t>(
+        {std::max(1u, std::thread::hardware_concurrency()), 8, candidates.size() / perThread + 1});
+    std::vector<std::thread> helpers;
+    const size_t share = (candidates.size() + threads - 1) / threads;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(look, t * share, std::min(candidates.size(), (t + 1) * share));
+    look(0, std::min(candidates.size(), share));
+    for (std::thread& helper : helpers)
+        helper.join();
+    ::close(at);
+    size_t count = 0;
+    for (size_t i = 0; i < demos.size(); ++i)
+        if (kept[i]) {
+            if (count != i)
+                demos[count] = std::move(demos[i]);
+            ++count;
+        }
+    demos.resize(count);
+    if (demos.size() > mostDemos) {
+        std::partial_sort(demos.begin(), demos.begin() + mostDemos, demos.end(),
+                          [](const Demo& a, const Demo& b) {
+                              return a.made.tv_sec != b.made.tv_sec
+                                         ? a.made.tv_sec > b.made.tv_sec
+                                         : a.made.tv_nsec > b.made.tv_nsec;
+                          });
+        demos.resize(mostDemos);
     }
     // Sorted without regard to case, each name folded once.
     std::vector<std::pair<std::string, std::string>> folded;
@@ -153,17 +193,17 @@ std::vector<EnvironmentChange> Host::wadFoldersClosedToOthers() const {
 
 std::optional<WadMaps> Host::wadMaps(const fs::path& wad) const {
     struct stat st {};
-    if (::stat(wad.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (lookedStat(wad, &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    const auto known = knownWads_.find(wad);
+    const auto known = knownWads_.find(wad.native());
     if (known != knownWads_.end() && known->second.device == st.st_dev &&
         known->second.inode == st.st_ino && known->second.size == st.st_size &&
         known->second.written.tv_sec == st.st_mtim.tv_sec &&
         known->second.written.tv_nsec == st.st_mtim.tv_nsec)
         return known->second.maps;
-    std::optional<WadMaps> maps = readWadMaps(wad);
-    knownWads_[wad] = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, maps};
-    return maps;
+    KnownWad& kept = knownWads_[wad.native()];
+    kept = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, readWadMaps(wad)};
+    return kept.maps;
 }
 
 std::string Host::sharedFolder(const fs::path& folder) const {
@@ -190,8 +230,8 @@ Host::ListedFile Host::listedFile(const std::string& dosPath) const {
     } catch (const Failure&) {
         return file; // an unmapped drive: gone
     }
-    std::error_code ec;
-    if (!fs::is_regular_file(file.host, ec))
+    struct stat st {};
+    if (lookedStat(file.host, &st) != 0 || !S_ISREG(st.st_mode))
         return file;
     file.state = ListedFile::State::There;
     if (const auto hold = othersCanChange(file.host)) {

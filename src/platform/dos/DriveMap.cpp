@@ -4,6 +4,7 @@
 
 #include "platform/Failure.h"
 #include "platform/files/LookOnce.h"
+#include "platform/files/LookedFile.h"
 #include "platform/files/TrustedPlace.h"
 
 #include <algorithm>
@@ -69,9 +70,9 @@ void applyNames(std::vector<std::string>& names, std::string_view text) {
 
 // The entry of folder that name stands for, as DOS would find it.
 std::string entryFor(const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    if (fs::symlink_status(folder / name, ec).type() != fs::file_type::not_found && !ec)
+    if (struct stat st{}; lookedLstat(folder / name, &st) == 0)
         return name;
+    std::error_code ec;
     std::string best;
     bool found = false;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -215,7 +216,7 @@ void DriveMap::prepare() const {
 std::vector<char> DriveMap::drives() const {
     if (!refusal().empty())
         return {};
-    return lookOnce<std::vector<char>>("drives", devicesFolder().string(), [&] {
+    return lookOnce<std::vector<char>>("drives", prefix_.native(), [&] {
         std::vector<char> letters;
         std::error_code ec;
         for (fs::directory_iterator it(devicesFolder(), ec), end; !ec && it != end;
@@ -236,7 +237,7 @@ std::optional<std::string> DriveMap::toDos(const fs::path& host) const {
 
 std::optional<std::string> DriveMap::lookForDos(const fs::path& host) const {
     std::error_code ec;
-    const fs::path real = fs::canonical(host, ec);
+    const fs::path real = lookedCanonical(host, ec);
     if (ec)
         return std::nullopt;
     std::optional<std::string> best;
@@ -248,20 +249,25 @@ std::optional<std::string> DriveMap::lookForDos(const fs::path& host) const {
         } catch (const Failure&) {
             continue;
         }
-        const fs::path inside = real.lexically_relative(root);
-        if (inside.empty() || *inside.begin() == "..")
+        // Inside the root, read from the texts: both are canonical.
+        const std::string& rootText = root.native();
+        const std::string& realText = real.native();
+        const bool atRoot = realText == rootText;
+        const bool below = realText.size() > rootText.size() &&
+                           realText.compare(0, rootText.size(), rootText) == 0 &&
+                           (rootText.back() == '/' || realText[rootText.size()] == '/');
+        if (!atRoot && !below)
             continue;
-        const size_t depth = size_t(std::distance(root.begin(), root.end()));
+        const size_t depth =
+            rootText == "/" ? 0 : size_t(std::count(rootText.begin(), rootText.end(), '/'));
         if (best && depth <= bestDepth)
             continue;
         std::string path{letter, ':', '\\'};
-        bool first = true;
-        for (const fs::path& name : inside) {
-            if (name == ".")
-                continue;
-            path += (first ? "" : "\\") + name.string();
-            first = false;
-        }
+        std::string inside = atRoot ? std::string() : realText.substr(rootText.size());
+        if (!inside.empty() && inside[0] == '/')
+            inside.erase(0, 1);
+        std::replace(inside.begin(), inside.end(), '/', '\\');
+        path += inside;
         best = path;
         bestDepth = depth;
     }
@@ -275,7 +281,7 @@ fs::path DriveMap::linkOf(char letter) const {
 fs::path DriveMap::driveRoot(char letter) const {
     if (!refusal().empty())
         throw Refusal(refusal());
-    return lookOnce<fs::path>("drive root", linkOf(letter).string(),
+    return lookOnce<fs::path>("drive root", prefix_.native() + '\0' + letter,
                               [&] { return lookAtDriveRoot(letter); });
 }
 
@@ -315,21 +321,19 @@ fs::path DriveMap::toHost(const DosPath& path) const {
 }
 
 fs::path DriveMap::lookForHost(const DosPath& path) const {
-    fs::path host = driveRoot(path.drive);
-    bool searching = true;
-    // Each folder on the way is looked up once a scope, for every path
-    // through it.
-    for (const auto& name : path.names) {
-        const std::string entry = searching
-                                      ? lookOnce<std::string>("entry", host.string() + '\0' + name,
-                                                              [&] { return entryFor(host, name); })
-                                      : name;
-        host /= entry;
-        searching = lookOnce<bool>("folder", host.string(), [&] {
-            std::error_code ec;
-            return fs::is_directory(host, ec);
-        });
-    }
+    if (path.names.empty())
+        return driveRoot(path.drive);
+    // The folder's host path, looked up once a scope for every entry in it;
+    // the last name is looked for in it while it is a folder there.
+    DosPath folder{path.drive, {path.names.begin(), path.names.end() - 1}};
+    fs::path host = toHost(folder);
+    const std::string& name = path.names.back();
+    struct stat st {};
+    const bool searching =
+        folder.names.empty() || (lookedStat(host, &st) == 0 && S_ISDIR(st.st_mode));
+    host /= searching ? lookOnce<std::string>("entry", host.string() + '\0' + name,
+                                              [&] { return entryFor(host, name); })
+                      : name;
     return host;
 }
 

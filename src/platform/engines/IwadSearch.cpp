@@ -2,10 +2,12 @@
 
 #include "platform/dos/LetterCase.h"
 #include "platform/engines/EngineData.h"
+#include "platform/files/LookedFile.h"
 #include "platform/files/TrustedPlace.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -52,12 +54,17 @@ std::vector<fs::path> iwadFolders(const fs::path& gameFolder,
 std::optional<fs::path> findIwad(const std::vector<std::string>& names,
                                  const std::vector<fs::path>& folders, std::string* passedOver) {
     for (const fs::path& folder : folders) {
+        // Only the entries an IWAD's name can be are looked at: a game's
+        // folder may hold thousands of demos and saves.
         std::vector<std::string> entries;
-        std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            std::error_code fec;
-            if (it->is_regular_file(fec))
-                entries.push_back(it->path().filename().string());
+        const auto listed = lookedEntries(folder);
+        for (const FolderEntry& entry : *listed) {
+            struct stat st {};
+            if (std::any_of(
+                    names.begin(), names.end(),
+                    [&](const std::string& name) { return sameIgnoringCase(entry.name, name); }) &&
+                lookedStat(folder / entry.name, &st) == 0 && S_ISREG(st.st_mode))
+                entries.push_back(entry.name);
         }
         std::sort(entries.begin(), entries.end());
         for (const std::string& name : names)

@@ -1,11 +1,10 @@
 #include "platform/engines/WadDirectory.h"
 
-#include "platform/Failure.h"
-#include "platform/files/FilePlace.h"
-#include "platform/files/RegularFile.h"
+#include "platform/files/LookedFile.h"
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,41 +18,22 @@ uint32_t little32(const unsigned char* bytes) {
            uint32_t(bytes[3]) << 24;
 }
 
-// Reads exactly size bytes at offset, or fails.
-bool readAt(int fd, void* into, size_t size, off_t offset) {
-    auto* out = static_cast<unsigned char*>(into);
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, out, size, offset);
-        if (got <= 0)
-            return false;
-        out += got;
-        size -= size_t(got);
-        offset += got;
-    }
-    return true;
-}
-
-// The open WAD and its header, or -1 when the file is none.
-int openWad(const std::filesystem::path& file, unsigned char (&header)[12]) {
-    int fd = -1;
-    try {
-        fd = openRegularFile(file, file.string());
-    } catch (const Failure&) {
-        return -1;
-    }
-    if (!readAt(fd, header, sizeof header, 0) ||
-        (std::memcmp(header, "IWAD", 4) != 0 && std::memcmp(header, "PWAD", 4) != 0)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+// The WAD at file, its header read: null when the file is none.
+std::shared_ptr<const LookedFile> openWad(const std::filesystem::path& file,
+                                          unsigned char (&header)[12]) {
+    std::shared_ptr<const LookedFile> wad = lookedFile(file);
+    const std::string& head = wad->head();
+    if (!wad->whyNot().empty() || head.size() < sizeof header || !isWadHead(head.substr(0, 4)))
+        return nullptr;
+    std::memcpy(header, head.data(), sizeof header);
+    return wad;
 }
 
 } // namespace
 
 bool isWad(const std::filesystem::path& file) {
-    const FileHead head = fileHead(file);
-    return head.whyNot.empty() && isWadHead(head.bytes);
+    const std::shared_ptr<const LookedFile> looked = lookedFile(file);
+    return looked->whyNot().empty() && isWadHead(looked->head().substr(0, 4));
 }
 
 bool isWadHead(std::string_view head) {
@@ -62,31 +42,47 @@ bool isWadHead(std::string_view head) {
 
 namespace {
 
-struct Lump {
-    std::string name;
-    uint32_t offset;
-    uint32_t size;
+// A WAD's directory as read: its entries' bytes, never trusted further
+// than their bounds.
+class Directory {
+public:
+    explicit Directory(size_t count) : count_(count), entries_(new unsigned char[count * 16]) {}
+    size_t count() const { return count_; }
+    unsigned char* bytes() { return entries_.get(); }
+    std::string_view name(size_t i) const {
+        const char* name = reinterpret_cast<const char*>(&entries_[i * 16 + 8]);
+        return {name, ::strnlen(name, 8)};
+    }
+    // Whether entry i's name is this one: its bytes, then a zero or the end
+    // of the eight (what follows a zero is any editor's leftovers).
+    bool nameIs(size_t i, std::string_view name) const {
+        const unsigned char* bytes = &entries_[i * 16 + 8];
+        return std::memcmp(bytes, name.data(), name.size()) == 0 &&
+               (name.size() == 8 || bytes[name.size()] == 0);
+    }
+    // Whether entry i's name can be a map's: ExMy or MAPxx begin so.
+    bool mayBeMap(size_t i) const {
+        const unsigned char* name = &entries_[i * 16 + 8];
+        return name[0] == 'E' || (name[0] == 'M' && name[1] == 'A' && name[2] == 'P');
+    }
+    uint32_t offset(size_t i) const { return little32(&entries_[i * 16]); }
+    uint32_t size(size_t i) const { return little32(&entries_[i * 16 + 4]); }
+
+private:
+    size_t count_;
+    std::unique_ptr<unsigned char[]> entries_;
 };
 
 // The directory of the open WAD, bounded; nothing when it does not fit.
-std::optional<std::vector<Lump>> directoryOf(int fd, const unsigned char (&header)[12],
-                                             std::size_t maxLumps, off_t& fileSize) {
-    struct stat st {};
+std::optional<Directory> directoryOf(const LookedFile& wad, const unsigned char (&header)[12],
+                                     std::size_t maxLumps, off_t& fileSize) {
     const uint64_t count = little32(header + 4), directory = little32(header + 8);
-    if (::fstat(fd, &st) != 0 || count > maxLumps || directory + count * 16 > uint64_t(st.st_size))
+    fileSize = wad.status().st_size;
+    if (count > maxLumps || directory + count * 16 > uint64_t(fileSize))
         return std::nullopt;
-    fileSize = st.st_size;
-    std::vector<unsigned char> entries(size_t(count) * 16);
-    if (!readAt(fd, entries.data(), entries.size(), off_t(directory)))
+    Directory lumps{size_t(count)};
+    if (!wad.readAt(lumps.bytes(), size_t(count) * 16, off_t(directory)))
         return std::nullopt;
-    std::vector<Lump> lumps;
-    lumps.reserve(size_t(count));
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned char* entry = &entries[i * 16];
-        const char* name = reinterpret_cast<const char*>(entry + 8);
-        lumps.push_back(
-            {std::string(name, ::strnlen(name, 8)), little32(entry), little32(entry + 4)});
-    }
     return lumps;
 }
 
@@ -94,19 +90,18 @@ std::optional<std::vector<Lump>> directoryOf(int fd, const unsigned char (&heade
 
 std::vector<std::string> wadLumpNames(const std::filesystem::path& file, std::size_t maxLumps) {
     unsigned char header[12];
-    const int fd = openWad(file, header);
-    if (fd < 0)
+    const std::shared_ptr<const LookedFile> wad = openWad(file, header);
+    if (!wad)
         return {};
     std::vector<std::string> names;
     off_t size = 0;
-    if (const auto lumps = directoryOf(fd, header, maxLumps, size))
-        for (const Lump& lump : *lumps)
-            names.push_back(lump.name);
-    ::close(fd);
+    if (const auto lumps = directoryOf(*wad, header, maxLumps, size))
+        for (size_t i = 0; i < lumps->count(); ++i)
+            names.emplace_back(lumps->name(i));
     return names;
 }
 
-bool isMapName(const std::string& name) {
+bool isMapName(std::string_view name) {
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (name.size() == 4)
         return name[0] == 'E' && digit(name[1]) && name[2] == 'M' && digit(name[3]);
@@ -115,35 +110,36 @@ bool isMapName(const std::string& name) {
 
 std::optional<WadMaps> readWadMaps(const std::filesystem::path& file, std::size_t maxLumps) {
     unsigned char header[12];
-    const int fd = openWad(file, header);
-    if (fd < 0)
+    const std::shared_ptr<const LookedFile> wad = openWad(file, header);
+    if (!wad)
         return std::nullopt;
     off_t fileSize = 0;
-    const auto lumps = directoryOf(fd, header, maxLumps, fileSize);
-    if (!lumps) {
-        ::close(fd);
+    const auto lumps = directoryOf(*wad, header, maxLumps, fileSize);
+    if (!lumps)
         return std::nullopt;
-    }
     WadMaps maps;
-    auto text = [&](const Lump& lump, std::string& into) {
-        if (lump.size > maxInfoSize || uint64_t(lump.offset) + lump.size > uint64_t(fileSize))
+    auto text = [&](size_t i, std::string& into) {
+        const uint32_t size = lumps->size(i), offset = lumps->offset(i);
+        if (size > maxInfoSize || uint64_t(offset) + size > uint64_t(fileSize))
             return;
-        std::string bytes(lump.size, '\0');
-        if (readAt(fd, bytes.data(), bytes.size(), off_t(lump.offset)))
+        std::string bytes(size, '\0');
+        if (wad->readAt(bytes.data(), bytes.size(), off_t(offset)))
             into = std::move(bytes);
     };
-    for (size_t i = 0; i < lumps->size(); ++i) {
-        const Lump& lump = (*lumps)[i];
-        if (isMapName(lump.name) && i + 1 < lumps->size() && (*lumps)[i + 1].name == "THINGS")
-            maps.maps.push_back(lump.name);
-        else if (lump.name == "MAPINFO")
-            text(lump, maps.mapinfo);
-        else if (lump.name == "UMAPINFO")
-            text(lump, maps.umapinfo);
-        else if (lump.name == "DEHACKED")
+    // Names compared as the eight bytes the directory holds: a WAD has
+    // thousands of lumps, and most are none of these.
+    auto is = [&](size_t i, std::string_view name) { return lumps->nameIs(i, name); };
+    for (size_t i = 0; i < lumps->count(); ++i) {
+        if (lumps->mayBeMap(i) && i + 1 < lumps->count() && is(i + 1, "THINGS") &&
+            isMapName(lumps->name(i)))
+            maps.maps.emplace_back(lumps->name(i));
+        else if (is(i, "MAPINFO"))
+            text(i, maps.mapinfo);
+        else if (is(i, "UMAPINFO"))
+            text(i, maps.umapinfo);
+        else if (is(i, "DEHACKED"))
             maps.hasDehacked = true;
     }
-    ::close(fd);
     return maps;
 }
 

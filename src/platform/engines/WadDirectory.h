@@ -39,6 +39,6 @@ inline constexpr std::size_t maxInfoSize = 64 * 1024;
 std::optional<WadMaps> readWadMaps(const std::filesystem::path& file, std::size_t maxLumps = 65536);
 
 // Whether a lump name is a map's: ExMy (one digit each) or MAPxx.
-bool isMapName(const std::string& name);
+bool isMapName(std::string_view name);
 
 } // namespace platform

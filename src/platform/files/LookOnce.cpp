@@ -1,19 +1,19 @@
 #include "platform/files/LookOnce.h"
 
-#include <map>
+#include <unordered_map>
 
 namespace platform {
 
 namespace {
 
 // This thread's answers while a scope lives; null otherwise.
-thread_local std::map<std::string, std::shared_ptr<void>>* answers = nullptr;
+thread_local std::unordered_map<std::string, std::shared_ptr<void>>* answers = nullptr;
 
 } // namespace
 
 LookOnce::LookOnce() : outermost_(answers == nullptr) {
     if (outermost_)
-        answers = new std::map<std::string, std::shared_ptr<void>>;
+        answers = new std::unordered_map<std::string, std::shared_ptr<void>>;
 }
 
 LookOnce::~LookOnce() {

@@ -41,7 +41,9 @@ template <class Answer, class Ask>
 Answer lookOnce(const char* kind, const std::string& key, Ask ask) {
     if (!looked::inScope())
         return ask();
-    const std::string whole = std::string(kind) + '\n' + key;
+    std::string whole;
+    whole.reserve(std::char_traits<char>::length(kind) + 1 + key.size());
+    whole.append(kind).append(1, '\n').append(key);
     if (const std::shared_ptr<void> kept = looked::find(whole))
         return *static_cast<const Answer*>(kept.get());
     Answer answer = ask();

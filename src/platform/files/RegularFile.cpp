@@ -1,7 +1,7 @@
 #include "platform/files/RegularFile.h"
 
 #include "platform/Failure.h"
-#include "platform/files/LookOnce.h"
+#include "platform/files/LookedFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -42,25 +42,8 @@ int openRegularFile(const fs::path& path, const std::string& name) {
 }
 
 FileHead fileHead(const fs::path& path) {
-    return lookOnce<FileHead>("head", path.string(), [&] {
-        FileHead head;
-        try {
-            const int fd = openRegularFile(path, path.string());
-            char bytes[4];
-            ssize_t got;
-            do
-                got = ::pread(fd, bytes, sizeof bytes, 0);
-            while (got < 0 && errno == EINTR);
-            ::close(fd);
-            if (got > 0)
-                head.bytes.assign(bytes, size_t(got));
-        } catch (const Failure& failure) {
-            const std::string said = failure.what();
-            const std::string prefix = "Cannot read " + path.string() + ": ";
-            head.whyNot = said.rfind(prefix, 0) == 0 ? said.substr(prefix.size()) : said;
-        }
-        return head;
-    });
+    const std::shared_ptr<const LookedFile> file = lookedFile(path);
+    return {file->head().substr(0, 4), file->whyNot()};
 }
 
 int openCheckedFile(const fs::path& path, const std::string& name, const struct stat& checked) {

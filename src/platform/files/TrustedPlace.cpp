@@ -3,18 +3,22 @@
 #include "platform/dos/LetterCase.h"
 #include "platform/files/FilePlace.h"
 #include "platform/files/LookOnce.h"
+#include "platform/files/LookedFile.h"
 
 #include <acl/libacl.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <grp.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <pwd.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -42,22 +46,6 @@ std::string modeText(mode_t mode) {
 
 bool ours(const struct stat& st, uid_t player) {
     return st.st_uid == player || st.st_uid == 0;
-}
-
-// lstat, looked at once within a LookOnce scope: a plan walks the same
-// folders for every file it loads. -1 with errno as lstat sets it.
-int lookedLstat(const fs::path& path, struct stat* st) {
-    using Answer = std::pair<int, struct stat>; // 0 or the errno, and what lstat said
-    const Answer answer = lookOnce<Answer>("lstat", path.string(), [&] {
-        struct stat got {};
-        return Answer{::lstat(path.c_str(), &got) == 0 ? 0 : errno, got};
-    });
-    if (answer.first != 0) {
-        errno = answer.first;
-        return -1;
-    }
-    *st = answer.second;
-    return 0;
 }
 
 // Whether a group holds the player alone (root aside): the player is a
@@ -115,12 +103,16 @@ struct AclWriters {
 };
 
 std::optional<AclWriters> aclWriters(const fs::path& path) {
-    if (::acl_extended_file_nofollow(path.c_str()) != 1)
+    // Only the access ACL says who may write the entry itself (a folder's
+    // default ACL is what new entries in it get): one look says whether
+    // there is one.
+    if (::lgetxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) <= 0)
         return std::nullopt;
     acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
     if (!acl)
         return std::nullopt;
     AclWriters writers;
+    bool beyondMode = false; // a mask: named users or groups, more than the mode says
     acl_entry_t entry;
     for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1;
          which = ACL_NEXT_ENTRY) {
@@ -130,6 +122,7 @@ std::optional<AclWriters> aclWriters(const fs::path& path) {
             continue;
         const bool write = ::acl_get_perm(permissions, ACL_WRITE) == 1;
         if (tag == ACL_MASK) {
+            beyondMode = true;
             writers.maskAllowsWrite = write;
             continue;
         }
@@ -147,6 +140,8 @@ std::optional<AclWriters> aclWriters(const fs::path& path) {
         writers.grants.push_back({tag, id});
     }
     ::acl_free(acl);
+    if (!beyondMode)
+        return std::nullopt; // the three entries of the mode: it says it all
     return writers;
 }
 
@@ -189,10 +184,12 @@ std::string lookWhoElseMayWrite(const fs::path& path, const struct stat& st, uid
 // why. An ACL, where there is one, says it instead of the mode's group bits.
 // Read once a scope for an entry as it is.
 std::string othersMayWrite(const fs::path& path, const struct stat& st, uid_t player) {
-    return lookOnce<std::string>("others may write",
-                                 path.string() + '\0' + std::to_string(player) + '\0' +
-                                     std::to_string(st.st_ino) + '\0' + std::to_string(st.st_mode) +
-                                     '\0' + std::to_string(st.st_gid),
+    // The entry as it is: its path, and who and what it is now.
+    std::string key = path.native();
+    for (const auto value : {uint64_t(player), uint64_t(st.st_ino), uint64_t(st.st_mode),
+                             uint64_t(st.st_gid), uint64_t(st.st_uid)})
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    return lookOnce<std::string>("others may write", key,
                                  [&] { return lookWhoElseMayWrite(path, st, player); });
 }
 
@@ -226,13 +223,13 @@ std::string userName(uid_t uid) {
 
 std::optional<std::pair<fs::path, uid_t>> otherUsersFile(const fs::path& folder,
                                                          const std::string& name, uid_t player) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!sameIgnoringCase(it->path().filename().string(), name))
+    const auto entries = lookedEntries(folder);
+    for (const FolderEntry& entry : *entries) {
+        if (!sameIgnoringCase(entry.name, name))
             continue;
         struct stat st {};
-        if (::lstat(it->path().c_str(), &st) == 0 && !ours(st, player))
-            return std::make_pair(it->path(), st.st_uid);
+        if (lookedLstat(folder / entry.name, &st) == 0 && !ours(st, player))
+            return std::make_pair(folder / entry.name, st.st_uid);
     }
     return std::nullopt;
 }
@@ -313,67 +310,141 @@ std::optional<OpenPlace> followLink(const fs::path& link, int& links, std::deque
 
 namespace {
 
-// The walk of openToOtherUsers, looked at anew.
-std::optional<OpenPlace> walkOpenToOthers(const fs::path& path, uid_t player,
-                                          struct stat* reached) {
+// A walk of openToOtherUsers, name by name from "/": standing in a folder
+// that passed (its real path and lstat, who else may write it, the links
+// followed to get there), or ended with its answer.
+struct Walk {
     fs::path folder = "/";
     struct stat folderSt {};
-    if (lookedLstat("/", &folderSt) != 0)
-        return openPlace("/", "it cannot be looked at", ownFolder + ".");
-    std::deque<std::string> rest;
-    for (std::string& name : namesOf(path.is_absolute() ? path : fs::absolute(path)))
-        rest.push_back(std::move(name));
+    std::string othersWrite;
     int links = 0;
+    bool ended = false;
+    std::optional<OpenPlace> answer;
+    std::optional<struct stat> reached;
+};
 
-    while (true) {
-        std::string othersWrite;
-        if (auto refused = openFolder(folder, folderSt, player, othersWrite))
-            return refused;
-        if (rest.empty()) {
-            if (reached)
-                *reached = folderSt;
-            return std::nullopt;
-        }
+Walk ended(std::optional<OpenPlace> answer, std::optional<struct stat> reached = std::nullopt) {
+    Walk walk;
+    walk.ended = true;
+    walk.answer = std::move(answer);
+    walk.reached = reached;
+    return walk;
+}
 
+// Whether the folder the walk stands in passes; the walk ends if not.
+void checkFolder(Walk& walk, uid_t player) {
+    walk.othersWrite.clear();
+    if (auto refused = openFolder(walk.folder, walk.folderSt, player, walk.othersWrite))
+        walk = ended(std::move(refused));
+}
+
+Walk walkFromRoot(uid_t player) {
+    Walk walk;
+    if (lookedLstat("/", &walk.folderSt) != 0)
+        return ended(openPlace("/", "it cannot be looked at", ownFolder + "."));
+    checkFolder(walk, player);
+    return walk;
+}
+
+// Walks on through the names, up to their end or the walk's.
+void walkOn(Walk& walk, std::deque<std::string> rest, uid_t player) {
+    while (!walk.ended && !rest.empty()) {
         const std::string name = rest.front();
         rest.pop_front();
         if (name == ".")
             continue;
         if (name == "..") {
-            folder = folder.parent_path();
-            if (lookedLstat(folder, &folderSt) != 0)
-                return openPlace(folder, "it cannot be looked at", ownFolder + ".");
+            walk.folder = walk.folder.parent_path();
+            if (lookedLstat(walk.folder, &walk.folderSt) != 0) {
+                walk = ended(openPlace(walk.folder, "it cannot be looked at", ownFolder + "."));
+                return;
+            }
+            checkFolder(walk, player);
             continue;
         }
-        const fs::path entry = folder / name;
+        const fs::path entry = walk.folder / name;
         struct stat st {};
         if (lookedLstat(entry, &st) != 0) {
             if (errno == ENOENT || errno == ENOTDIR)
-                return std::nullopt; // nothing there: made in a folder that passed
-            return openPlace(entry, std::string("it cannot be looked at: ") + std::strerror(errno),
-                             ownFolder + ".");
+                walk = ended(std::nullopt); // nothing there: made in a folder that passed
+            else
+                walk = ended(
+                    openPlace(entry, std::string("it cannot be looked at: ") + std::strerror(errno),
+                              ownFolder + "."));
+            return;
         }
-        if (auto refused = theirsInSharedFolder(entry, st, folder, othersWrite, player))
-            return refused;
+        if (auto refused = theirsInSharedFolder(entry, st, walk.folder, walk.othersWrite, player)) {
+            walk = ended(std::move(refused));
+            return;
+        }
         if (S_ISLNK(st.st_mode)) {
-            if (auto refused = followLink(entry, links, rest, folder, folderSt))
-                return refused;
+            if (auto refused = followLink(entry, walk.links, rest, walk.folder, walk.folderSt)) {
+                walk = ended(std::move(refused));
+                return;
+            }
+            checkFolder(walk, player);
             continue;
         }
-        if (!ours(st, player))
-            return openPlace(entry, "it belongs to " + userName(st.st_uid),
-                             "Keep a copy of your own in a folder of your own, or take it over "
-                             "yourself.");
-        if (!S_ISDIR(st.st_mode)) {
-            if (auto refused = openFile(entry, st, player))
-                return refused;
-            if (reached)
-                *reached = st;
-            return std::nullopt;
+        if (!ours(st, player)) {
+            walk = ended(openPlace(entry, "it belongs to " + userName(st.st_uid),
+                                   "Keep a copy of your own in a folder of your own, or take it "
+                                   "over yourself."));
+            return;
         }
-        folder = entry;
-        folderSt = st;
+        if (!S_ISDIR(st.st_mode)) {
+            auto refused = openFile(entry, st, player);
+            walk = refused ? ended(std::move(refused)) : ended(std::nullopt, st);
+            return;
+        }
+        walk.folder = entry;
+        walk.folderSt = st;
+        checkFolder(walk, player);
     }
+}
+
+// The walk to path: in a scope, the walk to its folder is the one made for
+// every other entry there, and only its last name is walked anew.
+std::shared_ptr<const Walk> walkTo(const fs::path& path, uid_t player) {
+    auto whole = [&] {
+        auto walk = std::make_shared<Walk>(walkFromRoot(player));
+        std::deque<std::string> rest;
+        for (std::string& name : namesOf(path.is_absolute() ? path : fs::absolute(path)))
+            rest.push_back(std::move(name));
+        walkOn(*walk, std::move(rest), player);
+        return std::shared_ptr<const Walk>(std::move(walk));
+    };
+    const std::string& text = path.native();
+    const size_t last = text.find_last_not_of('/');
+    const size_t slash = last == std::string::npos ? last : text.rfind('/', last);
+    if (!looked::inScope() || text.empty() || text[0] != '/' || slash == std::string::npos)
+        return whole();
+    return lookOnce<std::shared_ptr<const Walk>>("walk", text + '\0' + std::to_string(player), [&] {
+        const std::string name = text.substr(slash + 1, last - slash);
+        if (name == "." || name == "..")
+            return whole();
+        const auto folder =
+            walkTo(slash == 0 ? fs::path("/") : fs::path(text.substr(0, slash)), player);
+        if (folder->ended)
+            return folder;
+        auto walk = std::make_shared<Walk>(*folder);
+        walkOn(*walk, {name}, player);
+        return std::shared_ptr<const Walk>(std::move(walk));
+    });
+}
+
+// The walk of openToOtherUsers, looked at anew (but for its folders, in a
+// scope).
+std::optional<OpenPlace> walkOpenToOthers(const fs::path& path, uid_t player,
+                                          struct stat* reached) {
+    const std::shared_ptr<const Walk> walk = walkTo(path, player);
+    if (walk->ended) {
+        if (walk->reached && reached)
+            *reached = *walk->reached;
+        return walk->answer;
+    }
+    if (reached)
+        *reached = walk->folderSt;
+    return std::nullopt;
 }
 
 } // namespace
