@@ -413,12 +413,32 @@ void ExtrasTest::theDemosListedAreThePlayersNewestThousand() {
     QCOMPARE(listed.size(), 1000);
     QCOMPARE(listed, expected);
 
-    // Extras lists them once each.
+    // Extras lists them once each: more than it lists are looked at while
+    // it shows, and the list comes by itself, the demo picked kept.
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
+    program.state.extrasOf(GameId::Doom).Demo = DemoUse::PlayBack;
+    program.state.extrasOf(GameId::Doom).DemoName = "D10008";
     ExtrasDialog* extras = program.openExtras(d);
     QVERIFY(extras);
-    QCOMPARE(entriesOf(extras->findChild<QComboBox*>(ui::extras::DemoName)), expected);
+    QCOMPARE(extras->findChild<QComboBox*>(ui::extras::DemoName)->currentText(), "D10008");
+    QTRY_COMPARE(entriesOf(extras->findChild<QComboBox*>(ui::extras::DemoName)), expected);
+    QCOMPARE(extras->findChild<QComboBox*>(ui::extras::DemoName)->currentText(), "D10008");
+    program.state.extrasOf(GameId::Doom).Demo = DemoUse::None;
+    // Opened again and gone to at once, the box has them when the player
+    // is there, and keeps what the player types.
+    QTest::keyClick(extras, Qt::Key_Escape);
+    extras = program.openExtras(d);
+    auto* demo = extras->findChild<QComboBox*>(ui::extras::Demo);
+    auto* names = extras->findChild<QComboBox*>(ui::extras::DemoName);
+    demo->setFocus();
+    QTest::keyClick(demo, Qt::Key_Down);
+    type(names, "D10500");
+    QCOMPARE(entriesOf(names), expected);
+    QCOMPARE(names->currentText(), "D10500");
+    QCOMPARE(program.state.extrasOf(GameId::Doom).DemoName, "D10500");
+    QTest::qWait(50); // whatever was still coming changes nothing
+    QCOMPARE(names->currentText(), "D10500");
 }
 
 void ExtrasTest::theListIsRememberedAndAGoneFileNamedOnce() {

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
@@ -84,6 +85,12 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     savedGame_ = choiceBox(QStringLiteral("cboSavedGame"), {"None"}, this);
     demo_ = choiceBox(QStringLiteral("cboDemo"), demoEntries(), this);
     demoName_ = optionBox(QStringLiteral("cboDemoName"), 20, this);
+    demoName_->installEventFilter(this);
+    if (demoName_->lineEdit())
+        demoName_->lineEdit()->installEventFilter(this);
+    demosDue_ = new QTimer(this);
+    demosDue_->setInterval(4);
+    connect(demosDue_, &QTimer::timeout, this, [this] { takeListedDemos(false); });
     netGame_ = choiceBox(QStringLiteral("cboNetGame"), netGameEntries(game), this);
     timeLimit_ = choiceBox(QStringLiteral("cboTimeLimit"), timeLimitEntries(), this);
     players_ = choiceBox(QStringLiteral("cboPlayers"), playerEntries(), this);

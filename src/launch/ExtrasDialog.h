@@ -5,7 +5,11 @@
 #include "platform/widgets/Form.h"
 #include "state/AppState.h"
 
+#include <QStringList>
+#include <QTimer>
+
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -84,6 +88,11 @@ private:
     // Shows the Demo row as the game has it and lists the demos found;
     // Demo Name takes a name only with a demo picked.
     void showDemo();
+    // Puts the demos' names in Demo Name, its text as it is.
+    void fillDemoNames(const QStringList& names);
+    // Fills Demo Name with the names listed off the GUI thread, when they
+    // are (or, with wait, once they are).
+    void takeListedDemos(bool wait);
     // Lists the slots that hold a saved game of a DOS game, with the one
     // picked for the next launch; a native engine's saves are not listed.
     void showSavedGames();
@@ -107,8 +116,10 @@ private:
     QPushButton* goBack_;
     QComboBox* savedGame_;
     QComboBox* demo_;
-    QComboBox* demoName_;
-    QLabel* demoInfo_; // what the demo picked holds and needs
+    QComboBox* demoName_ = nullptr;
+    std::future<QStringList> demosListed_; // of a folder of thousands, being looked at
+    QTimer* demosDue_;                     // asks whether they are
+    QLabel* demoInfo_;                     // what the demo picked holds and needs
     QComboBox* netGame_;
     QComboBox* timeLimit_;
     QComboBox* players_;

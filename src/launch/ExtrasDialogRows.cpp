@@ -14,6 +14,7 @@
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/ShownText.h"
+#include "platform/files/LookedFile.h"
 #include "platform/files/SectionFile.h"
 #include "platform/files/ZipArchive.h"
 #include "platform/widgets/DroppedFiles.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -31,6 +33,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <chrono>
 
 QString extrasFileText(const std::string& dosPath, platform::Host::ListedFile::State state) {
     using State = platform::Host::ListedFile::State;
@@ -98,28 +101,83 @@ void ExtrasDialog::showSavedGames() {
 void ExtrasDialog::showDemo() {
     const GameExtras& extras = state_.extrasOf(game_);
     demo_->setCurrentIndex(int(extras.Demo));
-    const QSignalBlocker quiet(demoName_);
-    demoName_->clear();
+    if (demosListed_.valid()) { // an earlier listing, of folders as they were
+        demosDue_->stop();
+        demosListed_.wait();
+        demosListed_ = {};
+    }
+    std::vector<std::filesystem::path> folders;
     try {
-        // The demos recorded, then the game's own where they are elsewhere,
-        // each name once.
+        folders = demoFolders(game_, state_, host_);
+    } catch (const platform::Failure&) {
+        // A game not located yet has no demos; its launch says why.
+    }
+    // The demos recorded, then the game's own where they are elsewhere,
+    // each name once.
+    auto list = [folders](std::vector<std::vector<std::string>> candidates) {
         QStringList names;
         QSet<QString> listed; // in lower case
-        for (const std::filesystem::path& folder : demoFolders(game_, state_, host_))
-            for (const std::string& name : host_.demoNames(folder)) {
+        for (size_t i = 0; i < folders.size(); ++i) {
+            if (candidates.size() <= i)
+                candidates.push_back(platform::Host::demoCandidates(folders[i]));
+            for (const std::string& name : platform::Host::newestDemos(folders[i], candidates[i])) {
                 const QString text = QString::fromStdString(name);
                 if (!listed.contains(text.toLower())) {
                     listed.insert(text.toLower());
                     names << text;
                 }
             }
-        demoName_->addItems(names);
-    } catch (const platform::Failure&) {
-        // A game not located yet has no demos; its launch says why.
+        }
+        return names;
+    };
+    // A folder of no more demos than are listed is listed at once. One of
+    // thousands (its size says so, or its names), whose demos must all be
+    // looked at for the newest, is read off this thread while the dialog
+    // shows, and the list is filled when it is, or as soon as the player
+    // goes to the box.
+    bool thousands = std::any_of(folders.begin(), folders.end(), [](const auto& folder) {
+        struct stat st {};
+        return platform::lookedStat(folder, &st) == 0 && st.st_size > 64 * 1024;
+    });
+    std::vector<std::vector<std::string>> candidates;
+    if (!thousands) {
+        size_t count = 0;
+        for (const std::filesystem::path& folder : folders) {
+            candidates.push_back(platform::Host::demoCandidates(folder));
+            count += candidates.back().size();
+        }
+        thousands = count > platform::Host::mostDemos;
     }
-    showInOptionBox(demoName_, QString::fromStdString(extras.DemoName));
+    {
+        const QSignalBlocker quiet(demoName_);
+        demoName_->clear();
+        showInOptionBox(demoName_, QString::fromStdString(extras.DemoName));
+    }
+    if (!thousands) {
+        fillDemoNames(list(std::move(candidates)));
+    } else {
+        demosListed_ = std::async(std::launch::async, std::move(list), std::move(candidates));
+        demosDue_->start();
+    }
     demoName_->setEnabled(extras.Demo != DemoUse::None);
     showDemoInfo();
+}
+
+void ExtrasDialog::fillDemoNames(const QStringList& names) {
+    const QSignalBlocker quiet(demoName_);
+    const QString text = demoName_->currentText();
+    demoName_->clear();
+    demoName_->addItems(names);
+    showInOptionBox(demoName_, text);
+}
+
+void ExtrasDialog::takeListedDemos(bool wait) {
+    if (!demosListed_.valid())
+        return;
+    if (!wait && demosListed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    demosDue_->stop();
+    fillDemoNames(demosListed_.get());
 }
 
 void ExtrasDialog::showDemoInfo() {
@@ -190,6 +248,13 @@ void ExtrasDialog::dropFiles(const std::vector<std::filesystem::path>& dropped, 
 }
 
 bool ExtrasDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (demoName_ && (watched == demoName_ || watched == demoName_->lineEdit())) {
+        // The player goes to the names: they are there.
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::KeyPress)
+            takeListedDemos(true);
+        return platform::Form::eventFilter(watched, event);
+    }
     if (watched != files_->viewport())
         return platform::Form::eventFilter(watched, event);
     switch (event->type()) {
