@@ -450,6 +450,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     int rounds = 15;
     fs::path work, engine, recorder;
+    QString only; // one figure alone, to look at it under a profiler
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--rounds")
@@ -460,9 +461,12 @@ int main(int argc, char* argv[]) {
             engine = args[i + 1].toStdString();
         else if (args[i] == "--recorder")
             recorder = args[i + 1].toStdString();
+        else if (args[i] == "--only")
+            only = args[i + 1];
     }
     if (work.empty() || engine.empty() || recorder.empty() || rounds < 1) {
-        std::cerr << "usage: bench_dialogs --rounds N --work DIR --engine PATH --recorder PATH\n";
+        std::cerr << "usage: bench_dialogs --rounds N --work DIR --engine PATH --recorder PATH "
+                     "[--only FIGURE]\n";
         return 2;
     }
     Bench bench(work, engine, recorder);
@@ -477,6 +481,8 @@ int main(int argc, char* argv[]) {
         {"warps", &Bench::warpsFilled}};
     for (int round = 0; round < rounds; ++round)
         for (const auto& [name, measure] : figures) {
+            if (!only.isEmpty() && only != QLatin1String(name))
+                continue;
             (bench.*measure)(true);
             (bench.*measure)(false);
         }
