@@ -258,7 +258,7 @@ void EnginePlanTest::aModsOwnDehackedLumpIsAppliedWhereAnEngineMustBeTold() {
     QFETCH(bool, browsed);
     QFETCH(bool, told);
     Planned planned(engine.toStdString(), GameId(game));
-    planned.facts.wads["/c/MODS/A.WAD"] = platform::WadMaps{{"MAP01"}, "", "", lump};
+    planned.facts.wads["/c/MODS/A.WAD"] = platform::WadMaps{{"MAP01"}, "", "", lump, ""};
     LaunchChoices choices = normal();
     if (browsed)
         planned.state.WadArg = "C:\\MODS\\A.WAD";

@@ -114,7 +114,7 @@ void EnginesTest::enginesApplyWhatWasPicked_data() {
     QTest::newRow("Chocolate Doom, Doom II")
         << "/usr/games/chocolate-doom"
         << "-nogui" << doom2
-        << QStringList{ui::pickOf(ui::launch::Warp, "7   Dead Simple"),
+        << QStringList{ui::pickOf(ui::launch::Warp, "7"),
                        ui::pickOf(ui::launch::Skill, "Nightmare"),
                        ui::pickOf(ui::launch::TurboDoom2, "50")}
         << QStringList{"turbo scale: 50%", "adding /usr/share/games/doom/freedoom2.wad",
@@ -131,7 +131,7 @@ void EnginesTest::enginesApplyWhatWasPicked_data() {
     QTest::newRow("Crispy Doom, Doom II")
         << "/usr/games/crispy-doom"
         << "-nogui" << doom2
-        << QStringList{ui::pickOf(ui::launch::Warp, "32  Grosse"),
+        << QStringList{ui::pickOf(ui::launch::Warp, "32"),
                        ui::pickOf(ui::launch::Skill, "I'm too young to die")}
         << QStringList{"adding /usr/share/games/doom/freedoom2.wad",
                        "startskill 0  deathmatch: 0  startmap: 32", "P_SetupLevel: MAP32"}
@@ -188,7 +188,10 @@ void EnginesTest::enginesApplyWhatWasPicked() {
     pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
     for (const QString& choice : picks) {
         const QStringList parts = choice.split('=');
-        pick(d->findChild<QComboBox*>(parts[0]), parts[1]);
+        if (parts[0] == QLatin1String(ui::launch::Warp))
+            pickMap(d->findChild<QComboBox*>(parts[0]), parts[1]);
+        else
+            pick(d->findChild<QComboBox*>(parts[0]), parts[1]);
     }
     click(d->findChild<QPushButton*>(ui::launch::Browse));
     WadBrowser* wad = program.window->launchForms().wad().get();
@@ -258,7 +261,7 @@ void EnginesTest::freedoomsOwnScriptKeepsItsIwad() {
     LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
     QVERIFY(d);
     pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
-    pick(d->findChild<QComboBox*>(ui::launch::Warp), "11  Circle of Destruction");
+    pickMap(d->findChild<QComboBox*>(ui::launch::Warp), "11");
     click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY(!failureMessage());
     QTRY_VERIFY_WITH_TIMEOUT(running.output().contains("startmap: 11"), 30000);

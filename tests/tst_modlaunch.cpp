@@ -99,6 +99,7 @@ private slots:
     void initTestCase();
     void cleanup() { closeFailureMessages(); }
     void anEmptyWarpStartsTheFirstMapTheModAdds();
+    void freedoomsNamesAreListedAndAKeptTextStillWarps();
     void anEnginePickedForOneLaunchRunsInstead();
     void chocolateDoomEmulatesTheVersionPicked();
     void woofRecordsAtTheLevelOfTheRow();
@@ -133,11 +134,36 @@ void ModLaunchTest::anEmptyWarpStartsTheFirstMapTheModAdds() {
     // The Warp box lists the mod's map where the IWAD's stood.
     auto* warp = d->findChild<QComboBox*>(ui::launch::Warp);
     QCOMPARE(entryStarting(warp, "25"), "25  (BLACKTWR.WAD)");
-    QCOMPARE(entryStarting(warp, "24"), "24  The Chasm");
+    // A map the mod leaves as it was has the IWAD's name: Freedoom's own.
+    QCOMPARE(entryStarting(warp, "24"), "24  Tertiary Loading Bay");
     pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
     click(d->findChild<QPushButton*>(ui::launch::Launch));
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains("P_SetupLevel: MAP25"),
+                              qPrintable(running.output()), 60000);
+}
+
+void ModLaunchTest::freedoomsNamesAreListedAndAKeptTextStillWarps() {
+    // With no mod, Warp says the names Freedoom gives its maps; a text of
+    // the game's own list, as a preset or the last launch kept it, still
+    // starts its map.
+    if (!installed("/usr/games/crispy-doom"))
+        QSKIP("crispy-doom or freedoom is not installed");
+    Program program;
+    const EngineUnderTest running(program.drives, "C", "/usr/games/crispy-doom", "-nogui",
+                                  "crispy-doom");
+    program.locate(GameId::Doom2, running, "crispy-doom");
+    program.start();
+    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
+    auto* warp = d->findChild<QComboBox*>(ui::launch::Warp);
+    QCOMPARE(entryStarting(warp, "4 "), "4   Containment Bay");
+    QCOMPARE(warp->findText("4   The Focus"), -1);
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    type(warp, "4   The Focus");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains("P_SetupLevel: MAP04"),
                               qPrintable(running.output()), 60000);
 }
 

@@ -4,6 +4,7 @@
 // each entry writes and what an empty box falls back to. Real WAD files made
 // here, read as the launcher reads them; some broken on purpose.
 
+#include "mods/MapInfo.h"
 #include "plan/WarpList.h"
 #include "platform/Host.h"
 #include "platform/engines/WadDirectory.h"
@@ -50,6 +51,10 @@ class WarpListTest : public QObject {
 private slots:
     void theWarpBoxListsTheLoadedMaps_data();
     void theWarpBoxListsTheLoadedMaps();
+    void freedoomNamesItsMapsAndKeptTextsStillWarp_data();
+    void freedoomNamesItsMapsAndKeptTextsStillWarp();
+    void aPatchNamesLevelsInItsStrings_data();
+    void aPatchNamesLevelsInItsStrings();
     void aMapNeedsItsThings();
     void aLumpNameEndsAtItsZero();
     void mapLumpsAreToldByTheirNames_data();
@@ -118,6 +123,47 @@ void WarpListTest::theWarpBoxListsTheLoadedMaps_data() {
                        "MAPINFO=map 1 \"A\"\nwarptrans 1\nmap 2 \"B\"\nwarptrans 2\n"}
         << QStringList{"H.WAD:MAP02,MAPINFO=map 2 \"NEW B\" warptrans 7"} << ""
         << QStringList{"7   NEW B  (H.WAD)= -warp 7"} << 1 << " -warp 7";
+    // Level names: UMAPINFO's, else the loaded files' DeHackEd strings (a
+    // DEHACKED lump, a patch in Files), else the IWAD's own (as Freedoom
+    // names its maps), else the game's list's.
+    const QString freedoomish = "DEHACKED=Patch File for DeHackEd v3.0\n[STRINGS]\n"
+                                "HUSTR_1 = MAP01: Hydroelectric Plant\n"
+                                "hustr_4 = MAP04: Containment \\\n  Bay\n";
+    QTest::newRow("the IWAD names its maps: listed with no WAD loaded")
+        << doom2 << QStringList{"MAP01", "MAP02", "MAP04", freedoomish} << QStringList() << ""
+        << QStringList{"1   Hydroelectric Plant= -warp 1", "2   Underhalls= -warp 2",
+                       "4   Containment Bay= -warp 4"}
+        << 3 << " -warp 1";
+    QTest::newRow("an IWAD whose patch names no level: the game's own list")
+        << doom2
+        << QStringList{"MAP01", "MAP02", "DEHACKED=[STRINGS]\nHUSTR_1 = MAP01\nGOTARMOR = Armor!\n"}
+        << QStringList() << "" << QStringList() << -1 << " -warp 1";
+    QTest::newRow("a map a PWAD replaces has no name of the IWAD's")
+        << doom2 << QStringList{"MAP01", "MAP04", freedoomish} << QStringList{"A.WAD:MAP04"} << ""
+        << QStringList{"1   Hydroelectric Plant= -warp 1", "4  (A.WAD)= -warp 4"} << 2
+        << " -warp 4";
+    QTest::newRow("a PWAD's DEHACKED names its map, over the IWAD's")
+        << doom2 << QStringList{"MAP01", "MAP04", freedoomish}
+        << QStringList{"A.WAD:MAP04,DEHACKED=[STRINGS]\nHUSTR_4 = The Mod's Bay\nThing 1\n"
+                       "HUSTR_1 = MAP01: Not A String\n"}
+        << ""
+        << QStringList{"1   Hydroelectric Plant= -warp 1", "4   The Mod's Bay  (A.WAD)= -warp 4"}
+        << 2 << " -warp 4";
+    QTest::newRow("a patch in Files names a map, with no WAD loaded")
+        << doom2 << QStringList{"MAP01", "MAP02", "MAP03"}
+        << QStringList{"REN.DEH![STRINGS]\nHUSTR_3 = MAP03: Patched Gauntlet\n"} << ""
+        << QStringList{"1   Entryway= -warp 1", "3   Patched Gauntlet= -warp 3"} << 3 << " -warp 1";
+    QTest::newRow("UMAPINFO's title over a DeHackEd name")
+        << doom2 << QStringList{"MAP01", "MAP04", freedoomish}
+        << QStringList{"A.WAD:MAP04,DEHACKED=[STRINGS]\nHUSTR_4 = MAP04: Bay\n,UMAPINFO=map MAP04 "
+                       "{ levelname = \"The Real Bay\" }"}
+        << "" << QStringList{"4   The Real Bay  (A.WAD)= -warp 4"} << 2 << " -warp 4";
+    QTest::newRow("Doom's episodes are named by HUSTR_ExMy")
+        << doom
+        << QStringList{"E1M1", "E1M2",
+                       "DEHACKED=[STRINGS]\nHUSTR_E1M1 = C1M1: Outer Prison\nHUSTR_E1M2 = E1M2\n"}
+        << QStringList() << "" << QStringList{"E1M1    Outer Prison= -warp 1 1", "E1M2= -warp 1 2"}
+        << 2 << "";
     // Broken files add nothing: the IWAD's maps stand.
     QTest::newRow("a WAD whose directory is cut short")
         << doom2 << QStringList() << QStringList{"CUT.WAD!cut"} << ""
@@ -193,6 +239,56 @@ void WarpListTest::theWarpBoxListsTheLoadedMaps() {
     QCOMPARE(QString::fromStdString(warpLine(id, list, "not a map")), fallback);
 }
 
+void WarpListTest::freedoomNamesItsMapsAndKeptTextsStillWarp_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("iwad");
+    QTest::addColumn<QStringList>("some"); // entries among the list, in order
+    QTest::addColumn<QString>("kept");     // an entry of the game's own list
+    QTest::addColumn<QString>("keptWarp"); // where it still warps to
+    QTest::newRow("Freedoom 2") << int(GameId::Doom2) << "freedoom2.wad"
+                                << QStringList{"1   Hydroelectric Plant", "4   Containment Bay",
+                                               "32  Not Sure"}
+                                << "4   The Focus"
+                                << " -warp 4";
+    QTest::newRow("Freedoom 1") << int(GameId::Doom) << "freedoom1.wad"
+                                << QStringList{"E1M1    Outer Prison", "E1M4    Supply Depot"}
+                                << "E1M4"
+                                << " -warp 1 4";
+}
+
+void WarpListTest::freedoomNamesItsMapsAndKeptTextsStillWarp() {
+    // The IWAD Debian gives names its maps in its DEHACKED lump: Warp says
+    // them with no WAD loaded, and a text kept from the game's own list
+    // still warps to its map; a typed text that is no entry does not.
+    QFETCH(int, game);
+    QFETCH(QString, iwad);
+    QFETCH(QStringList, some);
+    QFETCH(QString, kept);
+    QFETCH(QString, keptWarp);
+    const fs::path real = "/usr/share/games/doom/" + iwad.toStdString();
+    if (!fs::exists(real))
+        QSKIP("Debian's freedoom package is not installed");
+    TestDrives drives;
+    fs::create_directories(drives.driveC() / "GAME");
+    fs::create_symlink(real, drives.driveC() / "GAME" / iwad.toUpper().toStdString());
+    platform::Host host(drives.map());
+    const GameId id = GameId(game);
+    const WarpList list = warpList(id, "", {}, "C:\\GAME", host);
+    QStringList texts;
+    for (const WarpEntry& entry : list.entries)
+        texts << QString::fromStdString(entry.text);
+    qsizetype at = 0;
+    for (const QString& entry : some) {
+        const qsizetype found = texts.indexOf(entry, at);
+        QVERIFY2(found >= 0, qPrintable(entry + " not in order in:\n" + texts.join('\n')));
+        at = found + 1;
+    }
+    QVERIFY(!texts.contains(kept));
+    QCOMPARE(QString::fromStdString(warpLine(id, list, kept.toStdString())), keptWarp);
+    const std::string typed = id == GameId::Doom ? "E1M" : "4";
+    QCOMPARE(warpLine(id, list, typed), list.fallback);
+}
+
 void WarpListTest::mapLumpsAreToldByTheirNames_data() {
     QTest::addColumn<QString>("lump");
     QTest::addColumn<bool>("map");
@@ -207,6 +303,53 @@ void WarpListTest::mapLumpsAreToldByTheirNames() {
     QFETCH(QString, lump);
     QFETCH(bool, map);
     QCOMPARE(platform::isMapName(lump.toStdString()), map);
+}
+
+void WarpListTest::aPatchNamesLevelsInItsStrings_data() {
+    QTest::addColumn<QString>("patch");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("names"); // "MAP04=Containment Bay|..."; "" for none
+    QTest::newRow("a code and its colon taken off")
+        << "[STRINGS]\nHUSTR_4 = MAP04: Containment Bay\nHUSTR_E1M1 = C1M1: Outer Prison\n"
+        << "HUSTR_"
+        << "E1M1=Outer Prison|MAP04=Containment Bay";
+    QTest::newRow("a code alone names nothing") << "[STRINGS]\nPHUSTR_1 = MAP01\nPHUSTR_2 = Plain\n"
+                                                << "PHUSTR_"
+                                                << "MAP02=Plain";
+    QTest::newRow("only the prefix asked for")
+        << "[STRINGS]\nTHUSTR_1 = MAP01: System Control\nHUSTR_1 = MAP01: Entry\n"
+        << "THUSTR_"
+        << "MAP01=System Control";
+    QTest::newRow("keys in any case, a value over lines, a later one wins")
+        << "[strings]\r\nhustr_2 = MAP02: Under\\\r\n  halls\r\nHUSTR_3 = First\r\n"
+           "# a comment\r\n\r\nHUSTR_3 = Second\r\n"
+        << "HUSTR_"
+        << "MAP02=Underhalls|MAP03=Second";
+    QTest::newRow("outside [STRINGS], or after another block, nothing")
+        << "HUSTR_1 = MAP01: Before\n[PARS]\npar 1 30\n[STRINGS]\nHUSTR_2 = In\nThing 1\n"
+           "HUSTR_3 = After\n[CODEPTR]\nHUSTR_4 = Pointer\n"
+        << "HUSTR_"
+        << "MAP02=In";
+    QTest::newRow("strings that are no level's")
+        << "[STRINGS]\nHUSTR_0 = Zero\nHUSTR_100 = Big\nHUSTR_E0M1 = No\nHUSTR_CHATMACRO1 = Hi\n"
+           "HUSTR_ = Empty\nGOTARMOR = Armor\n"
+        << "HUSTR_"
+        << "";
+    QTest::newRow("controls never reach a title, and it is bounded")
+        << "[STRINGS]\nHUSTR_5 = MAP05: Evil\x1b[2J\u202E Base\nHUSTR_6 = " + QString(100, 'x') +
+               "\n"
+        << "HUSTR_"
+        << "MAP05=Evil[2J\u202E Base|MAP06=" + QString(64, 'x');
+}
+
+void WarpListTest::aPatchNamesLevelsInItsStrings() {
+    QFETCH(QString, patch);
+    QFETCH(QString, prefix);
+    QFETCH(QString, names);
+    QStringList got;
+    for (const auto& [map, name] : dehackedMapTitles(patch.toStdString(), prefix.toStdString()))
+        got << QString::fromStdString(map + "=" + name);
+    QCOMPARE(got.join('|'), names);
 }
 
 void WarpListTest::aMapNeedsItsThings() {

@@ -1,5 +1,7 @@
 #include "mods/MapInfo.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <cstddef>
 #include <optional>
@@ -95,6 +97,104 @@ std::map<std::string, std::string> umapinfoTitles(std::string_view text) {
                 words[j + 2].kind == Token::Kind::String)
                 titles[map] = cleanTitle(words[j + 2].text);
         i = j;
+    }
+    return titles;
+}
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const size_t start = text.find_first_not_of(" \t\r");
+    if (start == std::string_view::npos)
+        return {};
+    return text.substr(start, text.find_last_not_of(" \t\r") - start + 1);
+}
+
+bool alnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The map a string's name ("HUSTR_4", "HUSTR_E1M1", after the prefix)
+// names: "MAP04", "E1M1"; "" for any other string.
+std::string mapOfString(std::string_view rest) {
+    auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 2 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (digits(rest)) {
+        const int number = std::stoi(std::string(rest));
+        if (number < 1 || number > 99)
+            return {};
+        return std::string("MAP") + char('0' + number / 10) + char('0' + number % 10);
+    }
+    const std::string map = upper(std::string(rest));
+    if (map.size() == 4 && map[0] == 'E' && map[2] == 'M' && map[1] >= '1' && map[1] <= '9' &&
+        map[3] >= '1' && map[3] <= '9')
+        return map;
+    return {};
+}
+
+// A level's name as a string gives it: "MAP04: Containment Bay" and
+// "C1M1: Outer Prison" lose their code, a code alone ("MAP01") is none.
+std::string titleOfString(std::string_view value) {
+    value = trimmed(value);
+    size_t code = 0;
+    while (code < value.size() && code < 8 && alnum(value[code]))
+        ++code;
+    const bool hasDigit = std::any_of(value.begin(), value.begin() + long(code),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+    if (code > 0 && hasDigit && code < value.size() && value[code] == ':')
+        value = trimmed(value.substr(code + 1));
+    else if (code == value.size() && hasDigit)
+        return {};
+    return cleanTitle(std::string(value));
+}
+
+} // namespace
+
+std::map<std::string, std::string> dehackedMapTitles(std::string_view text,
+                                                     std::string_view prefix) {
+    std::map<std::string, std::string> titles;
+    const std::string wanted = upper(std::string(prefix));
+    bool inStrings = false;
+    size_t at = 0;
+    auto nextLine = [&] {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        return line;
+    };
+    while (at < text.size()) {
+        const std::string_view line = trimmed(nextLine());
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line[0] == '[') {
+            inStrings = upper(std::string(line.substr(0, 9))) == "[STRINGS]";
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (!inStrings)
+            continue;
+        if (equals == std::string_view::npos) {
+            inStrings = false; // a block of another kind ("Thing 1") ends the section
+            continue;
+        }
+        // The value runs on over lines that end in a backslash.
+        std::string value(trimmed(line.substr(equals + 1)));
+        while (!value.empty() && value.back() == '\\' && at < text.size()) {
+            value.pop_back();
+            value += trimmed(nextLine());
+        }
+        const std::string key = upper(std::string(trimmed(line.substr(0, equals))));
+        if (key.size() <= wanted.size() || key.compare(0, wanted.size(), wanted) != 0)
+            continue;
+        const std::string map = mapOfString(std::string_view(key).substr(wanted.size()));
+        if (map.empty())
+            continue;
+        if (std::string title = titleOfString(value); !title.empty())
+            titles[map] = std::move(title);
+        else
+            titles.erase(map);
     }
     return titles;
 }

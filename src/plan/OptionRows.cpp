@@ -2,6 +2,9 @@
 
 #include "plan/LaunchChoices.h"
 #include "plan/OptionTables.h"
+#include "plan/WarpList.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -22,14 +25,19 @@ std::string skillUsed(GameId game, const LaunchChoices&) {
     return gameRow(game).skills.at(1) + " (" + named(SkillArg(game, "")) + ")";
 }
 
-// With WADs loaded, the Warp box lists their maps, and falls back to the
-// first map Files add.
+// With WADs loaded or levels named, the Warp box lists the maps, and falls
+// back to the first map Files add. An entry of the game's own list names a
+// map of the list too (a text kept before the titles changed).
 std::vector<std::string> warps(GameId game, const LaunchChoices& choices) {
     if (choices.warps.entries.empty())
         return gameRow(game).warps;
     std::vector<std::string> texts;
     for (const WarpEntry& entry : choices.warps.entries)
         texts.push_back(entry.text);
+    for (const std::string& own : gameRow(game).warps)
+        if (warpLine(game, choices.warps, own) == WarpArg(game, own) &&
+            std::find(texts.begin(), texts.end(), own) == texts.end())
+            texts.push_back(own);
     return texts;
 }
 

@@ -101,13 +101,25 @@ std::string nameOf(const std::string& dosPath) {
 }
 
 // The maps a launch will have, by their place in the game's order, with
-// the titles UMAPINFO gives them and the MAPINFO Hexen reads (the last
-// loaded, whole).
+// the titles UMAPINFO gives them, the names the loaded files' DeHackEd
+// strings and the IWAD's give them, and the MAPINFO Hexen reads (the last
+// loaded, whole). Titles and names by lump name.
 struct LoadedMaps {
     std::map<MapKey, LoadedMap> maps;
     std::map<std::string, std::string> titles;
+    std::map<std::string, std::string> filesNames;
+    std::map<std::string, std::string> iwadNames;
     std::string mapinfo;
 };
+
+// The level names a DeHackEd text gives, over those given before.
+void addNames(std::map<std::string, std::string>& names, const GameRow& row,
+              std::string_view dehacked) {
+    if (!row.levelStrings || dehacked.empty())
+        return;
+    for (auto& [map, name] : dehackedMapTitles(dehacked, row.levelStrings))
+        names[map] = std::move(name);
+}
 
 // The IWAD's maps, or the game's list's where it cannot be read.
 LoadedMaps iwadMaps(const GameRow& row, const std::map<MapKey, SeedMap>& seed,
@@ -126,6 +138,7 @@ LoadedMaps iwadMaps(const GameRow& row, const std::map<MapKey, SeedMap>& seed,
             if (const auto key = keyOf(row, lump))
                 loaded.maps[*key] = {};
         loaded.mapinfo = iwad->mapinfo;
+        addNames(loaded.iwadNames, row, iwad->dehacked);
     } else {
         for (const auto& [key, entry] : seed)
             loaded.maps[key] = {};
@@ -133,25 +146,40 @@ LoadedMaps iwadMaps(const GameRow& row, const std::map<MapKey, SeedMap>& seed,
     return loaded;
 }
 
-// The maps each WAD adds or replaces, in load order: the last file wins.
-void addWadMaps(LoadedMaps& loaded, const GameRow& row, const std::vector<std::string>& wads,
-                const std::vector<std::string>& files, const platform::LaunchFacts& facts) {
-    for (const std::string& wad : wads) {
+// The maps each WAD adds or replaces, in load order: the last file wins;
+// and the level names each file's DeHackEd strings give (a WAD's DEHACKED
+// lumps, a patch's text), in the same order.
+void addFilesMaps(LoadedMaps& loaded, const GameRow& row, const std::string& browsedWad,
+                  const std::vector<std::string>& files, const platform::LaunchFacts& facts) {
+    std::vector<std::string> order;
+    if (!browsedWad.empty())
+        order.push_back(browsedWad);
+    order.insert(order.end(), files.begin(), files.end());
+    for (const std::string& file : order) {
+        if (isPatch(file)) {
+            if (row.levelStrings)
+                try {
+                    addNames(loaded.filesNames, row, facts.patchText(facts.hostPath(file)));
+                } catch (const platform::Failure&) {
+                }
+            continue;
+        }
         std::optional<platform::WadMaps> contents;
         try {
-            contents = facts.wadMaps(facts.hostPath(wad));
+            contents = facts.wadMaps(facts.hostPath(file));
         } catch (const platform::Failure&) {
         }
         if (!contents)
             continue;
-        const bool inFiles = std::find(files.begin(), files.end(), wad) != files.end();
+        const bool inFiles = std::find(files.begin(), files.end(), file) != files.end();
         for (const std::string& lump : contents->maps)
             if (const auto key = keyOf(row, lump))
-                loaded.maps[*key] = {nameOf(wad), {}, inFiles};
+                loaded.maps[*key] = {nameOf(file), {}, inFiles};
         for (auto& [map, title] : umapinfoTitles(contents->umapinfo))
             loaded.titles[map] = title;
         if (!contents->mapinfo.empty())
             loaded.mapinfo = contents->mapinfo;
+        addNames(loaded.filesNames, row, contents->dehacked);
     }
 }
 
@@ -184,13 +212,18 @@ WarpList warpList(GameId game, const std::string& browsedWad, const std::vector<
     WarpList list;
     list.fallback = row.warpFallback;
     const std::vector<std::string> wads = wadsLoaded(browsedWad, files);
-    if (wads.empty())
+    const bool patches = std::any_of(files.begin(), files.end(),
+                                     [](const std::string& file) { return isPatch(file); });
+    if (wads.empty() && (!row.levelStrings))
         return list;
 
     // The IWAD's maps, or the game's list's where it cannot be read.
     const std::map<MapKey, SeedMap> seed = seedMaps(row);
     LoadedMaps loaded = iwadMaps(row, seed, gameDir, facts);
-    addWadMaps(loaded, row, wads, files, facts);
+    addFilesMaps(loaded, row, browsedWad, files, facts);
+    // With no WAD loaded and no level named otherwise, the game's own list.
+    if (wads.empty() && loaded.iwadNames.empty() && (!patches || loaded.filesNames.empty()))
+        return list;
     const std::map<MapKey, LoadedMap>& maps = loaded.maps;
     const std::map<std::string, std::string>& titles = loaded.titles;
     const std::string& mapinfo = loaded.mapinfo;
@@ -205,8 +238,17 @@ WarpList warpList(GameId game, const std::string& browsedWad, const std::vector<
     int position = 0;
     for (const auto& [key, map] : maps) {
         int warp = key.map;
+        // UMAPINFO's title, else a name the loaded files' strings give,
+        // else, for the IWAD's own map, the IWAD's name for it, else the
+        // game's list's.
+        const std::string lump = lumpOf(row, key);
         std::string title = map.file.empty() && seed.count(key) ? seed.at(key).title : "";
-        if (const auto umapinfo = titles.find(lumpOf(row, key)); umapinfo != titles.end())
+        if (const auto own = loaded.iwadNames.find(lump);
+            map.file.empty() && own != loaded.iwadNames.end())
+            title = own->second;
+        if (const auto named = loaded.filesNames.find(lump); named != loaded.filesNames.end())
+            title = named->second;
+        if (const auto umapinfo = titles.find(lump); umapinfo != titles.end())
             title = umapinfo->second;
         if (byMapInfo) {
             const auto info = hexen.find(key.map);
@@ -239,5 +281,15 @@ std::string warpLine(GameId game, const WarpList& list, std::string_view text) {
     for (const WarpEntry& entry : list.entries)
         if (entry.text == text)
             return entry.warpSwitch;
+    // An entry of the game's own list (kept in a preset or the last launch
+    // before the titles changed: "4   The Focus") names its map: the
+    // list's entry for that map.
+    const std::vector<std::string>& ownList = gameRow(game).warps;
+    if (std::find(ownList.begin(), ownList.end(), text) != ownList.end()) {
+        const std::string own = WarpArg(game, text);
+        for (const WarpEntry& entry : list.entries)
+            if (entry.warpSwitch == own)
+                return own;
+    }
     return list.fallback;
 }

@@ -10,10 +10,14 @@ namespace platform {
 class LaunchFacts;
 }
 
-// The Warp to Level box while WADs are loaded: the maps the launch will
-// have, the IWAD's and the WADs' in game order, a map of a later file
-// replacing an earlier one's, as the engines load them. While no WAD is
-// loaded the game's own list stands, and the list here is empty.
+// The Warp to Level box while WADs are loaded or levels are named: the maps
+// the launch will have, the IWAD's and the WADs' in game order, a map of a
+// later file replacing an earlier one's, as the engines load them, each
+// with its title: UMAPINFO's, else the name the loaded files' DeHackEd
+// strings give it, else (the IWAD's own map) the IWAD's name for it, as
+// Freedoom names its maps, else the game's list's. While no WAD is loaded
+// and nothing names a level otherwise (the original IWADs), the game's own
+// list stands, and the list here is empty.
 
 // One entry: what the box shows ("25  The Black Tower  (BLACKTWR.WAD)"),
 // the switch it gives (" -warp 25"), and whether a WAD of Extras' Files
@@ -40,5 +44,6 @@ WarpList warpList(GameId game, const std::string& browsedWad, const std::vector<
                   const std::string& gameDir, const platform::LaunchFacts& facts);
 
 // The warp switch of a box's text: the game's own rule while the list is
-// empty, else the entry's switch, or the list's fallback.
+// empty, else the entry's switch; an entry of the game's own list gives
+// the list's entry for its map; any other text the list's fallback.
 std::string warpLine(GameId game, const WarpList& list, std::string_view text);

@@ -206,6 +206,16 @@ std::optional<WadMaps> Host::wadMaps(const fs::path& wad) const {
     return kept.maps;
 }
 
+std::string Host::patchText(const fs::path& patch) const {
+    const std::shared_ptr<const LookedFile> file = lookedFile(patch);
+    if (!file->whyNot().empty())
+        return {};
+    std::string text(size_t(std::min<off_t>(file->status().st_size, off_t(maxDehackedSize))), '\0');
+    if (!file->readAt(text.data(), text.size(), 0))
+        return {};
+    return text;
+}
+
 std::string Host::sharedFolder(const fs::path& folder) const {
     if (const auto open = othersMayAddTo(folder, ::geteuid()))
         return open->text();

@@ -222,6 +222,10 @@ public:
     // What a WAD tells of its maps (see readWadMaps); nothing for a file
     // that is no WAD.
     virtual std::optional<WadMaps> wadMaps(const std::filesystem::path& wad) const = 0;
+    // A DeHackEd patch's text (a .deh or .bex file), at most
+    // maxDehackedSize bytes of it; empty for anything that is no regular
+    // file or cannot be read.
+    virtual std::string patchText(const std::filesystem::path& patch) const = 0;
     // The folder of the launcher's own where a preset keeps what is its own
     // (its saved games, its engines' settings), by the preset's slug.
     virtual std::filesystem::path presetFolder(const std::string& slug) const = 0;

@@ -39,6 +39,10 @@ struct GameRow {
     // Whether -warp takes the number MAPINFO gives a map (Hexen's
     // "warptrans") rather than the map's own number.
     bool warpsByMapInfo;
+    // The DeHackEd strings its levels are named by ("HUSTR_": HUSTR_4 is
+    // MAP04's name, HUSTR_E1M1 E1M1's); null for a game DeHackEd does not
+    // name the levels of.
+    const char* levelStrings;
     // Whether engines play it at compatibility levels of their own (Doom's
     // versions: -complevel, -gameversion), which Extras' Compatibility row
     // offers.

@@ -1,5 +1,6 @@
 // Properties of the map readers on any bytes: a WAD's directory read from a
-// file of them, and the same bytes read as UMAPINFO and as Hexen's MAPINFO.
+// file of them, and the same bytes read as UMAPINFO, as Hexen's MAPINFO and
+// as a DeHackEd patch's level names.
 // Nothing crashes or reads past what it was given; every map found is named
 // as a map; every title is one printable line of at most 64 bytes; every
 // map and warp number is a small one.
@@ -37,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(maps->mapinfo.size() <= platform::maxInfoSize);
         FUZZ_CHECK(maps->umapinfo.size() <= platform::maxInfoSize);
         FUZZ_CHECK(maps->mapinfo.size() <= size && maps->umapinfo.size() <= size);
+        FUZZ_CHECK(maps->dehacked.size() <= platform::maxDehackedSize + 4096);
+        FUZZ_CHECK(maps->dehacked.size() <= 2 * size);
+    }
+    for (const auto& [map, title] : dehackedMapTitles(bytes, "HUSTR_")) {
+        FUZZ_CHECK(platform::isMapName(map));
+        FUZZ_CHECK(!title.empty() && printableLine(title));
     }
     for (const auto& [map, title] : umapinfoTitles(bytes)) {
         FUZZ_CHECK(!map.empty());

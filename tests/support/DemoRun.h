@@ -20,7 +20,7 @@ inline void recordMap02(ProgramUnderTest& program, const QString& name) {
     QVERIFY(d);
     player::pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
     player::pick(d->findChild<QComboBox*>(ui::launch::Skill), "Ultra-Violence");
-    player::pick(d->findChild<QComboBox*>(ui::launch::Warp), "2   Underhalls");
+    player::pickMap(d->findChild<QComboBox*>(ui::launch::Warp), "2");
     player::pick(d->findChild<QComboBox*>(ui::launch::Fast), "ON");
     player::click(d->findChild<QPushButton*>(ui::launch::Extras));
     ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom2).get();

@@ -171,6 +171,12 @@ struct FakeFacts : platform::LaunchFacts {
             return std::nullopt;
         return it->second;
     }
+    // Patches' texts by path; any other file has none.
+    std::map<std::string, std::string> patches;
+    std::string patchText(const fs::path& patch) const override {
+        const auto it = patches.find(patch.string());
+        return it == patches.end() ? std::string() : it->second;
+    }
 };
 
 // Doom located as a program in C:\GAMES\DOOM, the other games nowhere.

@@ -101,7 +101,10 @@ struct MeetingPort {
 inline void pickAll(QWidget* dialog, const QStringList& picks) {
     for (const QString& choice : picks) {
         const QStringList parts = choice.split('=');
-        pick(dialog->findChild<QComboBox*>(parts[0]), parts[1]);
+        if (parts[0] == QLatin1String(ui::launch::Warp))
+            pickMap(dialog->findChild<QComboBox*>(parts[0]), parts[1]);
+        else
+            pick(dialog->findChild<QComboBox*>(parts[0]), parts[1]);
     }
 }
 

@@ -40,6 +40,17 @@ inline void type(QComboBox* box, const QString& text) {
     QTest::keyClicks(box->lineEdit(), text);
 }
 
+// Picks the Warp entry of a map ("2", "E1M4"), whatever title the IWAD
+// and the files give it.
+inline void pickMap(QComboBox* warp, const QString& map) {
+    for (int i = 0; i < warp->count(); ++i)
+        if (const QString text = warp->itemText(i); text == map || text.startsWith(map + ' ')) {
+            pick(warp, text);
+            return;
+        }
+    QFAIL(qPrintable("no entry for " + map));
+}
+
 inline void click(QPushButton* button) {
     QVERIFY(button);
     QVERIFY2(button->isVisible(), qPrintable(button->text()));

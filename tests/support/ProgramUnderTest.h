@@ -60,7 +60,10 @@ struct ProgramUnderTest {
         player::pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
         for (const QString& choice : picks) {
             const QStringList parts = choice.split('=');
-            player::pick(d->findChild<QComboBox*>(parts[0]), parts[1]);
+            if (parts[0] == QLatin1String(ui::launch::Warp))
+                player::pickMap(d->findChild<QComboBox*>(parts[0]), parts[1]);
+            else
+                player::pick(d->findChild<QComboBox*>(parts[0]), parts[1]);
         }
         player::click(d->findChild<QPushButton*>(ui::launch::Launch));
     }

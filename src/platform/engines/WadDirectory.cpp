@@ -118,9 +118,9 @@ std::optional<WadMaps> readWadMaps(const std::filesystem::path& file, std::size_
     if (!lumps)
         return std::nullopt;
     WadMaps maps;
-    auto text = [&](size_t i, std::string& into) {
+    auto text = [&](size_t i, std::string& into, size_t most = maxInfoSize) {
         const uint32_t size = lumps->size(i), offset = lumps->offset(i);
-        if (size > maxInfoSize || uint64_t(offset) + size > uint64_t(fileSize))
+        if (size > most || uint64_t(offset) + size > uint64_t(fileSize))
             return;
         std::string bytes(size, '\0');
         if (wad->readAt(bytes.data(), bytes.size(), off_t(offset)))
@@ -137,8 +137,17 @@ std::optional<WadMaps> readWadMaps(const std::filesystem::path& file, std::size_
             text(i, maps.mapinfo);
         else if (is(i, "UMAPINFO"))
             text(i, maps.umapinfo);
-        else if (is(i, "DEHACKED"))
+        else if (is(i, "DEHACKED")) {
             maps.hasDehacked = true;
+            // Each in turn, as the engines apply them, within the bound.
+            if (maps.dehacked.size() + lumps->size(i) <= maxDehackedSize) {
+                std::string patch;
+                text(i, patch, maxDehackedSize);
+                maps.dehacked += patch;
+                if (!patch.empty() && patch.back() != '\n')
+                    maps.dehacked += '\n';
+            }
+        }
     }
     return maps;
 }

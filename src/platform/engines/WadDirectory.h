@@ -26,7 +26,8 @@ std::vector<std::string> wadLumpNames(const std::filesystem::path& file,
 // directory's order (a lump named ExMy or MAPxx directly followed by a
 // THINGS lump), and the text of its last MAPINFO and UMAPINFO lumps where
 // they are at most maxInfoSize bytes and lie within the file, and whether
-// it holds a DEHACKED lump (a DeHackEd patch of its own). Read as
+// it holds a DEHACKED lump (a DeHackEd patch of its own), with the text of
+// its DEHACKED lumps in order, at most maxDehackedSize bytes. Read as
 // wadLumpNames reads: nothing for a file that is no WAD or whose directory
 // does not fit in it.
 struct WadMaps {
@@ -34,8 +35,10 @@ struct WadMaps {
     std::string mapinfo;
     std::string umapinfo;
     bool hasDehacked = false;
+    std::string dehacked;
 };
 inline constexpr std::size_t maxInfoSize = 64 * 1024;
+inline constexpr std::size_t maxDehackedSize = 1024 * 1024;
 std::optional<WadMaps> readWadMaps(const std::filesystem::path& file, std::size_t maxLumps = 65536);
 
 // Whether a lump name is a map's: ExMy (one digit each) or MAPxx.
