@@ -111,6 +111,7 @@ private slots:
     void aProgramOfAnUnknownNameIsPlayedAsThePickedFamily();
     void aProgramOfAKnownNameIsPlayedAsItsOwn();
     void theDemosListedAreThePlayersNewestThousand();
+    void theLaunchDialogShowsTheModsTitlePicture();
     void theListIsRememberedAndAGoneFileNamedOnce();
     void filesFromTheFileManagerFindTheirGame();
     void theRulesOfPlayByKeyboard();
@@ -439,6 +440,41 @@ void ExtrasTest::theDemosListedAreThePlayersNewestThousand() {
     QCOMPARE(program.state.extrasOf(GameId::Doom).DemoName, "D10500");
     QTest::qWait(50); // whatever was still coming changes nothing
     QCOMPARE(names->currentText(), "D10500");
+}
+
+void ExtrasTest::theLaunchDialogShowsTheModsTitlePicture() {
+    // A mod with a title picture of one colour (index 5 of its palette):
+    // added in Extras, the launch dialog shows it, heard as the mod's; taken
+    // out, the game's own picture is back.
+    Program program;
+    std::string palette;
+    for (int i = 0; i < 256; ++i)
+        palette += std::string{char(i), char(255 - i), char(40)};
+    // Two columns of two rows, each one post of index 5.
+    std::string title("\x02\0\x02\0\0\0\0\0", 8);
+    wads::put32(title, 16);
+    wads::put32(title, 23);
+    const std::string column("\0\x02\0\x05\x05\0\xff", 7);
+    title += column + column;
+    program.drives.put("MODS/TITLED.WAD", wads::pwad({{"PLAYPAL", palette}, {"TITLEPIC", title}}));
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    auto* picture = d->findChild<QLabel*>(QStringLiteral("Picture1"));
+    QCOMPARE(picture->accessibleName(), "Doom picture");
+    const QImage own = picture->pixmap().toImage();
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    program.add(extras, "TITLED.WAD");
+    QTRY_COMPARE(picture->accessibleName(), "Title picture of TITLED.WAD");
+    const QImage shown = picture->pixmap().toImage();
+    QCOMPARE(shown.size(), own.size());
+    for (const QPoint at : {QPoint(0, 0), QPoint(shown.width() / 2, shown.height() / 2),
+                            QPoint(shown.width() - 1, shown.height() - 1)})
+        QCOMPARE(QColor(shown.pixel(at)), QColor(5, 250, 40));
+    extras->files()->setCurrentRow(0);
+    click(extras->findChild<QPushButton*>(ui::extras::Remove));
+    QTRY_COMPARE(picture->accessibleName(), "Doom picture");
+    QCOMPARE(picture->pixmap().toImage(), own);
 }
 
 void ExtrasTest::theListIsRememberedAndAGoneFileNamedOnce() {

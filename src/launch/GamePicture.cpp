@@ -1,8 +1,11 @@
 #include "launch/GamePicture.h"
 
+#include "plan/ModPicture.h"
 #include "platform/widgets/Look.h"
 #include "state/GameTable.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -61,5 +64,35 @@ QPixmap gamePicture(GameId game) {
     p.setPen(QPen(colours.bolt.darker(130), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(area.adjusted(0, 0, -1, -1));
+    return pixmap;
+}
+
+QPixmap titlePicture(const ModPicture& shown) {
+    QImage image;
+    if (shown.picture) {
+        const TitlePicture& picture = *shown.picture;
+        image = QImage(picture.width, picture.height, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < picture.width; ++x)
+                line[x] =
+                    0xff000000u | picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
+        }
+    } else {
+        QByteArray bytes = QByteArray::fromStdString(shown.png);
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, "png");
+        // A title screen is a screen: nothing larger is decoded.
+        if (!reader.canRead() || reader.size().width() > 1920 || reader.size().height() > 1200)
+            return {};
+        image = reader.read();
+        if (image.isNull())
+            return {};
+    }
+    constexpr qreal scale = 2;
+    const QSize size(176, 132); // the game's picture's: 4:3, as the game shows 320x200
+    QPixmap pixmap = QPixmap::fromImage(
+        image.scaled(size * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(scale);
     return pixmap;
 }

@@ -10,6 +10,7 @@
 #include "mods/ExtraFiles.h"
 #include "mods/ModFiles.h"
 #include "plan/LaunchPlanner.h"
+#include "plan/ModPicture.h"
 #include "plan/OptionTables.h"
 #include "plan/PlayRules.h"
 #include "plan/ResponseFile.h"
@@ -189,6 +190,7 @@ void LaunchDialog::showWarps(const std::vector<std::string>& files) {
     warpsShown_ = true;
     warpWads_ = wads;
     warps_ = warpList(game_, state_.WadArg, files, state_[game_].GameDir, host_);
+    showPicture(files);
     std::vector<std::string> entries;
     for (const WarpEntry& entry : warps_.entries)
         entries.push_back(entry.text);
@@ -200,6 +202,19 @@ void LaunchDialog::showWarps(const std::vector<std::string>& files) {
     fillOptionBox(warp_, entries.empty() ? table_.warps : entries);
     if (!text.isEmpty())
         showInOptionBox(warp_, text);
+}
+
+void LaunchDialog::showPicture(const std::vector<std::string>& files) {
+    if (const auto mod = modPicture(game_, state_.WadArg, files, state_[game_].GameDir, host_))
+        if (const QPixmap picture = titlePicture(*mod); !picture.isNull()) {
+            picture_->setPixmap(picture);
+            picture_->setAccessibleName(
+                QStringLiteral("Title picture of %1")
+                    .arg(QString::fromStdString(platform::shownInLine(mod->file))));
+            return;
+        }
+    picture_->setPixmap(gamePicture(game_));
+    picture_->setAccessibleName(QStringLiteral("%1 picture").arg(windowTitle()));
 }
 
 void LaunchDialog::showExtrasInForce() {

@@ -99,8 +99,12 @@ private:
     // Keeps what this launch used for "Last Launch".
     void keepLaunch();
     // Lists the maps of the WADs loaded (the browsed WAD and files) in the
-    // Warp box, or the game's own list while none is; the text stays.
+    // Warp box, or the game's own list while none is; the text stays. The
+    // picture follows the same WADs.
     void showWarps(const std::vector<std::string>& files);
+    // The mod's title picture in Picture1 while a loaded WAD has one, the
+    // game's own otherwise; its accessible name says whose it is.
+    void showPicture(const std::vector<std::string>& files);
     // Names, in one message, the Files of Extras that have gone.
     void nameGoneFiles();
     // Refuses a located folder that does not exist, in the player's words.

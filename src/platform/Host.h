@@ -82,6 +82,8 @@ public:
     // Read once for a file as it is (the same inode, size and time).
     std::optional<WadMaps> wadMaps(const std::filesystem::path& wad) const override;
     std::string patchText(const std::filesystem::path& patch) const override;
+    std::optional<std::string> wadLump(const std::filesystem::path& wad, const std::string& name,
+                                       size_t maxSize) const override;
     std::filesystem::path presetFolder(const std::string& slug) const override;
     std::filesystem::path folderInHome(const std::string& name) const override;
 

@@ -216,6 +216,11 @@ std::string Host::patchText(const fs::path& patch) const {
     return text;
 }
 
+std::optional<std::string> Host::wadLump(const fs::path& wad, const std::string& name,
+                                         size_t maxSize) const {
+    return readLastLump(wad, name, maxSize);
+}
+
 std::string Host::sharedFolder(const fs::path& folder) const {
     if (const auto open = othersMayAddTo(folder, ::geteuid()))
         return open->text();

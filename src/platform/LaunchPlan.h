@@ -226,6 +226,9 @@ public:
     // maxDehackedSize bytes of it; empty for anything that is no regular
     // file or cannot be read.
     virtual std::string patchText(const std::filesystem::path& patch) const = 0;
+    // A WAD's last lump of a name, at most maxSize bytes (see readLastLump).
+    virtual std::optional<std::string> wadLump(const std::filesystem::path& wad,
+                                               const std::string& name, size_t maxSize) const = 0;
     // The folder of the launcher's own where a preset keeps what is its own
     // (its saved games, its engines' settings), by the preset's slug.
     virtual std::filesystem::path presetFolder(const std::string& slug) const = 0;

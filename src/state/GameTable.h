@@ -43,6 +43,11 @@ struct GameRow {
     // MAP04's name, HUSTR_E1M1 E1M1's); null for a game DeHackEd does not
     // name the levels of.
     const char* levelStrings;
+    // The lump its title screen is drawn from, and whether that is a raw
+    // 320x200 screen (Heretic's and Hexen's TITLE) rather than a picture
+    // in the Doom picture format (TITLEPIC).
+    const char* titleLump;
+    bool rawTitle;
     // Whether engines play it at compatibility levels of their own (Doom's
     // versions: -complevel, -gameversion), which Extras' Compatibility row
     // offers.

@@ -171,6 +171,15 @@ struct FakeFacts : platform::LaunchFacts {
             return std::nullopt;
         return it->second;
     }
+    // Lumps by "path:NAME"; any other has none.
+    std::map<std::string, std::string> lumps;
+    std::optional<std::string> wadLump(const fs::path& wad, const std::string& name,
+                                       size_t maxSize) const override {
+        const auto it = lumps.find(wad.string() + ":" + name);
+        if (it == lumps.end() || it->second.size() > maxSize)
+            return std::nullopt;
+        return it->second;
+    }
     // Patches' texts by path; any other file has none.
     std::map<std::string, std::string> patches;
     std::string patchText(const fs::path& patch) const override {

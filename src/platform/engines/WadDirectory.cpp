@@ -101,6 +101,30 @@ std::vector<std::string> wadLumpNames(const std::filesystem::path& file, std::si
     return names;
 }
 
+std::optional<std::string> readLastLump(const std::filesystem::path& file, std::string_view name,
+                                        std::size_t maxSize) {
+    unsigned char header[12];
+    const std::shared_ptr<const LookedFile> wad = openWad(file, header);
+    if (!wad || name.empty() || name.size() > 8)
+        return std::nullopt;
+    off_t fileSize = 0;
+    const auto lumps = directoryOf(*wad, header, 65536, fileSize);
+    if (!lumps)
+        return std::nullopt;
+    for (size_t i = lumps->count(); i-- > 0;) {
+        if (!lumps->nameIs(i, name))
+            continue;
+        const uint32_t size = lumps->size(i), offset = lumps->offset(i);
+        if (size > maxSize || uint64_t(offset) + size > uint64_t(fileSize))
+            return std::nullopt;
+        std::string bytes(size, '\0');
+        if (!wad->readAt(bytes.data(), bytes.size(), off_t(offset)))
+            return std::nullopt;
+        return bytes;
+    }
+    return std::nullopt;
+}
+
 bool isMapName(std::string_view name) {
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (name.size() == 4)

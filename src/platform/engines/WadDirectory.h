@@ -41,6 +41,12 @@ inline constexpr std::size_t maxInfoSize = 64 * 1024;
 inline constexpr std::size_t maxDehackedSize = 1024 * 1024;
 std::optional<WadMaps> readWadMaps(const std::filesystem::path& file, std::size_t maxLumps = 65536);
 
+// The bytes of a WAD's last lump of this name (the one the engines use),
+// where it is at most maxSize bytes and lies within the file; nothing
+// otherwise, or for a file that is no WAD. Read as wadLumpNames reads.
+std::optional<std::string> readLastLump(const std::filesystem::path& file, std::string_view name,
+                                        std::size_t maxSize);
+
 // Whether a lump name is a map's: ExMy (one digit each) or MAPxx.
 bool isMapName(std::string_view name);
 
