@@ -38,6 +38,15 @@ struct Planned {
     LaunchPlan plan(const LaunchChoices& choices) {
         return planLaunch(game, choices, state, facts);
     }
+    // Why a plan is refused; empty when it is not.
+    QString refusal(const LaunchChoices& choices) {
+        try {
+            plan(choices);
+        } catch (const platform::Failure& failure) {
+            return QString::fromStdString(failure.what());
+        }
+        return {};
+    }
 };
 
 LaunchChoices normal() {
@@ -56,6 +65,8 @@ private slots:
     void compatibilityIsGivenOnlyWhereTheEngineTakesIt();
     void aModsOwnDehackedLumpIsAppliedWhereAnEngineMustBeTold_data();
     void aModsOwnDehackedLumpIsAppliedWhereAnEngineMustBeTold();
+    void whatAModNeedsIsToldOrRefusedBeforeItStarts_data();
+    void whatAModNeedsIsToldOrRefusedBeforeItStarts();
     void aRowForSomeEnginesIsPlayedOnlyByThem_data();
     void aRowForSomeEnginesIsPlayedOnlyByThem();
     void moreSwitchesComeLastOrAreRefused_data();
@@ -258,7 +269,7 @@ void EnginePlanTest::aModsOwnDehackedLumpIsAppliedWhereAnEngineMustBeTold() {
     QFETCH(bool, browsed);
     QFETCH(bool, told);
     Planned planned(engine.toStdString(), GameId(game));
-    planned.facts.wads["/c/MODS/A.WAD"] = platform::WadMaps{{"MAP01"}, "", "", lump, ""};
+    planned.facts.wads["/c/MODS/A.WAD"] = platform::WadMaps{{"MAP01"}, "", "", lump, "", {}, ""};
     LaunchChoices choices = normal();
     if (browsed)
         planned.state.WadArg = "C:\\MODS\\A.WAD";
@@ -268,6 +279,84 @@ void EnginePlanTest::aModsOwnDehackedLumpIsAppliedWhereAnEngineMustBeTold() {
     QCOMPARE(arguments.count("-dehlump"), told ? 1 : 0);
     // An argument, never a line of the response file.
     QVERIFY(planned.plan(choices).responseFile.content.find("dehlump") == std::string::npos);
+}
+
+void EnginePlanTest::whatAModNeedsIsToldOrRefusedBeforeItStarts_data() {
+    // A loaded WAD's UMAPINFO and COMPLVL, which only Woof! and DSDA-Doom
+    // read: the player of any other engine is told, and may launch all the
+    // same; a WAD of UDMF maps alone is refused, naming what it needs.
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("lumps");    // "umapinfo", "complevel", "udmf", "udmf+maps"
+    QTest::addColumn<QStringList>("told"); // a piece of each caution, in order
+    QTest::addColumn<QString>("refused");  // a piece of the refusal; "" for none
+    const int doom2 = int(GameId::Doom2), heretic = int(GameId::Heretic);
+    const QString umapinfo = "A.WAD has a UMAPINFO lump, which ";
+    const QString complevel = "A.WAD is made for compatibility level \"boom\" (its COMPLVL lump)";
+    QTest::newRow("UMAPINFO, Chocolate Doom")
+        << "chocolate-doom" << doom2 << "umapinfo"
+        << QStringList{umapinfo + "Chocolate Doom does not read"} << "";
+    QTest::newRow("UMAPINFO, Crispy Doom")
+        << "crispy-doom" << doom2 << "umapinfo"
+        << QStringList{umapinfo + "Crispy Doom does not read"} << "";
+    QTest::newRow("UMAPINFO, a DOS game")
+        << "DOOM2.EXE" << doom2 << "umapinfo" << QStringList{umapinfo + "a DOS game does not read"}
+        << "";
+    QTest::newRow("UMAPINFO, Woof!") << "woof" << doom2 << "umapinfo" << QStringList() << "";
+    QTest::newRow("UMAPINFO, DSDA-Doom")
+        << "dsda-doom" << doom2 << "umapinfo" << QStringList() << "";
+    QTest::newRow("COMPLVL, Chocolate Doom")
+        << "chocolate-doom" << doom2 << "complevel"
+        << QStringList{complevel + ", which Chocolate Doom does not read"} << "";
+    QTest::newRow("COMPLVL, Woof!") << "woof" << doom2 << "complevel" << QStringList() << "";
+    QTest::newRow("COMPLVL and UMAPINFO, a vanilla engine")
+        << "engine" << doom2 << "umapinfo,complevel"
+        << QStringList{umapinfo + "a native engine", complevel} << "";
+    QTest::newRow("COMPLVL in Heretic, which has no levels")
+        << "crispy-heretic" << heretic << "complevel" << QStringList() << "";
+    QTest::newRow("UDMF maps alone, Woof!")
+        << "woof" << doom2 << "udmf" << QStringList()
+        << "A.WAD holds only maps in the UDMF format (MAP01 is one)";
+    QTest::newRow("UDMF maps beside others")
+        << "woof" << doom2 << "udmf+maps" << QStringList() << "";
+}
+
+void EnginePlanTest::whatAModNeedsIsToldOrRefusedBeforeItStarts() {
+    QFETCH(QString, engine);
+    QFETCH(int, game);
+    QFETCH(QString, lumps);
+    QFETCH(QStringList, told);
+    QFETCH(QString, refused);
+    Planned planned(engine.toStdString(), GameId(game));
+    platform::WadMaps maps;
+    maps.maps = {"MAP02"};
+    if (lumps.contains("umapinfo"))
+        maps.umapinfo = "map MAP02 { levelname = \"Two\" }";
+    if (lumps.contains("complevel"))
+        maps.complevel = "boom";
+    if (lumps.startsWith("udmf")) {
+        maps.udmfMaps = {"MAP01"};
+        if (!lumps.contains("maps"))
+            maps.maps.clear();
+    }
+    planned.facts.wads["/c/MODS/A.WAD"] = maps;
+    LaunchChoices choices = normal();
+    choices.extras.Files = {"C:\\MODS\\A.WAD"};
+    if (!refused.isEmpty()) {
+        const QString why = planned.refusal(choices);
+        QVERIFY2(why.contains(refused) && why.contains("Nothing was started"), qPrintable(why));
+        return;
+    }
+    const platform::LaunchPlan plan = planned.plan(choices);
+    QCOMPARE(plan.cautions.size(), size_t(told.size()));
+    for (qsizetype i = 0; i < told.size(); ++i)
+        QVERIFY2(QString::fromStdString(plan.cautions[size_t(i)]).contains(told[i]),
+                 plan.cautions[size_t(i)].c_str());
+    // Said before the plan's lines where it is printed; never a switch.
+    const std::string text = platform::planText(plan);
+    for (const std::string& caution : plan.cautions)
+        QVERIFY(text.find("Caution: " + caution + "\n") != std::string::npos);
+    QVERIFY(plan.responseFile.content.find("UMAPINFO") == std::string::npos);
 }
 
 void EnginePlanTest::aRowForSomeEnginesIsPlayedOnlyByThem_data() {

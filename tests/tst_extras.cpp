@@ -112,6 +112,7 @@ private slots:
     void aProgramOfAKnownNameIsPlayedAsItsOwn();
     void theDemosListedAreThePlayersNewestThousand();
     void theLaunchDialogShowsTheModsTitlePicture();
+    void whatAModNeedsIsToldBeforeItStarts();
     void theListIsRememberedAndAGoneFileNamedOnce();
     void filesFromTheFileManagerFindTheirGame();
     void theRulesOfPlayByKeyboard();
@@ -475,6 +476,41 @@ void ExtrasTest::theLaunchDialogShowsTheModsTitlePicture() {
     click(extras->findChild<QPushButton*>(ui::extras::Remove));
     QTRY_COMPARE(picture->accessibleName(), "Doom picture");
     QCOMPARE(picture->pixmap().toImage(), own);
+}
+
+void ExtrasTest::whatAModNeedsIsToldBeforeItStarts() {
+    // A mod with UMAPINFO, played by a vanilla engine: the player is told
+    // before anything starts; Cancel (the default) starts nothing, OK the
+    // game all the same.
+    Program program;
+    program.drives.put("MODS/UMAP.WAD",
+                       wads::pwad({{"E1M1", ""},
+                                   {"THINGS", std::string(10, '\0')},
+                                   {"UMAPINFO", "map E1M1 { levelname = \"Mine\" }"}}));
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    program.add(extras, "UMAP.WAD");
+    QTest::keyClick(extras, Qt::Key_Escape);
+    const int started = program.host.programsStarted();
+    pick(child<QComboBox>(d, ui::launch::GameType), "Normal");
+    click(child<QPushButton>(d, ui::launch::Launch));
+    QMessageBox* asked = messageNamed("modNeeds");
+    QVERIFY(asked);
+    QVERIFY2(asked->text().contains("UMAP.WAD has a UMAPINFO lump, which a native engine does "
+                                    "not read") &&
+                 asked->text().contains("Woof! and DSDA-Doom read it"),
+             qPrintable(asked->text()));
+    QCOMPARE(asked->defaultButton(), asked->button(QMessageBox::Cancel));
+    QTest::keyClick(asked, Qt::Key_Return);
+    QTRY_VERIFY(!messageNamed("modNeeds"));
+    QCOMPARE(program.host.programsStarted(), started);
+    click(child<QPushButton>(d, ui::launch::Launch));
+    asked = messageNamed("modNeeds");
+    QVERIFY(asked);
+    QTest::mouseClick(asked->button(QMessageBox::Ok), Qt::LeftButton);
+    QCOMPARE(program.host.programsStarted(), started + 1);
 }
 
 void ExtrasTest::theListIsRememberedAndAGoneFileNamedOnce() {

@@ -55,6 +55,7 @@ private slots:
     void freedoomNamesItsMapsAndKeptTextsStillWarp();
     void aPatchNamesLevelsInItsStrings_data();
     void aPatchNamesLevelsInItsStrings();
+    void udmfMapsAndTheCompatibilityLevelAreRead();
     void aMapNeedsItsThings();
     void aLumpNameEndsAtItsZero();
     void mapLumpsAreToldByTheirNames_data();
@@ -350,6 +351,29 @@ void WarpListTest::aPatchNamesLevelsInItsStrings() {
     for (const auto& [map, name] : dehackedMapTitles(patch.toStdString(), prefix.toStdString()))
         got << QString::fromStdString(map + "=" + name);
     QCOMPARE(got.join('|'), names);
+}
+
+void WarpListTest::udmfMapsAndTheCompatibilityLevelAreRead() {
+    // A map lump followed by TEXTMAP is a UDMF map, never one of the maps;
+    // a COMPLVL lump's text says the level the mod is made for.
+    QTemporaryDir dir;
+    const fs::path file = fs::path(dir.path().toStdString()) / "x.wad";
+    std::ofstream(file, std::ios::binary)
+        << wads::pwad({{"MAP01", ""},
+                       {"TEXTMAP", "namespace = \"zdoom\";"},
+                       {"ENDMAP", ""},
+                       {"MAP02", ""},
+                       {"THINGS", ""},
+                       {"COMPLVL", " mbf21\r\n"}});
+    const auto maps = platform::readWadMaps(file);
+    QVERIFY(maps);
+    QCOMPARE(maps->maps, std::vector<std::string>{"MAP02"});
+    QCOMPARE(maps->udmfMaps, std::vector<std::string>{"MAP01"});
+    QCOMPARE(maps->complevel, std::string("mbf21"));
+    // Too long to be a level's name: none.
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << wads::pwad({{"COMPLVL", std::string(17, 'b')}});
+    QCOMPARE(platform::readWadMaps(file)->complevel, std::string());
 }
 
 void WarpListTest::aMapNeedsItsThings() {

@@ -150,6 +150,7 @@ private:
     QComboBox* warp_;
     bool stepping_ = false;          // a step key or the wheel is being handled
     bool connectionPending_ = false; // stepped to Modem or Serial Link
+    bool cautionsAsked_ = false;     // the player said to launch all the same
     bool recordOverAsked_ = false;   // the player said to record over a demo
     bool demoChecked_ = false;       // a demo's files were told and taken
     // The files a demo was recorded with (the browsed WAD, the Files), for

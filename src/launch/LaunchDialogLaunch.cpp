@@ -57,7 +57,8 @@ void LaunchDialog::play() {
     } catch (const platform::Failure&) {
         return shownToLaunch();
     }
-    if (!plan.waitingMessage.empty() || !unlistedTextNotes(game_, choices()).empty())
+    if (!plan.waitingMessage.empty() || !plan.cautions.empty() ||
+        !unlistedTextNotes(game_, choices()).empty())
         return shownToLaunch();
     carryOut(plan);
 }
@@ -120,6 +121,22 @@ void LaunchDialog::launch() {
                 recordOverAsked_ = true;
                 launch();
                 recordOverAsked_ = false;
+            });
+        return;
+    }
+    // What the files need that the engine does not do is said first, and
+    // the player may launch all the same.
+    if (!plan.cautions.empty() && !cautionsAsked_) {
+        std::string text;
+        for (const std::string& caution : plan.cautions)
+            text += caution + "\n";
+        ask(QMessageBox::Warning, QStringLiteral("modNeeds"),
+            text + "\nPress OK to launch all the same, or Cancel to start nothing and pick "
+                   "another engine in Extras.",
+            QMessageBox::Cancel, [this] {
+                cautionsAsked_ = true;
+                launch();
+                cautionsAsked_ = false;
             });
         return;
     }

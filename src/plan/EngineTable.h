@@ -47,6 +47,12 @@ struct EngineFamily {
     // game (nullptr: it applies such a lump itself, or takes none): Chocolate
     // Doom plays a mod without its lump's patch unless given -dehlump.
     ByGame<const char*> dehLumpSwitch;
+    // Whether it reads a mod's UMAPINFO (its maps' order, titles and story)
+    // and its COMPLVL lump (the compatibility level it is made for): Woof!
+    // and DSDA-Doom do; the others play such a mod as if it had none, and
+    // the player is told before it starts.
+    bool readsUmapinfo;
+    bool readsComplevel;
     std::size_t maxWads; // the most WADs its one -file switch takes; 0: no limit
     // Plays a WAD that replaces sprites or flats only when it is merged into
     // the IWAD: with -file, Chocolate Doom stops at start ("R_InitSprites:

@@ -95,6 +95,43 @@ void presetArguments(GameId game, const LaunchChoices& choices, const EngineFami
         give(family.extraConfigSwitch, program + ".cfg");
 }
 
+// What the loaded WADs need of the engine: their own DeHackEd lump applied
+// (some engines apply it only when told); their UMAPINFO and COMPLVL read,
+// which only some engines do (the player is told before it starts); maps
+// in a format it plays (UDMF maps alone are refused).
+void planModNeeds(GameId game, const LaunchChoices& choices, const AppState& state,
+                  const EngineFamily& family, const platform::LaunchFacts& facts,
+                  platform::LaunchPlan& plan, platform::StartRequest& request) {
+    bool dehLumpGiven = false;
+    for (const std::string& wad : wadsLoaded(state.WadArg, choices.extras.Files)) {
+        const auto maps = facts.wadMaps(facts.hostPath(wad));
+        if (!maps)
+            continue;
+        const std::string name = platform::Failure::printable(wad.substr(wad.rfind('\\') + 1));
+        if (maps->maps.empty() && !maps->udmfMaps.empty())
+            throw platform::Failure(
+                name + " holds only maps in the UDMF format (" + maps->udmfMaps.front() +
+                " is one), and no engine Bolt Rig knows plays them: it needs an engine that "
+                "plays UDMF maps. Nothing was started.");
+        if (const char* dehLump = family.dehLumpSwitch[game];
+            dehLump && maps->hasDehacked && !dehLumpGiven) {
+            request.extraArguments.push_back(dehLump);
+            dehLumpGiven = true;
+        }
+        if (!maps->umapinfo.empty() && !family.readsUmapinfo)
+            plan.cautions.push_back(name + " has a UMAPINFO lump, which " + family.name +
+                                    " does not read: the mod's maps, their order and their "
+                                    "story are played as the game's own would be. Woof! and "
+                                    "DSDA-Doom read it.");
+        if (!maps->complevel.empty() && !family.readsComplevel && gameRow(game).hasCompatLevels)
+            plan.cautions.push_back(name + " is made for compatibility level \"" +
+                                    platform::Failure::printable(maps->complevel) +
+                                    "\" (its COMPLVL lump), which " + family.name +
+                                    " does not read: it may not play as made. Woof! and DSDA-Doom "
+                                    "start at that level.");
+    }
+}
+
 std::string serialDriverMissing(const GameState& game) {
     return "sersetup.exe is the serial driver that comes with the game: Modem and Serial Link "
            "games start it from the game's folder, " +
@@ -209,14 +246,7 @@ void planTheStart(const Decided& d, platform::StartRequest request, platform::La
     if (!family.givesItsOwnIwad)
         request.iwadNames = table.iwadNames;
     request.extraArguments = compatibilityArguments(d.game, d.choices, family);
-    // A mod's own DeHackEd lump, which some engines apply only when told.
-    if (const char* dehLump = family.dehLumpSwitch[d.game])
-        for (const std::string& wad : wadsLoaded(d.state.WadArg, d.choices.extras.Files))
-            if (const auto maps = d.facts.wadMaps(d.facts.hostPath(wad));
-                maps && maps->hasDehacked) {
-                request.extraArguments.push_back(dehLump);
-                break;
-            }
+    planModNeeds(d.game, d.choices, d.state, family, d.facts, plan, request);
     presetArguments(d.game, d.choices, family, d.started, plan, request, d.facts);
     if (d.started.is(platform::ProgramKind::Native))
         request.moreArguments = d.more;

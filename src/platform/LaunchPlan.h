@@ -35,6 +35,9 @@ struct EnvironmentChange {
 // or started. The host carries it out as it stands: it reads back nothing
 // it wrote and looks nothing up again.
 struct LaunchPlan {
+    // What the player is told before anything starts, and may launch
+    // anyway: what the loaded files need that the engine does not do.
+    std::vector<std::string> cautions;
     // Written whole before anything starts.
     PlannedFile responseFile;
     // Created only where nothing is (the serial driver's MODEM.CFG). Another

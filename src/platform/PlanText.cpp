@@ -19,6 +19,8 @@ std::string planText(const LaunchPlan& plan) {
         return label + ": " + Failure::printable(value) + "\n";
     };
     std::string text;
+    for (const std::string& caution : plan.cautions)
+        text += line("Caution", caution);
     switch (plan.start) {
     case LaunchPlan::Start::Nothing:
         text += "Nothing is started: no Game Type.\n";

@@ -157,7 +157,18 @@ std::optional<WadMaps> readWadMaps(const std::filesystem::path& file, std::size_
         if (lumps->mayBeMap(i) && i + 1 < lumps->count() && is(i + 1, "THINGS") &&
             isMapName(lumps->name(i)))
             maps.maps.emplace_back(lumps->name(i));
-        else if (is(i, "MAPINFO"))
+        else if (lumps->mayBeMap(i) && i + 1 < lumps->count() && is(i + 1, "TEXTMAP") &&
+                 isMapName(lumps->name(i)))
+            maps.udmfMaps.emplace_back(lumps->name(i));
+        else if (is(i, "COMPLVL")) {
+            std::string level;
+            text(i, level, 16);
+            const size_t start = level.find_first_not_of(" \t\r\n");
+            maps.complevel =
+                start == std::string::npos
+                    ? std::string()
+                    : level.substr(start, level.find_last_not_of(" \t\r\n") - start + 1);
+        } else if (is(i, "MAPINFO"))
             text(i, maps.mapinfo);
         else if (is(i, "UMAPINFO"))
             text(i, maps.umapinfo);

@@ -36,6 +36,11 @@ struct WadMaps {
     std::string umapinfo;
     bool hasDehacked = false;
     std::string dehacked;
+    // Maps in the UDMF text format (a map lump directly followed by
+    // TEXTMAP), which no engine here plays; and the text of its COMPLVL
+    // lump ("boom"), trimmed, where it has one of at most 16 bytes.
+    std::vector<std::string> udmfMaps;
+    std::string complevel;
 };
 inline constexpr std::size_t maxInfoSize = 64 * 1024;
 inline constexpr std::size_t maxDehackedSize = 1024 * 1024;
