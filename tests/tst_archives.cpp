@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QListWidget>
 #include <QMimeData>
 #include <QUrl>
 #include <QtTest>
@@ -97,12 +98,25 @@ void ArchivesTest::anArchiveAddsItsModsInItsOrderOnce() {
     const fs::path folder = program.drives.prefix() / "unpacked" / hash;
     QCOMPARE(below(program.drives.prefix() / "unpacked"),
              QStringList({".archives", QString::fromStdString(hash),
+                          QString::fromStdString(hash + "/.archive"),
                           QString::fromStdString(hash + "/.unpacked"),
                           QString::fromStdString(hash + "/pack"),
                           QString::fromStdString(hash + "/pack/FIX.DEH"),
                           QString::fromStdString(hash + "/pack/GFX.WAD"),
                           QString::fromStdString(hash + "/pack/MAPS.WAD")}));
     QCOMPARE(readAll(folder / "pack/MAPS.WAD"), MapWad);
+    // Extras names each by the archive it came from; its DOS path is its
+    // tooltip, and what a screen reader says after its name.
+    QCOMPARE(readAll(folder / ".archive"), std::string("PACK.ZIP\n"));
+    QStringList shown;
+    for (int i = 0; i < e->files()->count(); ++i) {
+        const QListWidgetItem* item = e->files()->item(i);
+        shown << item->text();
+        const QString dos = QString::fromStdString(program.files(GameId::Doom)[size_t(i)]);
+        QCOMPARE(item->toolTip(), dos);
+        QCOMPARE(item->data(Qt::AccessibleDescriptionRole).toString(), dos);
+    }
+    QCOMPARE(shown, QStringList({"PACK.ZIP: MAPS.WAD", "PACK.ZIP: GFX.WAD", "PACK.ZIP: FIX.DEH"}));
     struct stat made {};
     QVERIFY(::stat((folder / "pack/MAPS.WAD").c_str(), &made) == 0);
     QCOMPARE(made.st_mode & 0777, mode_t(0644));

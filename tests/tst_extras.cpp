@@ -182,7 +182,10 @@ void ExtrasTest::opensByKeyboardWithLabelledRows() {
     QVERIFY(!extras->isVisible());
     extras = program.openExtras(d);
     QVERIFY(extras);
-    QCOMPARE(listed(extras), QStringList{"C:\\MODS\\MAPS.WAD"});
+    QCOMPARE(listed(extras), QStringList{"MAPS.WAD"});
+    QCOMPARE(extras->files()->item(0)->toolTip(), "C:\\MODS\\MAPS.WAD");
+    QCOMPARE(extras->files()->item(0)->data(Qt::AccessibleDescriptionRole).toString(),
+             "C:\\MODS\\MAPS.WAD");
     QTest::keyClick(extras, Qt::Key_Escape);
     QVERIFY(!extras->isVisible());
     QCOMPARE(program.state.extrasOf(GameId::Doom).Files,
@@ -198,8 +201,7 @@ void ExtrasTest::filesAreAddedAndPutInOrder() {
     for (const char* name : {"MAPS.WAD", "SPRITES.WAD", "FIX.DEH", "MAPS.WAD"})
         program.add(extras, name);
     // Added at the end, once each.
-    QCOMPARE(listed(extras),
-             QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\SPRITES.WAD", "C:\\MODS\\FIX.DEH"}));
+    QCOMPARE(listed(extras), QStringList({"MAPS.WAD", "SPRITES.WAD", "FIX.DEH"}));
     extras->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(extras));
 
@@ -207,30 +209,27 @@ void ExtrasTest::filesAreAddedAndPutInOrder() {
     list->setFocus();
     list->setCurrentRow(2);
     click(extras->findChild<QPushButton*>(ui::extras::Up));
-    QCOMPARE(listed(extras),
-             QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\FIX.DEH", "C:\\MODS\\SPRITES.WAD"}));
+    QCOMPARE(listed(extras), QStringList({"MAPS.WAD", "FIX.DEH", "SPRITES.WAD"}));
     QCOMPARE(list->currentRow(), 1);
     // The list's shortcuts need its keyboard focus, which a move gives it
     // back once its window is the active one (the click may come first).
     QTRY_VERIFY(extras->isActiveWindow());
     QTRY_COMPARE(QApplication::focusWidget(), list);
     QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
-    QCOMPARE(listed(extras),
-             QStringList({"C:\\MODS\\FIX.DEH", "C:\\MODS\\MAPS.WAD", "C:\\MODS\\SPRITES.WAD"}));
+    QCOMPARE(listed(extras), QStringList({"FIX.DEH", "MAPS.WAD", "SPRITES.WAD"}));
     QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier); // at the top already
     QCOMPARE(list->currentRow(), 0);
     QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
     QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
-    QCOMPARE(listed(extras),
-             QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\SPRITES.WAD", "C:\\MODS\\FIX.DEH"}));
+    QCOMPARE(listed(extras), QStringList({"MAPS.WAD", "SPRITES.WAD", "FIX.DEH"}));
     click(extras->findChild<QPushButton*>(ui::extras::Down)); // at the bottom already
     QCOMPARE(list->currentRow(), 2);
     list->setFocus();
     list->setCurrentRow(1);
     QTest::keyClick(list, Qt::Key_Delete);
-    QCOMPARE(listed(extras), QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\FIX.DEH"}));
+    QCOMPARE(listed(extras), QStringList({"MAPS.WAD", "FIX.DEH"}));
     click(extras->findChild<QPushButton*>(ui::extras::Remove));
-    QCOMPARE(listed(extras), QStringList({"C:\\MODS\\MAPS.WAD"}));
+    QCOMPARE(listed(extras), QStringList({"MAPS.WAD"}));
     QVERIFY(!failureMessage());
 }
 
@@ -545,8 +544,7 @@ void ExtrasTest::theListIsRememberedAndAGoneFileNamedOnce() {
     QCOMPARE(d->findChild<QLabel*>(ui::launch::ExtrasInForce)->text(), "2 files");
     extras = program.openExtras(d);
     QVERIFY(extras);
-    QCOMPARE(listed(extras), QStringList({"C:\\MODS\\MAPS.WAD", "C:\\MODS\\SPRITES.WAD (gone)",
-                                          "C:\\MODS\\FIX.DEH"}));
+    QCOMPARE(listed(extras), QStringList({"MAPS.WAD", "SPRITES.WAD (gone)", "FIX.DEH"}));
     std::vector<std::string> expected{"C:\\MODS\\MAPS.WAD", "C:\\MODS\\FIX.DEH"};
     QCOMPARE(d->choices().extras.Files, expected);
 }

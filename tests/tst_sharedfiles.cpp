@@ -246,6 +246,7 @@ void SharedFilesTest::anUnpackedFolderNotAsRecordedIsUnpackedAnew() {
     // Nothing of the replaced folder or of the new one's making is left.
     QCOMPARE(below(program.unpacked()),
              QStringList({".archives", QString::fromStdString(folder.filename().string()),
+                          QString::fromStdString(folder.filename().string() + "/.archive"),
                           QString::fromStdString(folder.filename().string() + "/.unpacked"),
                           QString::fromStdString(folder.filename().string() + "/maps"),
                           QString::fromStdString(folder.filename().string() + "/maps/MOD.WAD")}));

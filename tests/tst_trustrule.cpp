@@ -242,8 +242,8 @@ void filesReplacedInAGroupFolder() {
     QVERIFY(d);
     ExtrasDialog* e = game.extras(d);
     QVERIFY(e);
-    QCOMPARE(filesShown(e), QStringList({"C:\\MODS\\my.wad (others can change it)",
-                                         "C:\\MODS\\fix.deh (others can change it)"}));
+    QCOMPARE(filesShown(e),
+             QStringList({"my.wad (others can change it)", "fix.deh (others can change it)"}));
     click(e->findChild<QPushButton*>(ui::extras::GoBack));
     game.launch(d);
     refusedSaying(game, {"C:\\MODS\\my.wad, one of the Files in Extras",
@@ -257,8 +257,7 @@ void filesReplacedInAGroupFolder() {
         theirs(file);
     }
     e->load();
-    QCOMPARE(filesShown(e), QStringList({"C:\\MODS\\my.wad (another user's)",
-                                         "C:\\MODS\\fix.deh (another user's)"}));
+    QCOMPARE(filesShown(e), QStringList({"my.wad (another user's)", "fix.deh (another user's)"}));
     click(d->findChild<QPushButton*>(ui::launch::Launch));
     refusedSaying(game, {"C:\\MODS\\my.wad", "belongs to user 65534"});
 }
@@ -273,7 +272,7 @@ void filesOthersMayWriteByAcl() {
     LaunchDialog* d = game.openDoom();
     QVERIFY(d);
     ExtrasDialog* e = game.extras(d);
-    QCOMPARE(filesShown(e), QStringList({"C:\\MODS\\acl.wad (others can change it)"}));
+    QCOMPARE(filesShown(e), QStringList({"acl.wad (others can change it)"}));
     click(e->findChild<QPushButton*>(ui::extras::GoBack));
     game.launch(d);
     refusedSaying(game, {"C:\\MODS\\acl.wad", "(an ACL entry)"});
@@ -295,7 +294,7 @@ void aCaseTwinOfAGoneFile() {
              qPrintable(failureMessage()->text()));
     closeFailureMessages();
     ExtrasDialog* e = game.extras(d);
-    QCOMPARE(filesShown(e), QStringList({"C:\\MODS\\vm.wad (gone)", "C:\\MODS\\keep.wad"}));
+    QCOMPARE(filesShown(e), QStringList({"vm.wad (gone)", "keep.wad"}));
     click(e->findChild<QPushButton*>(ui::extras::GoBack));
     game.launch(d);
     game.waitForStart();

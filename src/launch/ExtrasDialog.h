@@ -132,7 +132,8 @@ private:
 // What the Extras dialog says under its network rows, for a side.
 QString networkNoteText(NetworkSide side);
 
-// The text a list shows for a file: its DOS path, and after it "(gone)"
-// when it is no longer there, "(another user's)" or "(others can change
-// it)" when a launch refuses to load it.
-QString extrasFileText(const std::string& dosPath, platform::Host::ListedFile::State state);
+// The text a list shows for a file: its name (a member of an archive as
+// "duskgate.zip: duskgate.wad"), and after it "(gone)" when it is no
+// longer there, "(another user's)" or "(others can change it)" when a
+// launch refuses to load it. Its DOS path is its tooltip and description.
+QString extrasFileText(const std::string& shownName, platform::Host::ListedFile::State state);

@@ -7,6 +7,7 @@
 #include "kept/DemoRecords.h"
 #include "launch/LaunchForms.h"
 #include "launch/OptionBox.h"
+#include "mods/ModArchives.h"
 #include "mods/ModFiles.h"
 #include "plan/LaunchPlanner.h"
 #include "plan/SavedGames.h"
@@ -35,9 +36,9 @@
 #include <algorithm>
 #include <chrono>
 
-QString extrasFileText(const std::string& dosPath, platform::Host::ListedFile::State state) {
+QString extrasFileText(const std::string& shownName, platform::Host::ListedFile::State state) {
     using State = platform::Host::ListedFile::State;
-    const QString path = QString::fromStdString(platform::shownInLine(dosPath));
+    const QString path = QString::fromStdString(platform::shownInLine(shownName));
     switch (state) {
     case State::There:
         return path;
@@ -217,9 +218,14 @@ void ExtrasDialog::showFiles(int current) {
     files_->clear();
     for (const std::string& file : state_.extrasOf(game_).Files) {
         const platform::Host::ListedFile listed = host_.listedFile(file);
-        auto* item = new QListWidgetItem(extrasFileText(file, listed.state), files_);
-        if (!listed.why.empty())
-            item->setToolTip(QString::fromStdString(listed.why));
+        std::string name = file.substr(file.rfind('\\') + 1);
+        if (const std::string archive = archiveNameOf(listed.host, host_); !archive.empty())
+            name = archive + ": " + name;
+        auto* item = new QListWidgetItem(extrasFileText(name, listed.state), files_);
+        const QString path = QString::fromStdString(platform::shownInLine(file));
+        item->setToolTip(listed.why.empty() ? path
+                                            : path + u'\n' + QString::fromStdString(listed.why));
+        item->setData(Qt::AccessibleDescriptionRole, path);
         item->setData(Qt::UserRole, QString::fromStdString(file));
     }
     if (files_->count())

@@ -4,7 +4,10 @@
 #include "mods/ModFiles.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
+#include "platform/ShownText.h"
 #include "platform/dos/DriveMap.h"
+#include "platform/files/FilePlace.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/TrustedPlace.h"
 #include "platform/files/UnpackedFolder.h"
 #include "platform/files/ZipArchive.h"
@@ -20,6 +23,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Beside an archive's unpacked members: the name it was added by.
+constexpr const char* ArchiveNameFile = ".archive";
 
 bool isModName(const std::string& member) {
     const std::string name = member.substr(member.find_last_of("/\\") + 1);
@@ -121,6 +127,14 @@ std::vector<fs::path> modFilesOfArchive(const fs::path& archive, const std::stri
     });
     if (const auto open = platform::othersMayAddTo(folder, ::geteuid()))
         throw platform::Refusal("Cannot add " + name + ": " + open->text());
+    // The name it was added by, for the lists: a failure to keep it changes
+    // nothing but what they show.
+    if (unpack)
+        try {
+            platform::replaceFile(folder / ArchiveNameFile, (folder / ArchiveNameFile).string(),
+                                  archive.filename().string() + "\n", platform::Flush::Later);
+        } catch (const platform::Failure&) {
+        }
     // What it holds, in its order: the WADs and patches it has, as they are.
     std::vector<fs::path> files;
     for (const platform::ArchiveMember& member : mods) {
@@ -133,6 +147,25 @@ std::vector<fs::path> modFilesOfArchive(const fs::path& archive, const std::stri
                                 ": none of the files it names as WADs is a WAD (whose first "
                                 "four bytes are IWAD or PWAD).");
     return files;
+}
+
+std::string archiveNameOf(const fs::path& file, const platform::Host& host) {
+    const fs::path unpacked = host.driveMap().prefix() / "unpacked";
+    // <unpacked>/<SHA-256>/...: the folder of the archive's hash.
+    const fs::path inside = file.lexically_relative(unpacked);
+    if (inside.empty() || *inside.begin() == ".." ||
+        std::distance(inside.begin(), inside.end()) < 2)
+        return {};
+    const fs::path folder = unpacked / *inside.begin();
+    try {
+        std::string name = platform::readRegularFile(folder / ArchiveNameFile,
+                                                     (folder / ArchiveNameFile).string(), 256);
+        if (const size_t end = name.find('\n'); end != std::string::npos)
+            name.resize(end);
+        return platform::withoutBidiControls(platform::shownInLine(name));
+    } catch (const platform::Failure&) {
+        return {};
+    }
 }
 
 std::vector<fs::path> withArchivesOpened(const std::vector<fs::path>& files,

@@ -36,6 +36,11 @@ std::vector<std::filesystem::path> modFilesOfArchive(const std::filesystem::path
                                                      const platform::Host& host, bool unpack = true,
                                                      const platform::WorkRunner& run = {});
 
+// The name of the archive a file of Files was unpacked from, as the
+// archive was last added ("duskgate.zip"), for lists to show; empty for a
+// file that is none of an unpacked archive's, or whose folder does not say.
+std::string archiveNameOf(const std::filesystem::path& file, const platform::Host& host);
+
 // The files, each zip archive among them in the place of the mod files it
 // holds, in order.
 std::vector<std::filesystem::path>
