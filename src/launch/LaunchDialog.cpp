@@ -189,6 +189,9 @@ void LaunchDialog::showWarps(const std::vector<std::string>& files) {
         return;
     warpsShown_ = true;
     warpWads_ = wads;
+    // The list and the picture read the same WADs and the IWAD: each is
+    // looked at and opened once for both.
+    const std::shared_ptr<void> lookingOnce = host_.lookOnce();
     warps_ = warpList(game_, state_.WadArg, files, state_[game_].GameDir, host_);
     showPicture(files);
     std::vector<std::string> entries;
