@@ -160,6 +160,21 @@ void LookedFileTest::readsWhatItFirstLookedAtUntilTheScopeEnds() {
     }
     QCOMPARE(openDescriptors(), before);
     QCOMPARE(mapsOf(wad), std::string("MAP07 MAP08"));
+    // Outside a scope, a file held reads as it was looked at, and lets its
+    // descriptor go with it.
+    {
+        const auto held = platform::lookedFile(wad);
+        write(other, wads::pwadOf({"MAP09", "THINGS"}));
+        fs::rename(other, wad);
+        char header[4];
+        QVERIFY(held->readAt(header, 4, 0));
+        const std::string first = readAll(wad);
+        QVERIFY(first.find("MAP09") != std::string::npos);
+        std::string directory(32, '\0');
+        QVERIFY(held->readAt(directory.data(), directory.size(), held->status().st_size - 32));
+        QVERIFY(directory.find("MAP08") != std::string::npos);
+    }
+    QCOMPARE(openDescriptors(), before);
 }
 
 void LookedFileTest::pastTheKeptDescriptorsEachReadIsChecked() {

@@ -253,7 +253,9 @@ std::shared_ptr<const LookedFile> LookedFile::open(const fs::path& path) {
         return file;
     }
     file->head_.assign(head, size_t(got));
-    if (looked::inScope() && kept < maxKept) {
+    // Outside a scope the file lives only as long as its reader holds it,
+    // and keeps its descriptor as long: each read is of the file looked at.
+    if (!looked::inScope() || kept < maxKept) {
         file->fd_ = fd;
         ++kept;
     } else {
