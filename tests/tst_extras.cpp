@@ -1009,6 +1009,8 @@ void ExtrasTest::addStartsInThePlayersHome() {
     ExtraFilesBrowser* browser = program.window->launchForms().extraFiles().get();
     QVERIFY(browser);
     qputenv("HOME", oldHome);
+    // Named for what it does, as the player's other programs name theirs.
+    QCOMPARE(browser->windowTitle(), "Add Files");
     QCOMPARE(browser->directories()->dosPath(), "C:\\home\\player");
     // Only hidden after that: it keeps the folder last used.
     browser->directories()->setPath("C:\\MODS");

@@ -8,7 +8,7 @@
 #include <optional>
 
 ExtraFilesBrowser::ExtraFilesBrowser(const platform::Host& host)
-    : platform::BrowserForm(host, QStringLiteral(".Add Files"), QStringLiteral(".Add Files"), 15.75,
+    : platform::BrowserForm(host, QStringLiteral("Add Files"), QStringLiteral("Add Files"), 15.75,
                             QStringLiteral("*.wad;*.deh;*.bex;*.hhe;*.zip")),
       host_(host) {
     setObjectName(QStringLiteral("mnuExtraFiles"));
