@@ -84,6 +84,11 @@ void MainWindowTest::hasItsCaptionMenusAndShortcuts() {
     QCOMPARE(top[0]->menu()->objectName(), ui::window::GameMenu);
     QCOMPARE(top[0]->menu()->actions().size(), 4);
     QCOMPARE(top[1]->menu()->objectName(), "Info");
+    // A new player hovering over the window, or hearing it, is told where
+    // to begin.
+    const QString hint = "Pick a game from Game (Alt+G), or press F1, F2, F3 or F4.";
+    QCOMPARE(w.menuBar()->toolTip(), hint);
+    QCOMPARE(w.menuBar()->accessibleDescription(), hint);
 }
 
 void MainWindowTest::gameEntryChangesIntoTheGameDirectory() {

@@ -64,6 +64,11 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
+    // The whole window is this bar: it says, when asked, where to begin.
+    const QString hint =
+        QStringLiteral("Pick a game from Game (Alt+G), or press F1, F2, F3 or F4.");
+    bar->setToolTip(hint);
+    bar->setAccessibleDescription(hint);
 
     QMenu* game = bar->addMenu(QStringLiteral("&Game"));
     game->setObjectName(QStringLiteral("mnuGame"));
