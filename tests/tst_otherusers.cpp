@@ -175,6 +175,7 @@ private slots:
     void filesTheLauncherMakesAreThePlayersAlone();
     void aReplacedFileLosesOthersWrite();
     void anEngineFindsNothingOthersPutBesideIt();
+    void anotherUsersResponseFileIsLeftToThem_data();
     void anotherUsersResponseFileIsLeftToThem();
     void aResponseFileOnlyItsOwnerMayReplaceIsNamed();
     void anotherUsersModemConfigurationIsRefused();
@@ -492,24 +493,37 @@ void OtherUsersTest::anEngineFindsNothingOthersPutBesideIt() {
              QString::fromStdString((program.drives.iwads() / "DOOM.WAD").string()));
 }
 
+void OtherUsersTest::anotherUsersResponseFileIsLeftToThem_data() {
+    QTest::addColumn<QString>("theirs");
+    QTest::newRow("in its place") << "Bolt_Rig.cfg";
+    // The game's folder is a DOS folder: the launch's file is whatever
+    // file there has its name, letter case aside.
+    QTest::newRow("its name in lower case") << "bolt_rig.cfg";
+}
+
 void OtherUsersTest::anotherUsersResponseFileIsLeftToThem() {
     // An engine never reads the response file: one another user put in
     // its place first stays theirs, and the engine gets its switches.
+    QFETCH(QString, theirs);
     if (!asRoot())
         QSKIP("another user's files are made with chown, as root");
     SharedProgram program(true);
     const fs::path game = program.shared / "DOOM";
+    const fs::path their = game / theirs.toStdString();
     own(game, 0, otherGroup, 03775);
-    std::ofstream(game / "Bolt_Rig.cfg") << "theirs\r\n";
-    own(game / "Bolt_Rig.cfg", otherUser, otherGroup, 0644);
+    std::ofstream(their) << "theirs\r\n";
+    own(their, otherUser, otherGroup, 0644);
     program.start();
     program.launchDoom({ui::pickOf(ui::launch::Skill, "Ultra-Violence")});
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
     QTRY_VERIFY_WITH_TIMEOUT(!recordedLines(program.record).isEmpty(), 10000);
     QVERIFY(recordedArguments(program.record).join(' ').contains("-skill 4"));
-    QCOMPARE(readAll(game / "Bolt_Rig.cfg"), std::string("theirs\r\n"));
-    QVERIFY2(readAll(program.host.keptResponseFile(game / "Bolt_Rig.cfg")).find("-skill 4") !=
-                 std::string::npos,
+    QCOMPARE(readAll(their), std::string("theirs\r\n"));
+    struct stat st {};
+    QVERIFY(::lstat(their.c_str(), &st) == 0);
+    QCOMPARE(st.st_uid, otherUser);
+    QVERIFY(!fs::exists(game / "Bolt_Rig.cfg") || theirs == "Bolt_Rig.cfg");
+    QVERIFY2(readAll(program.host.keptResponseFile(their)).find("-skill 4") != std::string::npos,
              "the kept response file");
 }
 

@@ -153,6 +153,12 @@ std::optional<OtherUsersFile> Host::otherUsersFile(const fs::path& folder,
     return std::nullopt;
 }
 
+std::optional<OtherUsersFile> Host::otherUsersEntry(const fs::path& entry) const {
+    if (const auto owner = platform::otherUsersEntry(entry, ::geteuid()))
+        return OtherUsersFile{entry, userName(*owner)};
+    return std::nullopt;
+}
+
 void Host::askForDosBoxConfiguration() const {
     if (dosBoxConfigurationPath_)
         return;

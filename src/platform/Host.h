@@ -64,6 +64,8 @@ public:
     std::filesystem::path recordFolder(const std::filesystem::path& gameFolder) const override;
     std::optional<OtherUsersFile> otherUsersFile(const std::filesystem::path& folder,
                                                  const std::string& name) const override;
+    std::optional<OtherUsersFile>
+    otherUsersEntry(const std::filesystem::path& entry) const override;
     std::vector<DriveFacts> drives() const override;
     bool replacesSpritesOrFlats(const std::filesystem::path& wad) const override;
     std::filesystem::path dosBox() const override;

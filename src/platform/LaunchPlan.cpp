@@ -296,10 +296,10 @@ PlannedFile responseFilePlace(const std::string& dosPath, const ProgramFacts& re
                               const LaunchFacts& facts) {
     PlannedFile file{dosPath, facts.hostPath(dosPath), {}};
     const bool dos = reader.is(ProgramKind::Dos);
-    // A native engine never reads the file: another user's file in its
-    // place is left alone.
-    const bool othersInTheWay =
-        !dos && facts.otherUsersFile(file.place.parent_path(), file.place.filename().string());
+    // Another user's file in its place is left alone. A native engine is
+    // given the file by its path, so only an entry of just that name is in
+    // the way; the folder's other names do not matter.
+    const bool othersInTheWay = !dos && facts.otherUsersEntry(file.place);
     if (!othersInTheWay && facts.mayReplace(file.place))
         return file;
     // A DOS game reads the file in its folder; anything else (a native

@@ -189,6 +189,10 @@ public:
     // neither the player nor root; nothing when there is none.
     virtual std::optional<OtherUsersFile> otherUsersFile(const std::filesystem::path& folder,
                                                          const std::string& name) const = 0;
+    // The same for the entry at a host path, as it is named: what a native
+    // engine opens by its path.
+    virtual std::optional<OtherUsersFile>
+    otherUsersEntry(const std::filesystem::path& entry) const = 0;
     virtual std::vector<DriveFacts> drives() const = 0;
     // Whether a WAD replaces sprites or flats (it holds S_START or F_START
     // and their kin); a file that is no WAD does not.

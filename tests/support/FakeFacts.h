@@ -95,6 +95,9 @@ struct FakeFacts : platform::LaunchFacts {
             return std::nullopt;
         return platform::OtherUsersFile{folder / name, "user 1001 (alice)"};
     }
+    std::optional<platform::OtherUsersFile> otherUsersEntry(const fs::path& entry) const override {
+        return otherUsersFile(entry.parent_path(), entry.filename().string());
+    }
     std::vector<platform::DriveFacts> drives() const override { return driveList; }
     // A WAD whose name says SPRITES replaces sprites.
     bool replacesSpritesOrFlats(const fs::path& wad) const override {

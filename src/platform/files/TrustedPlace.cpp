@@ -234,6 +234,13 @@ std::optional<std::pair<fs::path, uid_t>> otherUsersFile(const fs::path& folder,
     return std::nullopt;
 }
 
+std::optional<uid_t> otherUsersEntry(const fs::path& entry, uid_t player) {
+    struct stat st {};
+    if (lookedLstat(entry, &st) == 0 && !ours(st, player))
+        return st.st_uid;
+    return std::nullopt;
+}
+
 std::string OpenPlace::text() const {
     return place.string() + " can be changed by another user: " + why + ". " + mend;
 }

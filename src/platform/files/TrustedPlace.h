@@ -60,5 +60,8 @@ std::string othersOwnership(const std::filesystem::path& file);
 // DOS names know no case: a DOS program may be given any of them.
 std::optional<std::pair<std::filesystem::path, uid_t>>
 otherUsersFile(const std::filesystem::path& folder, const std::string& name, uid_t player);
+// The same for the one entry at a path, its letter case as it stands: for
+// a file only a host program opens, by that path.
+std::optional<uid_t> otherUsersEntry(const std::filesystem::path& entry, uid_t player);
 
 } // namespace platform
