@@ -166,16 +166,34 @@ void ExtrasTest::opensByKeyboardWithLabelledRows() {
     extras->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(extras));
     extras->files()->setFocus();
-    // Time Limit waits for a deathmatch, Demo Name for a demo; the vanilla
-    // engine has no compatibility levels. What is started comes last; a
-    // program of a name Bolt Rig does not know may be played as another.
-    for (const char* name :
+    // Page by page, each picked by its key: Time Limit waits for a
+    // deathmatch, Demo Name for a demo; the vanilla engine has no
+    // compatibility levels; a program of a name Bolt Rig does not know may
+    // be played as another; a preset is saved once it is named. Go Back
+    // ends every page.
+    const struct {
+        Qt::Key key;
+        std::vector<const char*> rows;
+    } pages[] = {
+        {Qt::Key_P,
          {ui::extras::Add, ui::extras::Up, ui::extras::Down, ui::extras::Remove, ui::extras::Demo,
-          ui::extras::NetGame, ui::extras::Players, ui::extras::Preset, ui::extras::Engine,
-          ui::extras::PlayedAs, ui::extras::MoreSwitches, ui::extras::Command,
-          ui::extras::CopyCommand, ui::extras::GoBack}) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+          ui::extras::GoBack}},
+        {Qt::Key_N, {ui::extras::NetGame, ui::extras::Players, ui::extras::GoBack}},
+        {Qt::Key_E,
+         {ui::extras::Engine, ui::extras::PlayedAs, ui::extras::MoreSwitches, ui::extras::Command,
+          ui::extras::CopyCommand, ui::extras::GoBack}},
+        {Qt::Key_R, {ui::extras::Preset, ui::extras::GoBack}},
+    };
+    for (const auto& page : pages) {
+        if (page.key != Qt::Key_P) {
+            QTest::keyClick(QApplication::focusWidget(), page.key, Qt::AltModifier);
+            // The keyboard is on the page's first row.
+            QTRY_COMPARE(QApplication::focusWidget()->objectName(), page.rows.front());
+        }
+        for (size_t i = page.key == Qt::Key_P ? 0 : 1; i < page.rows.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), page.rows[i]);
+        }
     }
     // Go Back keeps the list; so does Escape.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -310,6 +328,7 @@ void ExtrasTest::aProgramOfAnUnknownNameIsPlayedAsThePickedFamily() {
     auto* playedAs = extras->findChild<QComboBox*>(ui::extras::PlayedAs);
     auto* level = extras->findChild<QComboBox*>(ui::extras::Compatibility);
     auto* command = extras->findChild<QPlainTextEdit*>(ui::extras::Command);
+    openPageOf(command);
     QCOMPARE(engine->itemText(0), "As located in Setup (taken for a native engine)");
     QVERIFY(playedAs->isEnabled());
     QCOMPARE(playedAs->currentText(), "A vanilla engine");
@@ -352,6 +371,7 @@ void ExtrasTest::aProgramOfAnUnknownNameIsPlayedAsThePickedFamily() {
     QVERIFY(extras);
     playedAs = extras->findChild<QComboBox*>(ui::extras::PlayedAs);
     command = extras->findChild<QPlainTextEdit*>(ui::extras::Command);
+    openPageOf(command);
     QCOMPARE(playedAs->currentText(), "Crispy Doom");
     pick(playedAs, "a script that picks its IWAD itself");
     QVERIFY2(!command->toPlainText().contains("Argument: -iwad"),
@@ -631,7 +651,9 @@ void ExtrasTest::theRulesOfPlayByKeyboard() {
     extras->files()->setFocus();
     tabTo(ui::extras::Add);
     tabTo(ui::extras::Demo); // Demo Name waits for a demo
-    tabTo(ui::extras::NetGame);
+    // The network rows are a page of their own, Alt+N.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), ui::extras::NetGame);
     QTest::keyClick(netGame, Qt::Key_Down);
     QCOMPARE(netGame->currentText(), "Deathmatch");
     QVERIFY(timeLimit->isEnabled());
@@ -641,7 +663,7 @@ void ExtrasTest::theRulesOfPlayByKeyboard() {
     tabTo(ui::extras::Players);
     QTest::keyClick(players, Qt::Key_Down);
     QCOMPARE(players->currentText(), "3");
-    tabTo(ui::extras::Preset);
+    tabTo(ui::extras::GoBack);
     QCOMPARE(d->findChild<QLabel*>(ui::launch::ExtrasInForce)->text(),
              "deathmatch, 5 minutes, 3 players");
     QTest::keyClick(extras, Qt::Key_Escape);
@@ -694,7 +716,7 @@ void ExtrasTest::theRulesOfPlayByKeyboard() {
 }
 
 void ExtrasTest::hexenHasClasses() {
-    // Hexen's Extras have a Class row, last before Go Back; a class other
+    // Hexen's Extras have a Class row, last of its page before Go Back; a class other
     // than the first is a line of the launch, alone too.
     Program program;
     ExtrasDialog& extras = program.window->launchForms().extras(GameId::Hexen).show();
@@ -713,7 +735,7 @@ void ExtrasTest::hexenHasClasses() {
             std::string::npos);
     classes->setFocus();
     QTest::keyClick(classes, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), ui::extras::Preset);
+    QCOMPARE(QApplication::focusWidget()->objectName(), ui::extras::GoBack);
 }
 
 void ExtrasTest::aDemoIsRecordedPlayedAndForgotten() {

@@ -1,7 +1,10 @@
 #include "platform/Failure.h"
 #include "platform/widgets/Form.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -34,6 +37,8 @@ private slots:
     void hideKeepsContentsAndUnloadStartsAfresh();
     void aFailedLoadLeavesNothingBehind();
     void isAFixedModelessDialog();
+    void isNeverLargerThanTheScreen_data();
+    void isNeverLargerThanTheScreen();
 };
 
 void FormTest::loadRunsOncePerCreation() {
@@ -88,6 +93,43 @@ void FormTest::isAFixedModelessDialog() {
     QVERIFY(!(form.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+namespace {
+
+// A form whose rows ask for a size.
+class SizedForm : public platform::Form {
+public:
+    explicit SizedForm(QSize rows) {
+        auto* content = new QWidget(this);
+        content->setMinimumSize(rows);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(content);
+        fixSize();
+    }
+};
+
+} // namespace
+
+void FormTest::isNeverLargerThanTheScreen_data() {
+    QTest::addColumn<QSize>("rows");
+    QTest::newRow("small: as its layout asks") << QSize(300, 200);
+    QTest::newRow("wider than the screen") << QSize(5000, 200);
+    QTest::newRow("taller than the screen") << QSize(300, 5000);
+}
+
+void FormTest::isNeverLargerThanTheScreen() {
+    QFETCH(QSize, rows);
+    SizedForm form(rows);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(form.width() <= free.width() && form.height() <= free.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(form.width()).arg(form.height())));
+    // Fixed at that size, whatever the layout asks for later.
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    if (rows.width() < free.width() && rows.height() < free.height())
+        QVERIFY(form.width() >= rows.width() && form.height() >= rows.height());
 }
 
 QTEST_MAIN(FormTest)

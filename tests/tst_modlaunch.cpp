@@ -350,7 +350,9 @@ void ModLaunchTest::theCopiedCommandRunsTheSameWords() {
     click(d->findChild<QPushButton*>(ui::launch::Extras));
     ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom).get();
     QVERIFY(extras);
-    const QString shown = extras->findChild<QPlainTextEdit*>(ui::extras::Command)->toPlainText();
+    auto* command = extras->findChild<QPlainTextEdit*>(ui::extras::Command);
+    openPageOf(command);
+    const QString shown = command->toPlainText();
     QVERIFY2(shown.contains("Argument: -nosound"), qPrintable(shown));
     click(extras->findChild<QPushButton*>(ui::extras::CopyCommand));
     const QString copied = QGuiApplication::clipboard()->text();

@@ -22,7 +22,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,6 +42,17 @@ QComboBox* choiceBox(const QString& name, const std::vector<std::string>& entrie
     box->setMinimumContentsLength(20);
     return box;
 }
+
+// A page that asks for the room its rows take, however large (a scroll
+// area asks for no more than a few dozen lines): it scrolls only when the
+// dialog is held smaller than that by the screen.
+class PageArea : public QScrollArea {
+public:
+    QSize sizeHint() const override {
+        const int frame = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+    }
+};
 
 } // namespace
 
@@ -110,19 +124,61 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
         showSavedGames(); // a preset keeps its saves apart
     });
 
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(24);
-    columns->addLayout(layOutLaunchRows());
-    columns->addLayout(layOutStartedRows(), 1);
+    // Pages, so that the dialog fits a small screen at a large scale: what
+    // the launch plays, the network game, the engine, and presets.
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("tabExtras"));
+    pages_->setAccessibleName(QStringLiteral("Extras pages"));
+    addPage(QStringLiteral("&Play"), layOutLaunchRows());
+    addPage(QStringLiteral("&Network"), layOutNetworkRows());
+    addPage(QStringLiteral("&Engine"), layOutEngineRows());
+    addPage(QStringLiteral("P&resets"), layOutPresetRows());
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(14);
-    layout->addLayout(columns);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+    layout->addWidget(pages_);
     layout->addWidget(goBack_, 0, Qt::AlignRight);
     orderTabs();
     connectControls();
     fixSize();
 }
+
+void ExtrasDialog::addPage(const QString& title, QGridLayout* rows) {
+    // A page scrolls when the screen is smaller than it, never the dialog.
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addLayout(rows);
+    layout->addStretch(1);
+    auto* scroll = new PageArea;
+    scroll->setObjectName(QStringLiteral("page") + QString(title).remove('&'));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    pages_->addTab(scroll, title);
+}
+
+namespace {
+
+// Rows of label and box, the boxes one width, the widest's (an editable box
+// draws wider than a list of fixed entries of the same length), whatever
+// the style.
+QGridLayout* rowGrid() {
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(10);
+    grid->setHorizontalSpacing(14);
+    grid->setColumnStretch(2, 1);
+    return grid;
+}
+
+int widestBox(const std::vector<std::pair<const char*, QWidget*>>& rows) {
+    int width = 0;
+    for (const auto& [caption, control] : rows)
+        width = std::max(width, control->sizeHint().width());
+    return width;
+}
+
+} // namespace
 
 QGridLayout* ExtrasDialog::layOutLaunchRows() {
     auto* buttons = new QVBoxLayout;
@@ -133,88 +189,114 @@ QGridLayout* ExtrasDialog::layOutLaunchRows() {
     filesRow->addWidget(files_, 1);
     filesRow->addLayout(buttons);
 
-    auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(10);
-    grid->setHorizontalSpacing(14);
+    auto* grid = rowGrid();
     std::vector<std::pair<const char*, QWidget*>> rows = {
-        {"Files", files_},        {"Saved Game", savedGame_}, {"Demo", demo_},
-        {"Demo Name", demoName_}, {"Network Game", netGame_}, {"Time Limit", timeLimit_},
-        {"Players", players_}};
+        {"Saved Game", savedGame_}, {"Demo", demo_}, {"Demo Name", demoName_}};
     if (class_)
         rows.emplace_back("Class", class_);
-    // The boxes one width, the widest's (an editable box draws wider than
-    // a list of fixed entries of the same length), whatever the style.
-    int boxWidth = 0;
-    for (const auto& [caption, control] : rows)
-        if (control != files_)
-            boxWidth = std::max(boxWidth, control->sizeHint().width());
+    const int boxWidth = std::max(widestBox(rows), widestBox({{"", netGame_}}));
+    rows.insert(rows.begin(), {"Files", files_});
     int row = 0;
     for (const auto& [caption, control] : rows) {
         // A label on its box's centre line; the Files label at the list's top.
         grid->addWidget(platform::rowLabel(QString::fromLatin1(caption), control, this), row, 0,
                         control == files_ ? Qt::AlignTop : Qt::AlignVCenter);
         if (control == files_) {
-            grid->addLayout(filesRow, row, 1);
+            grid->addLayout(filesRow, row, 1, 1, 2);
         } else {
             control->setFixedWidth(boxWidth);
             grid->addWidget(control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
         }
         ++row;
-        // Whose rules apply is said under the rows it concerns, and what a
-        // demo holds under its own.
-        if (control == players_)
-            grid->addWidget(networkNote_, row++, 1);
+        // What a demo holds is said under its rows.
         if (control == demoName_)
-            grid->addWidget(demoInfo_, row++, 1);
+            grid->addWidget(demoInfo_, row++, 1, 1, 2);
     }
     return grid;
 }
 
-QGridLayout* ExtrasDialog::layOutStartedRows() {
-    // Beside them, what is started: Engine, Compatibility, More Switches
-    // and Command, with Copy under it.
-    auto* started = new QGridLayout;
-    started->setVerticalSpacing(10);
-    started->setHorizontalSpacing(14);
+QGridLayout* ExtrasDialog::layOutNetworkRows() {
+    auto* grid = rowGrid();
+    const std::vector<std::pair<const char*, QWidget*>> rows = {
+        {"Network Game", netGame_}, {"Time Limit", timeLimit_}, {"Players", players_}};
+    const int boxWidth = widestBox(rows);
+    int row = 0;
+    for (const auto& [caption, control] : rows) {
+        grid->addWidget(platform::rowLabel(QString::fromLatin1(caption), control, this), row, 0,
+                        Qt::AlignVCenter);
+        control->setFixedWidth(boxWidth);
+        grid->addWidget(control, row++, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    // Whose rules apply is said under the rows it concerns.
+    grid->addWidget(networkNote_, row, 0, 1, 3);
+    return grid;
+}
+
+QGridLayout* ExtrasDialog::layOutEngineRows() {
+    // What is started: Engine, Compatibility, More Switches and Command,
+    // with Copy under it.
+    auto* grid = rowGrid();
     int line = 0;
-    // A preset first: it holds all the rest.
-    started->addWidget(platform::rowLabel(QStringLiteral("Preset"), presetRows_->presetBox(), this),
-                       line, 0, Qt::AlignVCenter);
-    started->addWidget(presetRows_->presetBox(), line++, 1);
+    for (const auto& [caption, control] : engineRows_->rows()) {
+        const bool tall = control == engineRows_->rows().back().control;
+        grid->addWidget(platform::rowLabel(QString::fromLatin1(caption), control, this), line, 0,
+                        tall ? Qt::AlignTop : Qt::AlignVCenter);
+        grid->addWidget(control, line++, 1, 1, 2);
+    }
+    grid->addWidget(engineRows_->copyButton(), line, 2, Qt::AlignRight);
+    return grid;
+}
+
+QGridLayout* ExtrasDialog::layOutPresetRows() {
+    // A preset holds all the rest.
+    auto* grid = rowGrid();
+    int line = 0;
+    grid->addWidget(platform::rowLabel(QStringLiteral("Preset"), presetRows_->presetBox(), this),
+                    line, 0, Qt::AlignVCenter);
+    grid->addWidget(presetRows_->presetBox(), line++, 1, 1, 2);
     auto* presetButtons = new QHBoxLayout;
     presetButtons->setSpacing(6);
     for (QPushButton* button : presetRows_->buttons())
         presetButtons->addWidget(button);
     presetButtons->addStretch(1);
-    started->addLayout(presetButtons, line++, 1);
-    started->addWidget(presetRows_->ownSettingsBox(), line++, 1);
-    for (const auto& [caption, control] : engineRows_->rows()) {
-        const bool tall = control == engineRows_->rows().back().control;
-        started->addWidget(platform::rowLabel(QString::fromLatin1(caption), control, this), line, 0,
-                           tall ? Qt::AlignTop : Qt::AlignVCenter);
-        started->addWidget(control, line++, 1);
-    }
-    started->addWidget(engineRows_->copyButton(), line, 1, Qt::AlignRight);
-    started->setRowStretch(line + 1, 1);
-    return started;
+    grid->addLayout(presetButtons, line++, 1, 1, 2);
+    grid->addWidget(presetRows_->ownSettingsBox(), line++, 1, 1, 2);
+    return grid;
 }
 
 void ExtrasDialog::orderTabs() {
-    std::vector<QWidget*> order = {files_, add_,      up_,      down_,      remove_, savedGame_,
-                                   demo_,  demoName_, netGame_, timeLimit_, players_};
+    // The pages' tabs first, then each page's rows top to bottom (a page
+    // not shown is passed over), then Go Back.
+    std::vector<QWidget*> order = {pages_,  files_,     add_,  up_,      down_,
+                                   remove_, savedGame_, demo_, demoName_};
     if (class_)
         order.push_back(class_);
-    for (QWidget* control : presetRows_->tabOrder())
+    for (QWidget* control : {netGame_, timeLimit_, players_})
         order.push_back(control);
     for (QWidget* control : engineRows_->tabOrder())
         order.push_back(control);
+    for (QWidget* control : presetRows_->tabOrder())
+        order.push_back(control);
     order.push_back(goBack_);
+    tabOrder_ = order;
     for (size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     files_->setFocus();
 }
 
 void ExtrasDialog::connectControls() {
+    // A page picked by its key (Alt+E) or a click on its tab puts the
+    // keyboard on its first row, unless the keyboard is on the tabs.
+    connect(pages_, &QTabWidget::currentChanged, this, [this] {
+        showCommand();
+        if (pages_->tabBar()->hasFocus())
+            return;
+        for (QWidget* control : tabOrder_)
+            if (pages_->currentWidget()->isAncestorOf(control) && control->isEnabled()) {
+                control->setFocus(Qt::TabFocusReason);
+                break;
+            }
+    });
     connect(add_, &QPushButton::clicked, this, [this] {
         platform::guarded(this, [this] {
             ExtraFilesBrowser& browser = forms_.extraFiles().load();
@@ -274,15 +356,17 @@ void ExtrasDialog::load() {
 }
 
 void ExtrasDialog::showCommand() {
-    if (isVisible())
+    // Planned only while its page is in sight: the plan looks at the game's
+    // folder, which may hold thousands of demos.
+    if (isVisible() && pages_->currentWidget() == pages_->widget(EnginePage))
         engineRows_->showCommand();
 }
 
 void ExtrasDialog::showEvent(QShowEvent* event) {
     showNetworkSide();
     showLaunchRows();
-    engineRows_->showCommand();
     platform::Form::showEvent(event);
+    showCommand();
 }
 
 void ExtrasDialog::showNetworkSide() {

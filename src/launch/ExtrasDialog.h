@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ class LaunchForms;
 // Hexen, the player's class. What it holds is remembered for the game; "Go Back" and
 // Escape keep it and close the dialog.
 class QGridLayout;
+class QTabWidget;
 
 class ExtrasDialog : public platform::Form {
     Q_OBJECT
@@ -38,6 +40,9 @@ public:
     void load() override;
 
     QListWidget* files() const { return files_; }
+
+    // The pages, in their order.
+    enum Page { PlayPage, NetworkPage, EnginePage, PresetsPage };
 
     // Puts a file at the end of the list, unless it is there already (then
     // it is picked), and remembers the list; a zip archive puts the WADs and
@@ -69,10 +74,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The constructor's parts: the rows of the launch and, beside them, of
-    // what is started; the tab order; what each control does.
+    // The constructor's parts: the rows of each page (what the launch
+    // plays, the network game, what is started, presets), a page made of
+    // rows; the tab order; what each control does.
     QGridLayout* layOutLaunchRows();
-    QGridLayout* layOutStartedRows();
+    QGridLayout* layOutNetworkRows();
+    QGridLayout* layOutEngineRows();
+    QGridLayout* layOutPresetRows();
+    void addPage(const QString& title, QGridLayout* rows);
     void orderTabs();
     void connectControls();
     void showFiles(int current);
@@ -108,6 +117,8 @@ private:
     platform::Host& host_;
     LaunchForms& forms_;
 
+    QTabWidget* pages_;
+    std::vector<QWidget*> tabOrder_; // every page's controls, in tab order
     QListWidget* files_;
     QPushButton* add_;
     QPushButton* up_;
@@ -118,8 +129,8 @@ private:
     QComboBox* demo_;
     QComboBox* demoName_ = nullptr;
     std::future<QStringList> demosListed_; // of a folder of thousands, being looked at
-    QTimer* demosDue_;                     // asks whether they are
-    QLabel* demoInfo_;                     // what the demo picked holds and needs
+    QTimer* demosDue_;                       // asks whether they are
+    QLabel* demoInfo_;                       // what the demo picked holds and needs
     QComboBox* netGame_;
     QComboBox* timeLimit_;
     QComboBox* players_;

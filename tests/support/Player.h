@@ -14,15 +14,35 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
 namespace player {
 
+// Clicks the tab of the page a control is on, when that page is not the
+// one shown (a dialog of pages), as a player goes to it first.
+inline void openPageOf(QWidget* control) {
+    for (QWidget* child = control; child && child->parentWidget(); child = child->parentWidget()) {
+        auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget());
+        if (!tabs || child->parentWidget() != tabs->findChild<QStackedWidget*>())
+            continue;
+        const int page = tabs->indexOf(child);
+        if (page >= 0 && tabs->currentIndex() != page && tabs->isVisible()) {
+            QTabBar* bar = tabs->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+            QTRY_COMPARE(tabs->currentIndex(), page);
+        }
+    }
+}
+
 // Opens the box's list and picks the entry with the keyboard.
 inline void pick(QComboBox* box, const QString& text) {
     const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     QVERIFY2(index >= 0, qPrintable(text));
+    openPageOf(box);
     box->setFocus();
     box->showPopup();
     QAbstractItemView* view = box->view();
@@ -35,6 +55,7 @@ inline void pick(QComboBox* box, const QString& text) {
 
 // Types into the box's edit field, replacing what it held.
 inline void type(QComboBox* box, const QString& text) {
+    openPageOf(box);
     box->setFocus();
     box->lineEdit()->selectAll();
     QTest::keyClicks(box->lineEdit(), text);
@@ -53,6 +74,7 @@ inline void pickMap(QComboBox* warp, const QString& map) {
 
 inline void click(QPushButton* button) {
     QVERIFY(button);
+    openPageOf(button);
     QVERIFY2(button->isVisible(), qPrintable(button->text()));
     QTest::mouseClick(button, Qt::LeftButton);
 }

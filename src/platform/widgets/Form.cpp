@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -32,7 +33,22 @@ void Form::fixSize() {
     if (layout())
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
-    setFixedSize(sizeHint());
+    const QSize wanted = sizeHint();
+    // Never larger than the screen's free area, its frame and title bar
+    // counted: a form that would be is as large as that, and what scrolls in
+    // it (pages that do) scrolls.
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (on) {
+        const QSize room = on->availableGeometry().size() - QSize(8, 40);
+        if (wanted.width() > room.width() || wanted.height() > room.height()) {
+            if (layout())
+                layout()->setSizeConstraint(QLayout::SetNoConstraint);
+            setMinimumSize(0, 0);
+            setFixedSize(wanted.boundedTo(room));
+            return;
+        }
+    }
+    setFixedSize(wanted);
 }
 
 void Form::setVisible(bool visible) {

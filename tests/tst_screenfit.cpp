@@ -1,0 +1,127 @@
+// Every window of the program on a small screen: run on a 1280x800 screen
+// at a scale of 1.5 and on a 1024x768 screen at 1.0 (see CMakeLists.txt),
+// each dialog lies inside the screen's free area, and every control of
+// Extras is in sight on its page without scrolling.
+
+#include "launch/ExtraFilesBrowser.h"
+#include "launch/ExtrasDialog.h"
+#include "launch/LaunchForms.h"
+#include "manual/InstructionsDialog.h"
+#include "setup/SetupDialog.h"
+#include "support/Player.h"
+#include "support/ThreeGames.h"
+#include "support/WidgetNames.h"
+
+#include <QAbstractScrollArea>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+QRect freeArea() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+QString where(const QWidget* w) {
+    const QRect r = w->frameGeometry();
+    return QStringLiteral("%1 at %2,%3 %4x%5 on %6x%7")
+        .arg(w->objectName())
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .arg(freeArea().width())
+        .arg(freeArea().height());
+}
+
+// The window, and every control it shows, inside the screen's free area.
+void inSight(QWidget* window) {
+    QTRY_VERIFY(window->isVisible());
+    QVERIFY2(freeArea().contains(window->frameGeometry()), qPrintable(where(window)));
+    const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisible() || !control->focusPolicy() || control->isWindow())
+            continue;
+        const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
+        QVERIFY2(inside.contains(at) && freeArea().contains(at),
+                 qPrintable(control->objectName() + " of " + where(window)));
+    }
+}
+
+} // namespace
+
+class ScreenFitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theScreenIsTheOneAskedFor();
+    void extrasShowsEveryControlOnEachPage_data();
+    void extrasShowsEveryControlOnEachPage();
+    void everyDialogFitsTheScreen();
+};
+
+void ScreenFitTest::theScreenIsTheOneAskedFor() {
+    // The run's screen is a small one (the test is run with one), so that
+    // the rows below mean something.
+    QVERIFY2(freeArea().width() <= 1024 && freeArea().height() <= 768,
+             qPrintable(QStringLiteral("%1x%2").arg(freeArea().width()).arg(freeArea().height())));
+}
+
+void ScreenFitTest::extrasShowsEveryControlOnEachPage_data() {
+    QTest::addColumn<int>("game");
+    QTest::newRow("Doom II") << int(GameId::Doom2);
+    QTest::newRow("Hexen, with its Class row") << int(GameId::Hexen);
+}
+
+void ScreenFitTest::extrasShowsEveryControlOnEachPage() {
+    QFETCH(int, game);
+    ThreeGames program;
+    ExtrasDialog& extras = program.window->launchForms().extras(GameId(game)).show();
+    QVERIFY(QTest::qWaitForWindowActive(&extras));
+    auto* pages = extras.findChild<QTabWidget*>(QStringLiteral("tabExtras"));
+    QVERIFY(pages);
+    QCOMPARE(pages->count(), 4);
+    for (int page = 0; page < pages->count(); ++page) {
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                          pages->tabBar()->tabRect(page).center());
+        QTRY_COMPARE(pages->currentIndex(), page);
+        QApplication::processEvents();
+        inSight(&extras);
+        // All of the page at once: nothing to scroll to.
+        auto* area = qobject_cast<QScrollArea*>(pages->currentWidget());
+        QVERIFY(area);
+        QVERIFY2(!area->verticalScrollBar()->isVisible() &&
+                     !area->horizontalScrollBar()->isVisible(),
+                 qPrintable(pages->tabText(page)));
+    }
+    // Every row of the game is on one of the pages.
+    for (const char* name :
+         {ui::extras::Files, ui::extras::SavedGame, ui::extras::Demo, ui::extras::NetGame,
+          ui::extras::Engine, ui::extras::Command, ui::extras::Preset, ui::extras::GoBack})
+        QVERIFY2(extras.findChild<QWidget*>(name), name);
+    QCOMPARE(extras.findChild<QWidget*>(ui::extras::Class) != nullptr,
+             GameId(game) == GameId::Hexen);
+}
+
+void ScreenFitTest::everyDialogFitsTheScreen() {
+    ThreeGames program;
+    for (GameId game : {GameId::Doom, GameId::Doom2, GameId::Heretic}) {
+        LaunchDialog* d = program.open(keyOf(game), game);
+        QVERIFY(d);
+        inSight(d);
+        d->hide();
+    }
+    LaunchForms& forms = program.window->launchForms();
+    inSight(&forms.wad().show());
+    forms.wad().hide();
+    inSight(&forms.extraFiles().show());
+    forms.extraFiles().hide();
+    inSight(&program.window->setupForms().setup().show());
+    program.window->setupForms().setup().hide();
+    inSight(&program.window->instructions().show());
+}
+
+QTEST_MAIN(ScreenFitTest)
+#include "tst_screenfit.moc"
