@@ -128,7 +128,8 @@ private:
     QComboBox* savedGame_;
     QComboBox* demo_;
     QComboBox* demoName_ = nullptr;
-    std::future<QStringList> demosListed_; // of a folder of thousands, being looked at
+    std::function<QStringList()> listDemos_; // of a folder of thousands, to be looked at
+    std::future<QStringList> demosListed_;   // being looked at
     QTimer* demosDue_;                       // asks whether they are
     QLabel* demoInfo_;                       // what the demo picked holds and needs
     QComboBox* netGame_;

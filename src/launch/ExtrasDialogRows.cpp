@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -107,6 +108,7 @@ void ExtrasDialog::showDemo() {
         demosListed_.wait();
         demosListed_ = {};
     }
+    listDemos_ = nullptr;
     std::vector<std::filesystem::path> folders;
     try {
         folders = demoFolders(game_, state_, host_);
@@ -157,7 +159,11 @@ void ExtrasDialog::showDemo() {
     if (!thousands) {
         fillDemoNames(list(std::move(candidates)));
     } else {
-        demosListed_ = std::async(std::launch::async, std::move(list), std::move(candidates));
+        // Begun once the dialog is on the screen, so that it never keeps it
+        // from showing.
+        listDemos_ = [list = std::move(list), candidates = std::move(candidates)]() mutable {
+            return list(std::move(candidates));
+        };
         demosDue_->start();
     }
     demoName_->setEnabled(extras.Demo != DemoUse::None);
@@ -173,6 +179,10 @@ void ExtrasDialog::fillDemoNames(const QStringList& names) {
 }
 
 void ExtrasDialog::takeListedDemos(bool wait) {
+    if (listDemos_ && (wait || (windowHandle() && windowHandle()->isExposed()))) {
+        demosListed_ = std::async(std::launch::async, std::move(listDemos_));
+        listDemos_ = nullptr;
+    }
     if (!demosListed_.valid())
         return;
     if (!wait && demosListed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)

@@ -85,11 +85,16 @@ std::vector<std::string> Host::newestDemos(const fs::path& folder,
     std::vector<char> kept(candidates.size(), 0);
     auto look = [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
-            struct stat st {};
-            // Only the player's own: another user's demo is not theirs to play.
-            if (::fstatat(at, candidates[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISREG(st.st_mode) && (st.st_uid == player || st.st_uid == 0)) {
-                demos[i] = {candidates[i].substr(0, candidates[i].size() - 4), st.st_mtim};
+            // Only what is needed: its kind, owner and time. Only the
+            // player's own: another user's demo is not theirs to play.
+            struct statx st {};
+            if (::statx(at, candidates[i].c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
+                        STATX_TYPE | STATX_UID | STATX_MTIME, &st) == 0 &&
+                (st.stx_mask & (STATX_TYPE | STATX_UID | STATX_MTIME)) ==
+                    (STATX_TYPE | STATX_UID | STATX_MTIME) &&
+                S_ISREG(st.stx_mode) && (st.stx_uid == player || st.stx_uid == 0)) {
+                demos[i] = {candidates[i].substr(0, candidates[i].size() - 4),
+                            timespec{time_t(st.stx_mtime.tv_sec), long(st.stx_mtime.tv_nsec)}};
                 kept[i] = 1;
             }
         }
