@@ -164,7 +164,7 @@ private slots:
     void cleanup() { closeFailureMessages(); }
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
-    void enterInABoxLaunchesNothing();
+    void enterInABoxLaunches();
     void steppingThroughGameTypesOpensOnlyWhereItStops();
     void wheelChangesOnlyTheFocusedBox();
     void minimizedDialogComesBackFromTheMenu();
@@ -200,32 +200,56 @@ void KeyboardMouseTest::enterPressesTheFocusedButton() {
     QVERIFY(!failureMessage());
 }
 
-void KeyboardMouseTest::enterInABoxLaunchesNothing() {
+void KeyboardMouseTest::enterInABoxLaunches() {
     Program program;
     LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
     QVERIFY(d);
-    // Typed text that matches no entry, in every box; then Return and Enter.
-    const std::pair<const char*, const char*> boxes[] = {
-        {ui::launch::GameType, "Normal "}, {ui::launch::Skill, "Hurt"},
-        {ui::launch::Warp, "e1m2"},        {ui::launch::Fast, "on"},
-        {ui::launch::Turbo, "10"},         {ui::launch::Monsters, "off"}};
+    // Return or Enter in a box launches, as a default button does. A Game
+    // Type typed that is none is refused, and the text stays.
+    auto* gameType = child<QComboBox>(d, ui::launch::GameType);
+    focus(gameType);
+    type(gameType, "Normal ");
+    pressEnter(gameType->lineEdit(), false);
+    QTRY_VERIFY(failureMessage());
+    QVERIFY2(failureMessage()->text().contains("pick a Game Type"),
+             qPrintable(failureMessage()->text()));
+    QTest::keyClick(failureMessage(), Qt::Key_Escape);
+    QTRY_VERIFY(!failureMessage());
+    QCOMPARE(gameType->currentText(), "Normal ");
+    pick(gameType, "Normal");
+    // Text typed in any other box that matches no entry is told first:
+    // Cancel keeps the boxes as they were and starts nothing.
+    const std::pair<const char*, const char*> boxes[] = {{ui::launch::Skill, "Hurt"},
+                                                         {ui::launch::Warp, "e1m2"},
+                                                         {ui::launch::Fast, "on"},
+                                                         {ui::launch::Turbo, "10"},
+                                                         {ui::launch::Monsters, "off"}};
+    bool keypad = false;
     for (const auto& [name, text] : boxes) {
         auto* box = child<QComboBox>(d, name);
         focus(box);
         type(box, text);
-        pressEnter(box->lineEdit(), false);
-        pressEnter(box->lineEdit(), true);
+        pressEnter(box->lineEdit(), keypad = !keypad);
+        QTRY_VERIFY(messageNamed("unlistedText"));
+        QVERIFY2(messageNamed("unlistedText")->text().contains(text),
+                 qPrintable(messageNamed("unlistedText")->text()));
+        QTest::keyClick(messageNamed("unlistedText"), Qt::Key_Escape);
+        QTRY_VERIFY(!messageNamed("unlistedText"));
         QCOMPARE(box->currentText(), text);
+        QCOMPARE(program.host.programsStarted(), 0);
     }
-    // A picked Game Type too: Enter in its box starts nothing.
-    pick(child<QComboBox>(d, ui::launch::GameType), "Normal");
-    focus(child<QComboBox>(d, ui::launch::GameType));
-    pressEnter(child<QComboBox>(d, ui::launch::GameType)->lineEdit(), false);
-    pressEnter(child<QComboBox>(d, ui::launch::GameType)->lineEdit(), true);
     QCOMPARE(program.doom(), d);
     QVERIFY(d->isVisible());
+    // Enter while a box's list is open picks the entry, and launches nothing.
+    focus(gameType);
+    gameType->showPopup();
+    QTRY_VERIFY(gameType->view()->isVisible());
+    gameType->view()->setCurrentIndex(gameType->view()->model()->index(0, 0));
+    QTest::keyClick(gameType->view(), Qt::Key_Return);
+    QTRY_VERIFY(!gameType->view()->isVisible());
+    QCOMPARE(gameType->currentText(), "Normal");
+    QVERIFY(!messageNamed("unlistedText"));
     QCOMPARE(program.host.programsStarted(), 0);
-    QCOMPARE(readAll(program.drives.driveC() / "GAMES/DOOM/Bolt_Rig.cfg"), std::string());
 }
 
 void KeyboardMouseTest::wheelChangesOnlyTheFocusedBox() {

@@ -26,7 +26,8 @@ private slots:
     void keyboardWalksTheRowsAndKeepsTypedText();
     void doomLaunchWritesTheResponseFileAndStartsTheGame();
     void doom2TurboComesFromCombo5();
-    void emptyGameTypeAsksToStartANormalGame();
+    void emptyGameTypeStartsANormalGame_data();
+    void emptyGameTypeStartsANormalGame();
     void everyOpeningStartsWithEmptyBoxes();
     void closingThroughTheFrameIsGoBack();
     void launchStartsInItsOwnGameFolder();
@@ -160,31 +161,32 @@ void LaunchDialogTest::doom2TurboComesFromCombo5() {
              "program=" + hostPath(program.drives.driveC() / "Games/Doom2/engine"));
 }
 
-void LaunchDialogTest::emptyGameTypeAsksToStartANormalGame() {
+void LaunchDialogTest::emptyGameTypeStartsANormalGame_data() {
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("Launch !!! clicked") << false;
+    // Launch !!! is the dialog's default button: Enter from a box whose
+    // list is closed presses it.
+    QTest::newRow("Enter in the Warp box") << true;
+}
+
+void LaunchDialogTest::emptyGameTypeStartsANormalGame() {
+    QFETCH(bool, byEnter);
     ThreeGames program;
     LaunchDialog* d = program.open(Qt::Key_F3, GameId::Heretic);
     QVERIFY(d);
-    const std::string opened = program.responseFile("Games/Heretic");
-    pick(child<QComboBox>(d, ui::launch::Warp), "E5M9    Skein of D'sparil");
-    click(child<QPushButton>(d, ui::launch::Launch));
-    // Nothing starts without a word: the player is asked.
-    QMessageBox* asked = messageNamed("emptyGameType");
-    QVERIFY(asked);
-    QCOMPARE(asked->text(), "Game Type is empty. Start a normal game?");
-    QCOMPARE(asked->defaultButton()->text(), "Start Normal Game");
-    // Cancel leaves the dialog as it was, and writes and starts nothing.
-    QTest::mouseClick(asked->button(QMessageBox::Cancel), Qt::LeftButton);
-    QTRY_VERIFY(!messageNamed("emptyGameType"));
-    QCOMPARE(program.dialog(GameId::Heretic), d);
-    QCOMPARE(child<QComboBox>(d, ui::launch::GameType)->currentText(), "");
-    QCOMPARE(child<QComboBox>(d, ui::launch::Warp)->currentText(), "E5M9    Skein of D'sparil");
-    QCOMPARE(program.responseFile("Games/Heretic"), opened);
-    QCOMPARE(program.host.programsStarted(), 0);
-    // Asked again, Enter takes the default: a Normal launch, byte for byte.
-    click(child<QPushButton>(d, ui::launch::Launch));
-    asked = messageNamed("emptyGameType");
-    QVERIFY(asked);
-    QTest::keyClick(asked, Qt::Key_Return);
+    auto* launch = child<QPushButton>(d, ui::launch::Launch);
+    QVERIFY(launch->isDefault());
+    auto* warp = child<QComboBox>(d, ui::launch::Warp);
+    pick(warp, "E5M9    Skein of D'sparil");
+    if (byEnter) {
+        QCOMPARE(QApplication::focusWidget(), warp);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else {
+        click(launch);
+    }
+    // Nothing is asked: the empty box said it plays a normal game. The
+    // launch is the Normal one, byte for byte.
+    QVERIFY(!messageNamed("emptyGameType"));
     program.waitForStart();
     QCOMPARE(program.responseFile("Games/Heretic"), responseOf({"", " -warp 5 9", " -skill 2"}));
     QCOMPARE(program.argumentsSeen(),

@@ -217,8 +217,8 @@ void MainWindowTest::aLaterStartKeepsTheOpenDialogsChoices() {
 }
 
 void MainWindowTest::theFirstMinuteByKeyboard() {
-    // A new player: no location file, Crispy Doom on the system. F2, the
-    // notice's "Use Crispy Doom", Launch, "Start Normal Game": the game.
+    // A new player: no location file, Crispy Doom on the system. F2, Enter
+    // on the notice, Enter in the launch dialog: the game.
     // Heretic, located by hand before, keeps its lines.
     RecordingProgram program;
     const fs::path games = program.drives.driveC() / "usr/games";
@@ -244,12 +244,14 @@ void MainWindowTest::theFirstMinuteByKeyboard() {
     QVERIFY2(found.contains("Crispy Doom is on this system") &&
                  found.contains("for Doom and Doom II"),
              qPrintable(found));
-    // Enter presses Setup...; Tab goes to "Use Crispy Doom"; Enter presses it.
+    // The quicker way first: Enter presses "Use Crispy Doom", Tab goes to
+    // Setup....
     QTRY_VERIFY(QApplication::focusWidget());
-    QCOMPARE(QApplication::focusWidget()->objectName(), ui::setup::Setup);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), ui::setup::UseEngine);
     QCOMPARE(qobject_cast<QPushButton*>(QApplication::focusWidget())->text(), "&Use Crispy Doom");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), ui::setup::Setup);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     // The launch dialog at once, and the program goes on.
     QTRY_VERIFY(program.dialog(GameId::Doom2) && program.dialog(GameId::Doom2)->isVisible());
@@ -258,14 +260,10 @@ void MainWindowTest::theFirstMinuteByKeyboard() {
     QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
     QTRY_VERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->objectName(), ui::launch::GameType);
-    // Launch !!! is seven Tabs on; the empty Game Type asks, Enter starts.
-    for (int i = 0; i < 7; ++i)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), ui::launch::Launch);
+    // Enter in Game Type launches: the empty boxes give a normal game, and
+    // nothing is asked.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QMessageBox* asked = messageNamed("emptyGameType");
-    QVERIFY(asked);
-    QTest::keyClick(asked, Qt::Key_Return);
+    QVERIFY(!messageNamed("emptyGameType"));
     program.waitForStart();
     QCOMPARE(program.argumentsSeen(),
              QStringList({"-iwad",

@@ -84,6 +84,10 @@ void NotFoundNotice::offerEngine(const QString& line, const QString& engineName)
     useEngine_->setText(QStringLiteral("&Use %1").arg(engineName));
     useEngine_->setAccessibleName(QStringLiteral("Use %1").arg(engineName));
     useEngine_->show();
+    // The quicker way is the one Enter takes.
+    setTabOrder(useEngine_, setup_);
+    useEngine_->setFocus();
+    useEngine_->setDefault(true);
     setAccessibleDescription(accessibleDescription() + QLatin1Char(' ') + line);
     fixSize();
 }

@@ -33,7 +33,7 @@ LaunchChoices lastChoices(GameId game, AppState& state, const platform::Host& ho
     choices.extras.Demo = DemoUse::None;
     choices.extras.DemoName.clear();
     const std::optional<LastLaunch> last = preset ? std::nullopt : readLastLaunch(game, host);
-    // The option rows' texts; Game Type empty, a normal game, as Launch asks.
+    // The option rows' texts; Game Type empty, a normal game, as Launch starts.
     auto fillBoxes = [&](const std::array<std::string, OptionRowCount>& boxes) {
         setBoxTexts(choices, boxes);
         if (choices.gameType.empty())

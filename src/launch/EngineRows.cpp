@@ -212,11 +212,11 @@ void EngineRows::showCommand() {
     if (!launch)
         return;
     LaunchChoices choices = launch->choices();
-    // With Game Type empty, Launch asks to start a normal game: that one.
+    // With Game Type empty, Launch starts a normal game.
     QString note;
     if (choices.gameType.empty()) {
         choices.gameType = "Normal";
-        note = QStringLiteral("(Game Type is empty: Launch asks, then starts a normal game.)\n");
+        note = QStringLiteral("(Game Type is empty: Launch starts a normal game.)\n");
     }
     try {
         const platform::LaunchPlan plan = planLaunch(game_, choices, state_, host_);

@@ -59,6 +59,8 @@ void LaunchDialog::makeControls() {
     launch_ = platform::captionButton(QString::fromLatin1(table_.launchCaption),
                                       QStringLiteral("Command2"), this);
     goBack_ = platform::captionButton(QStringLiteral("Go Back"), QStringLiteral("Command1"), this);
+    // Enter launches from any box whose list is closed, as a default button does.
+    setEnterButton(launch_);
     extras_ =
         platform::captionButton(QStringLiteral("E&xtras..."), QStringLiteral("cmdExtras"), this);
     extras_->setAccessibleName(QStringLiteral("Extras..."));

@@ -127,9 +127,6 @@ private:
     // Runs work that reads files off the GUI thread, with a progress dialog.
     void readFiles(const std::string& what,
                    const std::function<void(platform::WorkProgress&)>& work);
-    // Asks whether to start a normal game when Game Type is empty; "Start
-    // Normal Game" picks Normal and launches, Cancel leaves all as it was.
-    void askToStartNormal();
     // Asks with OK and Cancel over the dialog, without waiting; OK does onOk.
     void ask(QMessageBox::Icon icon, const QString& name, const std::string& text,
              QMessageBox::StandardButton byDefault, std::function<void()> onOk);

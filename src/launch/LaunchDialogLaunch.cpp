@@ -64,11 +64,9 @@ void LaunchDialog::play() {
 }
 
 void LaunchDialog::launch() {
-    // A launch that would start nothing asks first, and starts a normal game.
-    if (gameType_->currentText().isEmpty()) {
-        askToStartNormal();
-        return;
-    }
+    // An empty Game Type is a normal game, as the box says while empty.
+    if (gameType_->currentText().isEmpty())
+        showInOptionBox(gameType_, QStringLiteral("Normal"));
     const auto [chosen, state] = played();
     platform::LaunchPlan plan;
     // The files a demo is recorded with, or was, are read off the GUI thread.
@@ -187,23 +185,6 @@ void LaunchDialog::askAboutDemo(const DemoRecord& recorded,
                     demoFiles_.reset();
                 });
             });
-    box->open();
-}
-
-void LaunchDialog::askToStartNormal() {
-    QMessageBox* box =
-        platform::messageBox(QMessageBox::Question, "Game Type is empty. Start a normal game?",
-                             QMessageBox::Cancel, this);
-    box->setObjectName(QStringLiteral("emptyGameType"));
-    QPushButton* start =
-        box->addButton(QStringLiteral("Start Normal Game"), QMessageBox::AcceptRole);
-    box->setDefaultButton(start);
-    connect(box, &QMessageBox::buttonClicked, this, [this, start](QAbstractButton* clicked) {
-        if (clicked != start)
-            return; // the dialog stays as it was
-        showInOptionBox(gameType_, QStringLiteral("Normal"));
-        launch();
-    });
     box->open();
 }
 

@@ -96,8 +96,15 @@ void Form::keyPressEvent(QKeyEvent* event) {
     event->accept();
     // The focus widget is always one of this dialog's own.
     auto* button = qobject_cast<QAbstractButton*>(focusWidget());
-    if (button && button->isEnabled() && !event->isAutoRepeat())
+    if (!button)
+        button = enterButton_;
+    if (button && button->isEnabled() && button->isVisible() && !event->isAutoRepeat())
         button->click();
+}
+
+void Form::setEnterButton(QPushButton* button) {
+    enterButton_ = button;
+    button->setDefault(true);
 }
 
 } // namespace platform

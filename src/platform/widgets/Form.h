@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QPushButton>
 
 #include <functional>
 #include <memory>
@@ -44,13 +45,17 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
-    // Return and Enter press the focused button, as Space does, and
-    // nothing else: never a default button, and never a button of a
-    // message that belongs to this dialog.
+    // Return and Enter press the focused button, as Space does; from any
+    // other control of the form they press its Enter button, if it has one;
+    // never a button of a message that belongs to this dialog.
     void keyPressEvent(QKeyEvent* event) override;
+    // The button Enter presses from a control that is no button: drawn as
+    // the default button.
+    void setEnterButton(QPushButton* button);
 
 private:
     bool unloaded_ = false;
+    QPointer<QPushButton> enterButton_;
     bool framed_ = false; // its frame was asked for
     TitleBar* titleBar_ = nullptr;
 };
