@@ -352,17 +352,15 @@ void DesktopTest::theTitleFollowsTheKeyboardAfterAMessage() {
     QVERIFY(bar);
     QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
     QVERIFY(bar->showsActive());
-    // A typed text that is no entry of its list is told before anything starts.
-    type(d->findChild<QComboBox*>(ui::launch::Skill), "7");
     for (int round = 0; round < 5; ++round) {
-        // A launch that asks first asks in a message over the dialog.
+        // DOOM2.EXE is not there: the launch says so in a message over the dialog.
         click(d->findChild<QPushButton*>(ui::launch::Launch));
-        QTRY_VERIFY(messageNamed("unlistedText"));
-        QMessageBox* message = messageNamed("unlistedText");
+        QTRY_VERIFY(failureMessage());
+        QMessageBox* message = failureMessage();
         QTRY_COMPARE(QGuiApplication::focusWindow(), message->windowHandle());
         QTRY_VERIFY(!bar->showsActive());
         QTest::keyClick(message, Qt::Key_Escape);
-        QTRY_VERIFY(!messageNamed("unlistedText"));
+        QTRY_VERIFY(!failureMessage());
         // The keyboard is back in the dialog, and its title says so.
         QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
         QTRY_VERIFY(bar->showsActive());
@@ -474,11 +472,11 @@ void DesktopTest::dialogsBelongToTheWindowsTheyAreOpenedFrom() {
     QCOMPARE(transientFor(browser), xcb_window_t(doom->winId()));
     QTRY_VERIFY2(centredOn(browser, doom), qPrintable(placesOf(browser, doom)));
     closeAsAPlayer(browser);
-    type(doom->findChild<QComboBox*>(ui::launch::Skill), "7");
+    // DOOM.EXE is not there: the launch says so over the dialog.
     click(doom->findChild<QPushButton*>(ui::launch::Launch));
-    QTRY_VERIFY(messageNamed("unlistedText"));
-    QCOMPARE(transientFor(messageNamed("unlistedText")), xcb_window_t(doom->winId()));
-    QTest::keyClick(messageNamed("unlistedText"), Qt::Key_Escape);
+    QTRY_VERIFY(failureMessage());
+    QCOMPARE(transientFor(failureMessage()), xcb_window_t(doom->winId()));
+    QTest::keyClick(failureMessage(), Qt::Key_Escape);
 }
 
 void DesktopTest::filesDraggedFromAnotherWindowJoinTheGamesFiles() {
