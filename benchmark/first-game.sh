@@ -4,8 +4,8 @@
 # Doom and Freedoom on the system, and the program driven by keyboard as a
 # new player drives it, one key a quarter of a second (the time spent
 # reading the screen is left out):
-#   start, F2, the notice's "Use Crispy Doom" (Tab, Enter), Launch !!!
-#   (seven Tabs, Enter), "Start Normal Game" (Enter).
+#   start, F2, the notice's "Use Crispy Doom" (Enter), and Launch !!! from
+#   the launch dialog's first box (Enter): four steps.
 # Prints "first_game launcher SECONDS" and "first_game_keys launcher N".
 #   benchmark/first-game.sh BOLTRIG   (with DISPLAY, a window manager, xdotool)
 set -euo pipefail
@@ -70,10 +70,8 @@ keys=1 # the start itself
 wait_for '^Bolt Rig$'
 press F2
 wait_for '^Executive Program Not Found$'
-press Tab Return
+press Return
 wait_for '^Doom2$'
-press Tab Tab Tab Tab Tab Tab Tab Return
-sleep 0.25
 press Return
 wait_for 'Crispy Doom'
 end=$(date +%s.%N)
