@@ -13,6 +13,7 @@
 #include "support/ThreeGames.h"
 #include "support/WidgetNames.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 namespace fs = std::filesystem;
@@ -28,6 +29,7 @@ private slots:
     void doom2TurboComesFromCombo5();
     void emptyGameTypeStartsANormalGame_data();
     void emptyGameTypeStartsANormalGame();
+    void emptyBoxesSayWhatTheyGive();
     void everyOpeningStartsWithEmptyBoxes();
     void closingThroughTheFrameIsGoBack();
     void launchStartsInItsOwnGameFolder();
@@ -192,6 +194,41 @@ void LaunchDialogTest::emptyGameTypeStartsANormalGame() {
     QCOMPARE(program.argumentsSeen(),
              engineArguments(program.drives.iwads() / "HERETIC.WAD", {" -warp 5 9", " -skill 2"}));
     QVERIFY(!program.dialog(GameId::Heretic));
+}
+
+void LaunchDialogTest::emptyBoxesSayWhatTheyGive() {
+    ThreeGames program;
+    LaunchDialog* d = program.open(Qt::Key_F3, GameId::Heretic);
+    QVERIFY(d);
+    auto* warp = child<QComboBox>(d, ui::launch::Warp);
+    const std::pair<const char*, QString> boxes[] = {{ui::launch::GameType, "Normal"},
+                                                     {ui::launch::Skill, "Yellowbellies-r-us"},
+                                                     {ui::launch::Warp, warp->itemText(0)},
+                                                     {ui::launch::Fast, "OFF"},
+                                                     {ui::launch::Turbo, "100"},
+                                                     {ui::launch::Monsters, "ON"}};
+    for (const auto& [name, given] : boxes) {
+        auto* box = child<QComboBox>(d, name);
+        // Its text stays empty; the grey text says what empty gives, and a
+        // screen reader hears it as the box's description.
+        QCOMPARE(box->currentText(), QString());
+        QCOMPARE(box->lineEdit()->placeholderText(), given);
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(heard);
+        QCOMPARE(heard->text(QAccessible::Value), QString());
+        QCOMPARE(heard->text(QAccessible::Description), given);
+    }
+    // Typed into, the box is heard by its text; the grey text is gone.
+    type(warp, "E2M2");
+    QCOMPARE(QAccessible::queryAccessibleInterface(warp)->text(QAccessible::Description), "E2M2");
+    // Launched all empty, the response file is that of the entries they
+    // name, as ever.
+    warp->lineEdit()->selectAll();
+    QTest::keyClick(warp->lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(warp->lineEdit()->placeholderText(), warp->itemText(0));
+    click(child<QPushButton>(d, ui::launch::Launch));
+    program.waitForStart();
+    QCOMPARE(program.responseFile("Games/Heretic"), responseOf({"", " -warp 1 1", " -skill 2"}));
 }
 
 void LaunchDialogTest::everyOpeningStartsWithEmptyBoxes() {

@@ -48,6 +48,8 @@ private slots:
     void responseSwitchesInOrder();
     void unlistedTextIsTold_data();
     void unlistedTextIsTold();
+    void anEmptyBoxSaysWhatItGives_data();
+    void anEmptyBoxSaysWhatItGives();
     void everyOptionRowReachesTheLaunch_data();
     void everyOptionRowReachesTheLaunch();
 };
@@ -443,6 +445,50 @@ void OptionTablesTest::unlistedTextIsTold() {
     QCOMPARE(qt(unlistedTextNotes(GameId(game), choices)), notes);
 }
 
+void OptionTablesTest::anEmptyBoxSaysWhatItGives_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("mod");
+    QTest::addColumn<QString>("given");
+    const int doom = int(GameId::Doom), doom2 = int(GameId::Doom2), heretic = int(GameId::Heretic);
+    auto row = [](std::string LaunchChoices::*text) { return int(optionRowOf(text)); };
+    QTest::newRow("Game Type") << doom << row(&LaunchChoices::gameType) << 0 << "Normal";
+    QTest::newRow("Doom's skill") << doom << row(&LaunchChoices::skill) << 0
+                                  << "Hey, not too rough";
+    QTest::newRow("Heretic's skill")
+        << heretic << row(&LaunchChoices::skill) << 0 << "Yellowbellies-r-us";
+    QTest::newRow("Doom's own first map")
+        << doom << row(&LaunchChoices::warp) << 0 << "E1M1 or if using a Wad";
+    QTest::newRow("a mod's first map")
+        << doom2 << row(&LaunchChoices::warp) << 1 << "25  Nowhere  (A.WAD)";
+    QTest::newRow("a mod's list without its fallback: nothing said")
+        << doom2 << row(&LaunchChoices::warp) << 2 << "";
+    // Doom's empty Warp writes no switch: its entry that says so, when the
+    // IWAD's titles make the list (Freedoom's).
+    QTest::newRow("Doom's list of titles")
+        << doom << row(&LaunchChoices::warp) << 3 << "E1M1 or if using a Wad";
+    QTest::newRow("Fast Monsters") << doom << row(&LaunchChoices::fast) << 0 << "OFF";
+    QTest::newRow("Turbo") << doom2 << row(&LaunchChoices::turbo) << 0 << "100";
+    QTest::newRow("Monsters") << heretic << row(&LaunchChoices::monsters) << 0 << "ON";
+}
+
+void OptionTablesTest::anEmptyBoxSaysWhatItGives() {
+    QFETCH(int, game);
+    QFETCH(int, row);
+    QFETCH(int, mod);
+    QFETCH(QString, given);
+    LaunchChoices choices;
+    if (mod == 1 || mod == 2) {
+        choices.warps.entries = {{"1   Entryway", " -warp 1", false},
+                                 {"25  Nowhere  (A.WAD)", " -warp 25", true}};
+        choices.warps.fallback = mod == 1 ? " -warp 25" : " -warp 30";
+    } else if (mod == 3) {
+        choices.warps.entries = {{"E1M1    Outpost of Infinity", " -warp 1 1", false}};
+    }
+    QCOMPARE(QString::fromStdString(optionRows()[size_t(row)].emptyGives(GameId(game), choices)),
+             given);
+}
+
 void OptionTablesTest::everyOptionRowReachesTheLaunch_data() {
     // Every row of every game, so that a row added to the list is checked
     // with no test of its own: its box named apart, its text kept under a
@@ -499,6 +545,19 @@ void OptionTablesTest::everyOptionRowReachesTheLaunch() {
                          std::string::npos,
                      (words[0] + ": " + why).c_str());
         }
+    }
+
+    // An empty box says what it gives: an entry of its list that writes
+    // what the empty box writes. (An empty Game Type is a normal game, as
+    // the launch dialog starts it.)
+    const std::string given = option.emptyGives(id, LaunchChoices{});
+    QVERIFY2(std::find(entries.begin(), entries.end(), given) != entries.end(), given.c_str());
+    if (option.text != &LaunchChoices::gameType) {
+        LaunchChoices empty{"Normal"}, picked{"Normal"};
+        picked.*option.text = given;
+        QCOMPARE(qt(responseSwitches(id, picked, state)), qt(responseSwitches(id, empty, state)));
+    } else {
+        QCOMPARE(given, std::string("Normal"));
     }
 
     // A typed text that is no entry is told, by the row's name, where

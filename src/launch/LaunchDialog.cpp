@@ -161,6 +161,7 @@ void LaunchDialog::load() {
     const LaunchChoices noWads; // each box's list as the game has it
     for (size_t i = 0; i < OptionRowCount; ++i)
         fillOptionBox(boxes_[i], optionRows()[i].entries(game_, noWads));
+    showWhatEmptyGives();
 
     // What Extras remembers for the game; a file that has gone is named
     // once, and left out of the launch until it is back.
@@ -207,6 +208,19 @@ void LaunchDialog::showWarps(const std::vector<std::string>& files) {
     fillOptionBox(warp_, entries.empty() ? table_.warps : entries);
     if (!text.isEmpty())
         showInOptionBox(warp_, text);
+    showWhatEmptyGives();
+}
+
+void LaunchDialog::showWhatEmptyGives() {
+    // Each box, while empty, shows in grey the entry its emptiness stands
+    // for (screen readers hear it as the box's description); its text
+    // stays empty, and so does the line it writes.
+    LaunchChoices given;
+    given.warps = warps_;
+    for (size_t i = 0; i < OptionRowCount; ++i)
+        if (QLineEdit* edit = boxes_[i]->lineEdit())
+            edit->setPlaceholderText(
+                QString::fromStdString(optionRows()[i].emptyGives(game_, given)));
 }
 
 void LaunchDialog::showPicture(const std::vector<std::string>& files) {

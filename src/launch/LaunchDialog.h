@@ -102,6 +102,8 @@ private:
     // Warp box, or the game's own list while none is; the text stays. The
     // picture follows the same WADs.
     void showWarps(const std::vector<std::string>& files);
+    // Puts in each empty box what its emptiness gives, for the WADs loaded.
+    void showWhatEmptyGives();
     // The mod's title picture in Picture1 while a loaded WAD has one, the
     // game's own otherwise; its accessible name says whose it is.
     void showPicture(const std::vector<std::string>& files);

@@ -21,8 +21,16 @@ std::vector<std::string> skills(GameId game, const LaunchChoices&) {
     return gameRow(game).skills;
 }
 
-std::string skillUsed(GameId game, const LaunchChoices&) {
-    return gameRow(game).skills.at(1) + " (" + named(SkillArg(game, "")) + ")";
+std::string normal(GameId, const LaunchChoices&) {
+    return "Normal";
+}
+
+std::string skillGiven(GameId game, const LaunchChoices&) {
+    return gameRow(game).skills.at(1);
+}
+
+std::string skillUsed(GameId game, const LaunchChoices& choices) {
+    return skillGiven(game, choices) + " (" + named(SkillArg(game, "")) + ")";
 }
 
 // With WADs loaded or levels named, the Warp box lists the maps, and falls
@@ -41,19 +49,36 @@ std::vector<std::string> warps(GameId game, const LaunchChoices& choices) {
     return texts;
 }
 
-// The entry whose switch is the fallback's, where there is one, and the switch.
-std::string warpUsed(GameId game, const LaunchChoices& choices) {
-    auto used = [](const std::string& entry, const std::string& fallback) {
-        const std::string warpSwitch = named(fallback);
-        return entry + "(" + (warpSwitch.empty() ? "no -warp switch" : warpSwitch) + ")";
-    };
-    const GameRow& table = gameRow(game);
+// The entry whose switch is the fallback's, where there is one.
+std::string warpGiven(GameId game, const LaunchChoices& choices) {
     if (choices.warps.entries.empty())
-        return used(table.warps.at(0) + " ", table.warpFallback);
+        return gameRow(game).warps.at(0);
     for (const WarpEntry& entry : choices.warps.entries)
         if (entry.warpSwitch == choices.warps.fallback)
-            return used(entry.text + " ", choices.warps.fallback);
-    return used("", choices.warps.fallback);
+            return entry.text;
+    return {};
+}
+
+// What an empty Warp says it plays: that entry; where the loaded maps have
+// none and the box writes no switch (Doom's, whose engine starts its first
+// map), the game's own entry that says so.
+std::string warpEmptyGives(GameId game, const LaunchChoices& choices) {
+    if (std::string entry = warpGiven(game, choices); !entry.empty())
+        return entry;
+    const std::string& own = gameRow(game).warps.at(0);
+    if (choices.warps.fallback.empty() && WarpArg(game, own).empty())
+        return own;
+    return {};
+}
+
+// That entry, and the switch.
+std::string warpUsed(GameId game, const LaunchChoices& choices) {
+    const std::string fallback =
+        choices.warps.entries.empty() ? gameRow(game).warpFallback : choices.warps.fallback;
+    const std::string entry = warpGiven(game, choices);
+    const std::string warpSwitch = named(fallback);
+    return (entry.empty() ? entry : entry + " ") + "(" +
+           (warpSwitch.empty() ? "no -warp switch" : warpSwitch) + ")";
 }
 
 std::vector<std::string> onOff(GameId, const LaunchChoices&) {
@@ -62,6 +87,18 @@ std::vector<std::string> onOff(GameId, const LaunchChoices&) {
 
 std::vector<std::string> turbos(GameId, const LaunchChoices&) {
     return turboEntries();
+}
+
+std::string off(GameId, const LaunchChoices&) {
+    return "OFF";
+}
+
+std::string on(GameId, const LaunchChoices&) {
+    return "ON";
+}
+
+std::string hundred(GameId, const LaunchChoices&) {
+    return "100";
 }
 
 std::string offUsed(GameId, const LaunchChoices&) {
@@ -87,6 +124,7 @@ const std::array<OptionRow, OptionRowCount>& optionRows() {
          .text = &LaunchChoices::gameType,
          .entries = gameTypes,
          .usedInstead = nullptr,
+         .emptyGives = normal,
          .appliesTo = nullptr},
         {.caption = "Skill Level",
          .toldAs = "Skill",
@@ -95,6 +133,7 @@ const std::array<OptionRow, OptionRowCount>& optionRows() {
          .text = &LaunchChoices::skill,
          .entries = skills,
          .usedInstead = skillUsed,
+         .emptyGives = skillGiven,
          .appliesTo = nullptr},
         {.caption = "Warp to Level",
          .toldAs = "Warp to Level",
@@ -103,6 +142,7 @@ const std::array<OptionRow, OptionRowCount>& optionRows() {
          .text = &LaunchChoices::warp,
          .entries = warps,
          .usedInstead = warpUsed,
+         .emptyGives = warpEmptyGives,
          .appliesTo = nullptr},
         {.caption = "Fast Monsters",
          .toldAs = "Fast Monsters",
@@ -111,6 +151,7 @@ const std::array<OptionRow, OptionRowCount>& optionRows() {
          .text = &LaunchChoices::fast,
          .entries = onOff,
          .usedInstead = offUsed,
+         .emptyGives = off,
          .appliesTo = nullptr},
         {.caption = "Turbo",
          .toldAs = "Turbo",
@@ -119,6 +160,7 @@ const std::array<OptionRow, OptionRowCount>& optionRows() {
          .text = &LaunchChoices::turbo,
          .entries = turbos,
          .usedInstead = turboUsed,
+         .emptyGives = hundred,
          .appliesTo = nullptr},
         {.caption = "Monsters",
          .toldAs = "Monsters",
@@ -127,6 +169,7 @@ const std::array<OptionRow, OptionRowCount>& optionRows() {
          .text = &LaunchChoices::monsters,
          .entries = onOff,
          .usedInstead = onUsed,
+         .emptyGives = on,
          .appliesTo = nullptr},
     }};
     return rows;

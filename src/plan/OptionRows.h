@@ -31,6 +31,10 @@ struct OptionRow {
     // ("OFF (no switch)"); null where such a text is not told (Game Type's
     // other text starts nothing).
     std::string (*usedInstead)(GameId game, const LaunchChoices& choices);
+    // The entry whose switch the box gives while it is empty ("Normal",
+    // "OFF", the first map): what the empty box says it plays. Empty where
+    // no entry gives that switch (loaded maps that lack the fallback's).
+    std::string (*emptyGives)(GameId game, const LaunchChoices& choices);
     // Whether its switch does what it says in a game played by an engine
     // family; null: in every one. A launch whose engine it does not apply
     // to refuses a text that writes the switch, before anything starts,

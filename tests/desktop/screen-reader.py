@@ -5,7 +5,8 @@ reads it, and driven by keyboard with xdotool as a player drives it.
 
 Each box of the launch dialog and of Extras is read back with its label as
 its name and the text it shows as its value (its Text interface and its
-description), and its list's selected row is the entry it shows: after the
+description; an empty box's description is what it gives, the grey text it
+shows), and its list's selected row is the entry it shows: after the
 player picks, and after a launch puts Saved Game and Demo back to "None".
 
 Usage: screen-reader.py BOLTRIG   (under an X display and a D-Bus session)
@@ -143,17 +144,19 @@ def tab_to(frame, name):
     fail("Tab never reached %r" % name)
 
 
-def expect(frame, name, value, listed=True):
+def expect(frame, name, value, listed=True, described=None):
     """The box of that name is heard with this value, and its list's
-    selected row is that entry (none when the value is no entry)."""
+    selected row is that entry (none when the value is no entry). Its
+    description is its value, or, given, what its emptiness gives."""
     box = boxes(frame).get(name)
     if box is None:
         fail("no box heard as %r in %r (heard: %s)" % (name, frame.name, sorted(boxes(frame))))
     got = wait_for("%r to read %r" % (name, value),
                    lambda: (lambda h: h if h[1] == value else None)(heard(box)), 5)
     _, text, description, selected = got
-    if description != value:
-        fail("%r: its description is %r, not %r" % (name, description, value))
+    if description != (value if described is None else described):
+        fail("%r: its description is %r, not %r" % (name, description,
+                                                     value if described is None else described))
     wanted = value if listed and value else None
     if selected != wanted:
         fail("%r: its list's selected row is %r, while it shows %r" % (name, selected, value))
@@ -202,9 +205,12 @@ def main():
 
 def run(record):
     doom = wait_for("Doom's launch dialog", lambda: window("Doom"), 30)
-    launch = ["Game Type", "Skill Level", "Warp to Level", "Fast Monsters", "Turbo", "Monsters"]
-    for name in launch:
-        expect(doom, name, "")
+    # Each box empty, its description what the empty box gives.
+    launch = {"Game Type": "Normal", "Skill Level": "Hey, not too rough",
+              "Warp to Level": "E1M1 or if using a Wad", "Fast Monsters": "OFF", "Turbo": "100",
+              "Monsters": "ON"}
+    for name, given in launch.items():
+        expect(doom, name, "", described=given)
 
     # Game Type has the focus: Down steps to Normal; Tab, and two steps down
     # to Hurt me plenty; a Warp typed that is no entry is heard as typed.

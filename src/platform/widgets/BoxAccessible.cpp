@@ -30,6 +30,8 @@ public:
 
     // Its name is its label's; its value, and its description, what it
     // shows, so that a screen reader that reads either hears the value.
+    // Empty, its description is what its emptiness gives, as its grey
+    // placeholder shows it.
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name:
@@ -37,8 +39,11 @@ public:
                 return box()->accessibleName();
             return QAccessibleWidget::text(t);
         case QAccessible::Value:
-        case QAccessible::Description:
             return shownText(box());
+        case QAccessible::Description:
+            if (const QString shown = shownText(box()); !shown.isEmpty() || !box()->isEditable())
+                return shown;
+            return box()->lineEdit()->placeholderText();
         default:
             return QAccessibleWidget::text(t);
         }
