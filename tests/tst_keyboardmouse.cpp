@@ -5,6 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "launch/ConnectionDialogs.h"
+#include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
 #include "manual/InstructionsDialog.h"
@@ -18,6 +19,7 @@
 
 #include <QPlainTextEdit>
 #include <QWheelEvent>
+
 #include <QtTest>
 
 namespace fs = std::filesystem;
@@ -168,6 +170,7 @@ private slots:
     void steppingThroughGameTypesOpensOnlyWhereItStops();
     void wheelChangesOnlyTheFocusedBox();
     void minimizedDialogComesBackFromTheMenu();
+    void theMenuKeysWorkFromEveryWindow();
     void refusedWadMessageStaysAfterItsEnter();
     void arrowKeysPickAFile();
     void typingAFolderNameGoesToIt();
@@ -286,6 +289,59 @@ void KeyboardMouseTest::wheelChangesOnlyTheFocusedBox() {
     wheel(wad->drives(), 1);
     wheel(wad->drives(), -1);
     QCOMPARE(wad->drives()->drive(), drive);
+}
+
+void KeyboardMouseTest::theMenuKeysWorkFromEveryWindow() {
+    // The menu's keys pressed in the program's other windows do what they
+    // do in the main window: F9 the manual from a launch dialog and from
+    // Extras, F1 Doom's launch dialog from Setup and from the manual.
+    Program program;
+    auto manualShown = [&] {
+        InstructionsDialog* manual = program.window->instructions().get();
+        return manual && manual->isVisible();
+    };
+    auto doomShown = [&] {
+        LaunchDialog* d = program.launchForms().launch(GameId::Doom).get();
+        return d && d->isVisible();
+    };
+    struct Row {
+        const char* name;
+        std::function<QWidget*()> open;
+        Qt::Key key;
+        std::function<bool()> opened;
+    };
+    const Row rows[] = {
+        {"launch dialog", [&] { return openDoom(program); }, Qt::Key_F9, manualShown},
+        {"Extras",
+         [&]() -> QWidget* {
+             click(child<QPushButton>(openDoom(program), ui::launch::Extras));
+             return program.launchForms().extras(GameId::Doom).get();
+         },
+         Qt::Key_F9, manualShown},
+        {"Setup", [&] { return openSetup(program); }, Qt::Key_F1, doomShown},
+        {"manual",
+         [&]() -> QWidget* {
+             program.press(Qt::Key_F9);
+             return program.window->instructions().get();
+         },
+         Qt::Key_F1, doomShown},
+    };
+    for (const Row& row : rows) {
+        QWidget* window = row.open();
+        QVERIFY2(window, row.name);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        if (row.key == Qt::Key_F9) // the manual opens anew
+            program.window->instructions().unload();
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), row.key);
+        QTRY_VERIFY2(row.opened(), row.name);
+        // Each window goes, for the next row to start as the program does.
+        program.window->instructions().unload();
+        program.setupForms().setup().hide();
+        program.launchForms().launch(GameId::Doom).unload();
+        QTRY_VERIFY(!program.launchForms().launch(GameId::Doom).get());
+    }
 }
 
 void KeyboardMouseTest::minimizedDialogComesBackFromTheMenu() {

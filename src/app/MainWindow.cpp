@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QWindow>
 
 MainWindow::MainWindow(AppState& state, platform::Host& host)
     : state_(state), host_(host), notFoundNotice_([this] {
@@ -78,6 +79,7 @@ void MainWindow::buildMenu() {
         QAction* action = game->addAction(QString::fromLatin1(entry.menuCaption));
         action->setObjectName(QString::fromLatin1(entry.menuName));
         action->setShortcut(QKeySequence(entry.menuKey));
+        menuKeys_.push_back(action);
         connect(action, &QAction::triggered, this, [this, id] { openGame(id); });
         gameEntries_[indexOf(id)] = action;
     }
@@ -90,6 +92,16 @@ void MainWindow::buildMenu() {
     QAction* instructions = info->addAction(QStringLiteral("&Instructions"));
     instructions->setObjectName(QStringLiteral("Instruc"));
     instructions->setShortcut(QKeySequence(Qt::Key_F9));
+    menuKeys_.push_back(setup);
+    menuKeys_.push_back(instructions);
+    // The menu's keys work from every window of the program: the main
+    // window, its dialogs and their messages. (A second program's windows,
+    // in the same process under test, keep their own.)
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        const bool ours = focused && focused != windowHandle() && owns(focused);
+        for (QAction* action : menuKeys_)
+            action->setShortcutContext(ours ? Qt::ApplicationShortcut : Qt::WindowShortcut);
+    });
     connect(setup, &QAction::triggered, this,
             [this] { platform::guarded(this, [this] { setupForms_.setup().show(); }); });
     connect(instructions, &QAction::triggered, this,
@@ -98,6 +110,18 @@ void MainWindow::buildMenu() {
     QAction* quit = bar->addAction(QStringLiteral("&Quit"));
     quit->setObjectName(QStringLiteral("mnuQuit"));
     connect(quit, &QAction::triggered, this, [] { endProgram(); });
+}
+
+bool MainWindow::owns(const QWindow* window) const {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() != window)
+            continue;
+        for (const QWidget* w = top; w; w = w->parentWidget())
+            if (w == this || launchForms_.holds(w) || setupForms_.holds(w) ||
+                instructions_.holds(w) || notFoundNotice_.holds(w))
+                return true;
+    }
+    return false;
 }
 
 void MainWindow::showPresets() {

@@ -16,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class QWindow;
 
 namespace platform {
 class Failure;
@@ -87,6 +88,8 @@ private:
     void buildMenu();
     // Lists each game's presets in the Game menu after the game's entry.
     void showPresets();
+    // Whether a window is this one, one of its dialogs, or a message of theirs.
+    bool owns(const QWindow* window) const;
     // Says why a game's launch dialog could not be opened: the not-found
     // notice for a game not located, else the failure.
     void notOpened(GameId game, const platform::Failure& failure);
@@ -108,6 +111,7 @@ private:
     LaunchForms launchForms_;
     SetupForms setupForms_;
     platform::FormSlot<InstructionsDialog> instructions_;
+    std::vector<QAction*> menuKeys_; // the menu's entries that have a key
     // Why the location file could not be used at start, or empty.
     std::string locationProblem_;
     // The Game menu, its games' entries, and the presets' entries in it.

@@ -51,3 +51,14 @@ void LaunchForms::showExtrasInForce(GameId game) {
 }
 
 LaunchForms::~LaunchForms() = default;
+
+bool LaunchForms::holds(const QWidget* window) const {
+    for (const auto& slot : launch_)
+        if (slot->holds(window))
+            return true;
+    for (const auto& slot : extras_)
+        if (slot->holds(window))
+            return true;
+    return modem_->holds(window) || serial_->holds(window) || wad_->holds(window) ||
+           extraFiles_->holds(window);
+}

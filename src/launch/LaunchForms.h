@@ -31,6 +31,8 @@ public:
     platform::FormSlot<WadBrowser>& wad() { return *wad_; }
     platform::FormSlot<ExtrasDialog>& extras(GameId game) { return *extras_[indexOf(game)]; }
     platform::FormSlot<ExtraFilesBrowser>& extraFiles() { return *extraFiles_; }
+    // Whether a window is one of these dialogs.
+    bool holds(const QWidget* window) const;
 
     // The window that messages go in front of once the dialog they are
     // about has gone (a launch's later news): the main window.

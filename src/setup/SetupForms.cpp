@@ -23,3 +23,10 @@ SetupForms::SetupForms(platform::Host& host, const AppState& current,
 }
 
 SetupForms::~SetupForms() = default;
+
+bool SetupForms::holds(const QWidget* window) const {
+    for (const auto& slot : locate_)
+        if (slot->holds(window))
+            return true;
+    return setup_->holds(window);
+}

@@ -28,6 +28,8 @@ public:
     platform::FormSlot<SetupDialog>& setup() { return *setup_; }
     platform::FormSlot<LocateDialog>& locate(GameId game) { return *locate_[indexOf(game)]; }
     GameLocations& locations() { return locations_; }
+    // Whether a window is one of these dialogs.
+    bool holds(const QWidget* window) const;
 
 private:
     GameLocations locations_;

@@ -71,6 +71,8 @@ public:
 
     // The loaded form, or null.
     F* get() const { return (form_ && !form_->isUnloaded()) ? form_.data() : nullptr; }
+    // Whether a window is this slot's form.
+    bool holds(const QWidget* window) const { return window && get() == window; }
     bool isLoaded() const { return get() != nullptr; }
 
     // Creates the form hidden and runs its load handler, unless it is loaded.
