@@ -637,7 +637,7 @@ void EnginePlanTest::aPresetKeepsItsSavesAndSettingsApart() {
     // The plan shows them, and the copied command makes them.
     if (!made.isEmpty()) {
         const QString text = QString::fromStdString(platform::planText(plan));
-        QVERIFY2(text.contains("Folder made: " + made.first()), qPrintable(text));
+        QVERIFY2(text.contains("Folder to make: " + made.first()), qPrintable(text));
         QVERIFY(QString::fromStdString(platform::shellCommand(plan)).contains("mkdir -p -m 700"));
     }
 }

@@ -668,6 +668,36 @@ void EnginesTest::aDemoSaysWhichFilesItNeeds() {
     QCOMPARE(program.state.extrasOf(GameId::Doom2).Files,
              std::vector<std::string>({"C:\\MODS\\A.WAD"}));
     QCOMPARE(readAll(program.drives.prefix() / "extras.ini"), extrasBefore);
+
+    // Asked again, "Play Anyway" plays it with the files picked now: no patch.
+    QTRY_VERIFY(!program.dialog(GameId::Doom2));
+    fs::remove(running.log);
+    // A timed demo ends the engine within its first seconds: said so.
+    QTRY_VERIFY_WITH_TIMEOUT(failureMessage(), 10000);
+    closeFailureMessages();
+    d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
+    click(d->findChild<QPushButton*>(ui::launch::Extras));
+    e = program.window->launchForms().extras(GameId::Doom2).get();
+    QVERIFY(e);
+    pick(e->findChild<QComboBox*>(ui::extras::Demo), "Time It");
+    type(e->findChild<QComboBox*>(ui::extras::DemoName), "REC1");
+    click(e->findChild<QPushButton*>(ui::extras::GoBack));
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
+    QTRY_VERIFY(messageNamed("demoDiffers"));
+    QVERIFY(
+        messageNamed("demoDiffers")->text().contains("\"Play Anyway\" plays it with the files"));
+    QPushButton* anyway = nullptr;
+    for (QAbstractButton* button : messageNamed("demoDiffers")->buttons())
+        if (button->text() == "Play Anyway")
+            anyway = qobject_cast<QPushButton*>(button);
+    QVERIFY(anyway);
+    QTest::mouseClick(anyway, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(pathExists(running.log), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!running.output().section('\n', 0, 0).isEmpty(), 60000);
+    const QString playedAnyway = running.output().section('\n', 0, 0);
+    QVERIFY2(playedAnyway.contains("-timedemo") && !playedAnyway.contains("-deh"),
+             qPrintable(playedAnyway));
 }
 
 QTEST_MAIN(EnginesTest)

@@ -17,6 +17,7 @@
 #include "support/Wads.h"
 #include "support/WidgetNames.h"
 
+#include <QClipboard>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -117,6 +118,8 @@ private slots:
     void filesFromTheFileManagerFindTheirGame();
     void theRulesOfPlayByKeyboard();
     void hexenHasClasses();
+    void anotherEngineKeepsTheLevelItHas();
+    void copySaysItCopied();
     void aDemoIsRecordedPlayedAndForgotten();
     void aDemosRecordIsDescribedInALine();
     void savedGamesAreFoundWhereEachEngineKeepsThem_data();
@@ -736,6 +739,77 @@ void ExtrasTest::hexenHasClasses() {
     classes->setFocus();
     QTest::keyClick(classes, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), ui::extras::GoBack);
+}
+
+namespace {
+
+// The entry of a box that starts with text.
+int entryStarting(QComboBox* box, const QString& text) {
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).startsWith(text))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void ExtrasTest::anotherEngineKeepsTheLevelItHas() {
+    // Doom II located as Woof!, with DSDA-Doom and Chocolate Doom on the
+    // system: Woof!'s "boom" is DSDA-Doom's 9, and Chocolate Doom has no
+    // Boom, which is said.
+    RecordingProgram program;
+    program.drives.putRecorder("GAMES/DOOM2/woof");
+    program.locate(GameId::Doom2, "GAMES\\DOOM2", "woof");
+    program.drives.putRecorder("ENGINES/dsda-doom");
+    program.drives.putRecorder("ENGINES/chocolate-doom");
+    program.host.setSystemEngineFolders({program.drives.driveC() / "ENGINES"});
+    program.start();
+    ExtrasDialog& extras = program.window->launchForms().extras(GameId::Doom2).show();
+    QVERIFY(QTest::qWaitForWindowActive(&extras));
+    auto* engine = extras.findChild<QComboBox*>(ui::extras::Engine);
+    auto* level = extras.findChild<QComboBox*>(ui::extras::Compatibility);
+    auto* note = extras.findChild<QLabel*>(QStringLiteral("lblLevelNote"));
+    QVERIFY(note);
+    pick(level, "Boom (boom)");
+    const struct {
+        const char* engine;
+        const char* level;
+        const char* kept;
+        const char* said;
+    } steps[] = {
+        {"DSDA-Doom (", "Boom (9)", "9", ""},
+        {"As located in Setup (taken for Woof!)", "Boom (boom)", "boom", ""},
+        {"Chocolate Doom (", "Engine's default", "",
+         "Chocolate Doom has no level Boom: the engine's default is used."},
+    };
+    for (const auto& step : steps) {
+        const int entry = entryStarting(engine, step.engine);
+        QVERIFY2(entry >= 0, step.engine);
+        pick(engine, engine->itemText(entry));
+        QCOMPARE(level->currentText(), step.level);
+        QCOMPARE(program.state.extrasOf(GameId::Doom2).Compatibility, std::string(step.kept));
+        QCOMPARE(note->text(), step.said);
+    }
+    // A level picked after that is the player's: nothing more is said.
+    pick(engine, engine->itemText(entryStarting(engine, "DSDA-Doom (")));
+    QCOMPARE(note->text(), QString());
+}
+
+void ExtrasTest::copySaysItCopied() {
+    Program program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    auto* sign = extras->findChild<QLabel*>(QStringLiteral("lblCopied"));
+    QVERIFY(sign);
+    QCOMPARE(sign->text(), QString());
+    click(extras->findChild<QPushButton*>(ui::extras::CopyCommand));
+    QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
+    // Beside its button, for a moment.
+    QCOMPARE(sign->text(), "Copied");
+    QVERIFY(sign->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(sign->text(), QString(), 5000);
 }
 
 void ExtrasTest::aDemoIsRecordedPlayedAndForgotten() {

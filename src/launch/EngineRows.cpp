@@ -16,10 +16,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -59,6 +61,15 @@ EngineRows::EngineRows(GameId game, AppState& state, platform::Host& host, Launc
         platform::captionButton(QStringLiteral("Copy"), QStringLiteral("cmdCopyCommand"), dialog);
     copy_->setToolTip(QStringLiteral(
         "Puts the command on the clipboard as a POSIX shell command, each word quoted."));
+    copiedSign_ = new QLabel(dialog);
+    copiedSign_->setObjectName(QStringLiteral("lblCopied"));
+    levelNote_ = new QLabel(dialog);
+    levelNote_->setObjectName(QStringLiteral("lblLevelNote"));
+    levelNote_->setWordWrap(true);
+    auto* copiedGone = new QTimer(this);
+    copiedGone->setSingleShot(true);
+    copiedGone->setInterval(2000);
+    connect(copiedGone, &QTimer::timeout, copiedSign_, &QLabel::clear);
 
     connect(engine_, &QComboBox::activated, this, [this](int index) {
         state_.extrasOf(game_).Engine = engine_->itemData(index).toByteArray().toStdString();
@@ -82,9 +93,12 @@ EngineRows::EngineRows(GameId game, AppState& state, platform::Host& host, Launc
         showCommand();
     });
     connect(switches_, &QLineEdit::editingFinished, this, &EngineRows::changed);
-    connect(copy_, &QPushButton::clicked, this, [this] {
-        if (!copied_.empty())
-            QApplication::clipboard()->setText(QString::fromStdString(copied_));
+    connect(copy_, &QPushButton::clicked, this, [this, copiedGone] {
+        if (copied_.empty())
+            return;
+        QApplication::clipboard()->setText(QString::fromStdString(copied_));
+        copiedSign_->setText(QStringLiteral("Copied"));
+        copiedGone->start();
     });
 }
 
@@ -185,17 +199,35 @@ void EngineRows::showLevels(bool enginePicked) {
     GameExtras& extras = state_.extrasOf(game_);
     const EngineFamily& family = familyInForce();
     const QSignalBlocker quiet(level_);
+    // The level picked, by what it is ("Boom"), for an engine picked anew.
+    const QString wasLevel =
+        level_->currentIndex() > 0 ? level_->currentData(LevelWords).toString() : QString();
     level_->clear();
     level_->addItem(QString::fromLatin1(DefaultLevel), QByteArray());
     if (gameRow(game_).hasCompatLevels && family.compatSwitch)
-        for (const CompatLevel& level : family.compatLevels)
+        for (const CompatLevel& level : family.compatLevels) {
             level_->addItem(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(level.words),
                                                           QString::fromLatin1(level.value)),
                             QByteArray(level.value));
+            level_->setItemData(level_->count() - 1, QString::fromLatin1(level.words), LevelWords);
+        }
     int index = level_->findData(QByteArray::fromStdString(extras.Compatibility));
+    if (enginePicked)
+        levelNote_->clear();
     if (index < 0 && enginePicked) {
-        extras.Compatibility.clear(); // another engine picked: its default
-        index = 0;
+        // Another engine picked: the same level where it has it (Woof!'s
+        // boom is DSDA-Doom's 9), else its default, and said so.
+        index = wasLevel.isEmpty() ? -1 : level_->findData(wasLevel, LevelWords);
+        if (index > 0) {
+            extras.Compatibility = level_->itemData(index).toByteArray().toStdString();
+        } else {
+            if (!wasLevel.isEmpty())
+                levelNote_->setText(
+                    QStringLiteral("%1 has no level %2: the engine's default is used.")
+                        .arg(QString::fromLatin1(family.name), wasLevel));
+            extras.Compatibility.clear();
+            index = 0;
+        }
     } else if (index < 0) {
         // Remembered, and not one of this engine's: shown, and refused at launch.
         level_->addItem(QString::fromStdString(platform::Failure::printable(extras.Compatibility)) +

@@ -9,6 +9,7 @@
 #include <string>
 
 class QComboBox;
+class QLabel;
 class QWidget;
 class QLineEdit;
 class QPlainTextEdit;
@@ -49,6 +50,10 @@ public:
     // Its controls in tab order, and the Copy button, shown under Command.
     std::vector<QWidget*> tabOrder() const;
     QPushButton* copyButton() const { return copy_; }
+    // Beside Copy, "Copied" for a moment once it has copied.
+    QLabel* copiedSign() const { return copiedSign_; }
+    // Under Compatibility, what became of the level when the engine changed.
+    QLabel* levelNote() const { return levelNote_; }
 
     static const char* const DefaultEngine; // "As located in Setup"
     static const char* const DefaultLevel;  // "Engine's default"
@@ -58,6 +63,9 @@ signals:
     void changed();
 
 private:
+    // The item data that holds a level's words ("Boom"), which name it in
+    // every engine that has it.
+    static constexpr int LevelWords = Qt::UserRole + 1;
     // Lists the levels of the engine in force; one remembered for another
     // engine is shown as such, or, when the player just picked the engine,
     // given up for the engine's default.
@@ -82,5 +90,7 @@ private:
     QLineEdit* switches_;
     QPlainTextEdit* command_;
     QPushButton* copy_;
+    QLabel* copiedSign_;
+    QLabel* levelNote_;
     std::string copied_; // the shell command of the plan shown
 };

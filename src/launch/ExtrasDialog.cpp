@@ -242,8 +242,14 @@ QGridLayout* ExtrasDialog::layOutEngineRows() {
         grid->addWidget(platform::rowLabel(QString::fromLatin1(caption), control, this), line, 0,
                         tall ? Qt::AlignTop : Qt::AlignVCenter);
         grid->addWidget(control, line++, 1, 1, 2);
+        if (control->objectName() == QLatin1String("cboCompat"))
+            grid->addWidget(engineRows_->levelNote(), line++, 1, 1, 2);
     }
-    grid->addWidget(engineRows_->copyButton(), line, 2, Qt::AlignRight);
+    auto* copyRow = new QHBoxLayout;
+    copyRow->addStretch(1);
+    copyRow->addWidget(engineRows_->copiedSign());
+    copyRow->addWidget(engineRows_->copyButton());
+    grid->addLayout(copyRow, line, 1, 1, 2);
     return grid;
 }
 

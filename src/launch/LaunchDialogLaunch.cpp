@@ -162,14 +162,24 @@ void LaunchDialog::askAboutDemo(const DemoRecord& recorded,
         text += "\n" + line;
     text += "\n\n\"Use the Demo's Files\" plays it with the files it was recorded with, where "
             "they are here as they were, for this launch only: the Files in Extras and the "
-            "browsed WAD stay as they are. Cancel starts nothing and leaves the launch as it is.";
+            "browsed WAD stay as they are. \"Play Anyway\" plays it with the files and engine "
+            "picked now. Cancel starts nothing: the dialog stays as it is.";
     QMessageBox* box = platform::messageBox(QMessageBox::Question, text, QMessageBox::Cancel, this);
     box->setObjectName(QStringLiteral("demoDiffers"));
     QPushButton* use =
         box->addButton(QStringLiteral("Use the Demo's Files"), QMessageBox::AcceptRole);
+    QPushButton* anyway = box->addButton(QStringLiteral("Play Anyway"), QMessageBox::AcceptRole);
     box->setDefaultButton(use);
     connect(box, &QMessageBox::buttonClicked, this,
-            [this, use, recorded, hashes](QAbstractButton* clicked) {
+            [this, use, anyway, recorded, hashes](QAbstractButton* clicked) {
+                if (clicked == anyway) {
+                    platform::guarded(this, [&] {
+                        demoChecked_ = true; // as it is
+                        launch();
+                        demoChecked_ = false;
+                    });
+                    return;
+                }
                 if (clicked != use)
                     return;
                 platform::guarded(this, [&] {

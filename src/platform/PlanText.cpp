@@ -39,7 +39,7 @@ std::string planText(const LaunchPlan& plan) {
         for (const LaunchPlan::Link& link : plan.links)
             text += line("Link", link.place.string() + " -> " + link.target.string());
         for (const fs::path& folder : plan.folders)
-            text += line("Folder made", folder.string());
+            text += line("Folder to make", folder.string());
         for (const LaunchPlan::Copy& copy : plan.copies)
             text += line("Copied where missing", copy.from.string() + " -> " + copy.to.string());
         if (plan.start == LaunchPlan::Start::DosBox)
