@@ -475,6 +475,25 @@ void PresetsTest::savingOverAndDeletingAsk() {
     QCOMPARE(findPreset(readPresets(program.host), "Run")->boxes[1], "I'm too young to die");
     QVERIFY(pathExists(entry)); // rewritten with it
 
+    // The list starts with "None": picked, no preset is in force, the box
+    // is empty, and the launch stays as it is; the preset is picked again.
+    QCOMPARE(name->itemText(0), "None");
+    QCOMPARE(name->itemText(1), "Run");
+    name->setFocus();
+    name->showPopup();
+    QTRY_VERIFY(name->view()->isVisible());
+    name->view()->setCurrentIndex(name->view()->model()->index(0, 0));
+    QTest::keyClick(name->view(), Qt::Key_Return);
+    QTRY_VERIFY(!name->view()->isVisible());
+    QCOMPARE(name->currentText(), QString());
+    QCOMPARE(name->lineEdit()->placeholderText(), "None");
+    QCOMPARE(program.state.extrasOf(GameId::Doom).Preset, "");
+    QVERIFY(!e->findChild<QPushButton*>(ui::extras::DeletePreset)->isEnabled());
+    QCOMPARE(d->findChild<QComboBox*>(ui::launch::Skill)->currentText(), "I'm too young to die");
+    QVERIFY(readAll(program.drives.prefix() / ExtrasFileName).find("preset=") == std::string::npos);
+    pick(name, "Run");
+    QCOMPARE(program.state.extrasOf(GameId::Doom).Preset, "Run");
+
     // Deleting asks; OK removes it, its menu entry and its Game menu entry.
     QMenu* menu = program.window->menuBar()->findChild<QMenu*>(ui::window::GameMenu);
     auto listed = [menu] {

@@ -65,6 +65,8 @@ PresetRows::PresetRows(GameId game, AppState& state, platform::Host& host, Launc
     });
 }
 
+const char* const PresetRows::NoPreset = "None";
+
 std::vector<QWidget*> PresetRows::tabOrder() const {
     return {preset_, save_, delete_, toMenu_, ownSettings_};
 }
@@ -92,8 +94,11 @@ void PresetRows::load() {
     {
         const QSignalBlocker quiet(preset_);
         preset_->clear();
+        // First, the way back to no preset: picked, the box is empty.
+        preset_->addItem(QString::fromLatin1(NoPreset));
         for (const std::string& name : names_)
             preset_->addItem(QString::fromStdString(name));
+        preset_->lineEdit()->setPlaceholderText(QString::fromLatin1(NoPreset));
         showInOptionBox(preset_, QString::fromStdString(extras.Preset));
     }
     // Own Settings is a preset's, for an engine that takes a file of them.
@@ -112,10 +117,16 @@ void PresetRows::showButtons() {
 }
 
 void PresetRows::pick(int index) {
-    if (index < 0 || size_t(index) >= names_.size())
+    if (index == 0) {
+        // "None": no preset in force; the launch stays as it is.
+        preset_->setCurrentIndex(-1);
+        preset_->clearEditText();
+        return;
+    }
+    if (index < 1 || size_t(index) > names_.size())
         return;
     const std::vector<Preset> kept = presets(true);
-    const Preset* preset = findPreset(kept, names_[size_t(index)]);
+    const Preset* preset = findPreset(kept, names_[size_t(index) - 1]);
     LaunchDialog* launch = forms_.launch(game_).get();
     if (!preset || !launch)
         return;

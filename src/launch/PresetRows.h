@@ -40,6 +40,9 @@ public:
     QCheckBox* ownSettingsBox() const { return ownSettings_; }
     std::vector<QWidget*> tabOrder() const;
 
+    // The list's first entry, which puts no preset in force.
+    static const char* const NoPreset; // "None"
+
     // The desktop entry's id of a preset.
     static std::string menuEntryId(const std::string& presetName);
 
