@@ -176,6 +176,7 @@ private slots:
     void execArgumentsFollowTheDesktopRules();
     void aPresetSavedIsOpenedFromTheGameMenuAfterANewStart();
     void savingOverAndDeletingAsk();
+    void manyPresetsKeepEveryGameInReach();
     void playLaunchesWithNoDialog();
     void playTellsWhatHasGone();
     void theMenuEntryPlaysThePreset();
@@ -513,6 +514,45 @@ void PresetsTest::savingOverAndDeletingAsk() {
     QVERIFY(!listed().contains("Doom: Run"));
     QCOMPARE(program.state.extrasOf(GameId::Doom).Preset, "");
     QVERIFY(!e->findChild<QPushButton*>(ui::extras::DeletePreset)->isEnabled());
+}
+
+void PresetsTest::manyPresetsKeepEveryGameInReach() {
+    // More presets than the screen has room for in one menu: each game's
+    // are a menu of their own, and every game's entry is on the screen.
+    Program program;
+    for (int i = 0; i < 120; ++i) {
+        Preset preset;
+        preset.name = "Run " + std::to_string(i);
+        preset.game = i % 3 ? GameId::Doom2 : GameId::Doom;
+        savePreset(preset, program.host);
+    }
+    program.start();
+    QMenu* menu = program.window->menuBar()->findChild<QMenu*>(ui::window::GameMenu);
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text();
+    QCOMPARE(texts.mid(0, 6), QStringList({"&Doom", "Doom presets", "Doom&2", "Doom II presets",
+                                           "&Heretic", "He&xen"}));
+    menu->popup(QPoint(0, 0));
+    QTRY_VERIFY(menu->isVisible());
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(free.contains(menu->geometry()),
+             qPrintable(QStringLiteral("%1x%2").arg(menu->width()).arg(menu->height())));
+    QMenu* doom2 = menu->actions()[3]->menu();
+    QVERIFY(doom2);
+    QCOMPARE(doom2->actions().size(), 80);
+    QCOMPARE(doom2->actions()[0]->text(), "Run 1");
+    menu->hide();
+    // Opened from the game's own menu, as from the Game menu.
+    QMenu* doom = menu->actions()[1]->menu();
+    QVERIFY(doom);
+    QCOMPARE(doom->actions().size(), 40);
+    const QString picked = doom->actions()[1]->text();
+    doom->actions()[1]->trigger();
+    QTRY_VERIFY(program.dialog(GameId::Doom) && program.dialog(GameId::Doom)->isVisible());
+    const QString inForce =
+        program.dialog(GameId::Doom)->findChild<QLabel*>(ui::launch::ExtrasInForce)->text();
+    QVERIFY2(inForce.startsWith("preset " + picked), qPrintable(inForce));
 }
 
 void PresetsTest::playLaunchesWithNoDialog() {

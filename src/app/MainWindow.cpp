@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QWindow>
 
 MainWindow::MainWindow(AppState& state, platform::Host& host)
@@ -130,26 +131,53 @@ void MainWindow::showPresets() {
         action->deleteLater();
     }
     presetEntries_.clear();
+    for (QMenu* menu : presetMenus_) {
+        gameMenu_->removeAction(menu->menuAction());
+        menu->deleteLater();
+    }
+    presetMenus_.clear();
     std::vector<Preset> presets;
     try {
         presets = readPresets(host_);
     } catch (const platform::Failure&) {
         return; // said where a preset is opened or kept
     }
+    // A menu longer than the screen would put the games below its end out
+    // of the mouse's reach: then each game's presets are a menu of their
+    // own under the game's entry ("Doom II presets"), and the four games
+    // are always in sight.
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int entryHeight = std::max(1, gameMenu_->actionGeometry(gameEntries_[0]).height());
+    const bool apart = on && int(GameCount + presets.size()) * entryHeight >
+                                 on->availableGeometry().height() - 4 * entryHeight;
     for (const GameId id : AllGames) {
         // After the game's entry, before the next game's.
         QAction* next = indexOf(id) + 1 < GameCount ? gameEntries_[indexOf(id) + 1] : nullptr;
+        QMenu* own = nullptr;
         for (const Preset& preset : presets) {
             if (preset.game != id)
                 continue;
-            const QString text = QString::fromLatin1(gameRow(id).name) + QStringLiteral(": ") +
-                                 QString::fromStdString(platform::shownInLine(preset.name));
-            auto* action = new QAction(QString(text).replace('&', QStringLiteral("&&")), gameMenu_);
+            const QString name = QString::fromStdString(platform::shownInLine(preset.name));
+            if (apart && !own) {
+                own = new QMenu(QString::fromLatin1(gameRow(id).name) + QStringLiteral(" presets"),
+                                gameMenu_);
+                own->setObjectName(QStringLiteral("mnuPresets"));
+                gameMenu_->insertMenu(next, own);
+                presetMenus_.push_back(own);
+            }
+            const QString text =
+                own ? name : QString::fromLatin1(gameRow(id).name) + QStringLiteral(": ") + name;
+            auto* action = new QAction(QString(text).replace('&', QStringLiteral("&&")),
+                                       own ? static_cast<QObject*>(own) : gameMenu_);
             action->setObjectName(QStringLiteral("mnuPreset"));
-            gameMenu_->insertAction(next, action);
+            if (own)
+                own->addAction(action);
+            else
+                gameMenu_->insertAction(next, action);
             connect(action, &QAction::triggered, this,
                     [this, name = preset.name] { openPreset(name, false); });
-            presetEntries_.push_back(action);
+            if (!own)
+                presetEntries_.push_back(action);
         }
     }
 }

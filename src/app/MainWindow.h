@@ -111,7 +111,8 @@ private:
     LaunchForms launchForms_;
     SetupForms setupForms_;
     platform::FormSlot<InstructionsDialog> instructions_;
-    std::vector<QAction*> menuKeys_; // the menu's entries that have a key
+    std::vector<QAction*> menuKeys_;  // the menu's entries that have a key
+    std::vector<QMenu*> presetMenus_; // a game's presets, when the menu would not fit
     // Why the location file could not be used at start, or empty.
     std::string locationProblem_;
     // The Game menu, its games' entries, and the presets' entries in it.
