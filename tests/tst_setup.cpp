@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/NotFoundNotice.h"
 #include "launch/LaunchDialog.h"
 #include "plan/EngineTable.h"
 #include "platform/Host.h"
@@ -8,6 +9,7 @@
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
 #include "support/ReadOnlyPath.h"
+#include "support/Wads.h"
 #include "support/WidgetNames.h"
 
 #include <QFrame>
@@ -121,6 +123,7 @@ private slots:
     void setupDoesNotChangeTheRunningLaunchCommands();
     void readOnlyDriveKeepsTheOldFile();
     void writtenLocationsOpenTheGameAtTheNextStart();
+    void aStartsFilesOutliveSetupFromTheNotice();
     void picksTheLocationFileCannotHoldAreRefused_data();
     void picksTheLocationFileCannotHoldAreRefused();
     void namesThatAreNotUtf8CanBePickedAndOpened();
@@ -380,6 +383,36 @@ void SetupTest::writtenLocationsOpenTheGameAtTheNextStart() {
     QTest::keyClick(&window, Qt::Key_F1);
     QVERIFY(window.launchForms().launch(GameId::Doom).isLoaded());
     QVERIFY(!window.notFoundNotice().isLoaded());
+}
+
+void SetupTest::aStartsFilesOutliveSetupFromTheNotice() {
+    // Started with a WAD for a game not located yet: the notice's Setup...,
+    // the game located, Write; the next start has the WAD in the game's Files.
+    Program program;
+    program.drives.putRecorder("GAMES/DOOM2/engine");
+    const fs::path wad = program.drives.put("MODS/MAPS.WAD", wads::pwadOf({"MAP07", "THINGS"}));
+    ProgramUnderTest& started = program;
+    started.start();
+    program.window->start(std::nullopt, {QByteArray::fromStdString(wad.string())});
+    NotFoundNotice* notice = program.window->notFoundNotice().get();
+    QVERIFY(notice);
+    QTRY_VERIFY(notice->isVisible());
+    click(notice->findChild<QPushButton*>(ui::setup::Setup));
+    QTRY_VERIFY(program.setup() && program.setup()->isVisible());
+    LocateDialog* doom2 = program.locateIn(ui::setup::Doom2, GameId::Doom2, {"GAMES", "DOOM2"});
+    QVERIFY(doom2);
+    singleClick(doom2->files(), "engine");
+    click(program.button(ui::setup::WriteAndExit));
+    QVERIFY(!program.window->isVisible());
+
+    program.window.reset();
+    program.state = AppState{};
+    ReadLocationFile(program.state, program.host);
+    started.start();
+    program.window->load();
+    QVERIFY(started.open(Qt::Key_F2, GameId::Doom2));
+    QCOMPARE(program.state.extrasOf(GameId::Doom2).Files,
+             std::vector<std::string>({"C:\\MODS\\MAPS.WAD"}));
 }
 
 void SetupTest::picksTheLocationFileCannotHoldAreRefused_data() {
