@@ -7,9 +7,11 @@
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchForms.h"
 #include "manual/InstructionsDialog.h"
+#include "platform/widgets/FittedLabel.h"
 #include "setup/SetupDialog.h"
 #include "support/Player.h"
 #include "support/ThreeGames.h"
+#include "support/Wads.h"
 #include "support/WidgetNames.h"
 
 #include <QAbstractScrollArea>
@@ -18,6 +20,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
+
+using namespace player;
 
 namespace {
 
@@ -60,6 +64,7 @@ private slots:
     void extrasShowsEveryControlOnEachPage_data();
     void extrasShowsEveryControlOnEachPage();
     void everyDialogFitsTheScreen();
+    void dialogsKeepTheirSizeAsThePlayerWorks();
 };
 
 void ScreenFitTest::theScreenIsTheOneAskedFor() {
@@ -121,6 +126,45 @@ void ScreenFitTest::everyDialogFitsTheScreen() {
     inSight(&program.window->setupForms().setup().show());
     program.window->setupForms().setup().hide();
     inSight(&program.window->instructions().show());
+}
+
+void ScreenFitTest::dialogsKeepTheirSizeAsThePlayerWorks() {
+    // What is in force, said under Extras..., and what a demo holds, said
+    // under its rows, are cut to the lines they have: the windows keep
+    // their size, and the whole is the tooltip.
+    ThreeGames program;
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    const QSize opened = d->size();
+    const std::string name(60, 'W');
+    program.drives.put("MODS/" + name + ".WAD", wads::pwadOf({"E1M1", "THINGS"}));
+    program.state.WadArg = "C:\\MODS\\" + name + ".WAD";
+    GameExtras& extras = program.state.extrasOf(GameId::Doom);
+    extras.Demo = DemoUse::Record;
+    extras.DemoName = "LONGRUN1";
+    program.window->launchForms().showExtrasInForce(GameId::Doom);
+    auto* inForce = d->findChild<platform::FittedLabel*>(ui::launch::ExtrasInForce);
+    QVERIFY(inForce);
+    QVERIFY2(inForce->text().contains("recording LONGRUN1"), qPrintable(inForce->text()));
+    QApplication::processEvents();
+    QCOMPARE(d->size(), opened);
+    QVERIFY(!inForce->fits());
+    QCOMPARE(inForce->toolTip(), inForce->text());
+
+    click(child<QPushButton>(d, ui::launch::Extras));
+    ExtrasDialog* e = program.window->launchForms().extras(GameId::Doom).get();
+    QVERIFY(e);
+    QVERIFY(QTest::qWaitForWindowExposed(e));
+    const QSize shown = e->size();
+    auto* info = e->findChild<platform::FittedLabel*>(ui::extras::DemoInfo);
+    QVERIFY(info);
+    QVERIFY2(info->text().contains("LONGRUN1.txt beside the demo"), qPrintable(info->text()));
+    pick(e->findChild<QComboBox*>(ui::extras::Demo), "None");
+    QCOMPARE(info->text(), QString());
+    pick(e->findChild<QComboBox*>(ui::extras::Demo), "Record");
+    QApplication::processEvents();
+    QCOMPARE(e->size(), shown);
+    inSight(e);
 }
 
 QTEST_MAIN(ScreenFitTest)

@@ -9,6 +9,7 @@
 #include "platform/Host.h"
 #include "platform/LaunchPlan.h"
 #include "platform/widgets/FileLists.h"
+#include "platform/widgets/FittedLabel.h"
 #include "platform/widgets/Look.h"
 #include "state/GameTable.h"
 
@@ -63,9 +64,8 @@ EngineRows::EngineRows(GameId game, AppState& state, platform::Host& host, Launc
         "Puts the command on the clipboard as a POSIX shell command, each word quoted."));
     copiedSign_ = new QLabel(dialog);
     copiedSign_->setObjectName(QStringLiteral("lblCopied"));
-    levelNote_ = new QLabel(dialog);
+    levelNote_ = new platform::FittedLabel(2, dialog);
     levelNote_->setObjectName(QStringLiteral("lblLevelNote"));
-    levelNote_->setWordWrap(true);
     auto* copiedGone = new QTimer(this);
     copiedGone->setSingleShot(true);
     copiedGone->setInterval(2000);
@@ -100,6 +100,10 @@ EngineRows::EngineRows(GameId game, AppState& state, platform::Host& host, Launc
         copiedSign_->setText(QStringLiteral("Copied"));
         copiedGone->start();
     });
+}
+
+QLabel* EngineRows::levelNote() const {
+    return levelNote_;
 }
 
 std::vector<EngineRows::Row> EngineRows::rows() const {

@@ -18,8 +18,9 @@ class LaunchForms;
 struct EngineFamily;
 
 namespace platform {
+class FittedLabel;
 class Host;
-}
+} // namespace platform
 
 // The rows of Extras that say what is started: Engine (an engine this
 // system has for the game, for this launch, in place of the one located in
@@ -53,7 +54,7 @@ public:
     // Beside Copy, "Copied" for a moment once it has copied.
     QLabel* copiedSign() const { return copiedSign_; }
     // Under Compatibility, what became of the level when the engine changed.
-    QLabel* levelNote() const { return levelNote_; }
+    QLabel* levelNote() const;
 
     static const char* const DefaultEngine; // "As located in Setup"
     static const char* const DefaultLevel;  // "Engine's default"
@@ -91,6 +92,6 @@ private:
     QPlainTextEdit* command_;
     QPushButton* copy_;
     QLabel* copiedSign_;
-    QLabel* levelNote_;
+    platform::FittedLabel* levelNote_;
     std::string copied_; // the shell command of the plan shown
 };

@@ -13,6 +13,7 @@
 #include "platform/desktop/WindowFrame.h"
 #include "platform/files/SectionFile.h"
 #include "platform/widgets/FailureMessage.h"
+#include "platform/widgets/FittedLabel.h"
 #include "platform/widgets/Look.h"
 
 #include <QCheckBox>
@@ -108,12 +109,12 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     netGame_ = choiceBox(QStringLiteral("cboNetGame"), netGameEntries(game), this);
     timeLimit_ = choiceBox(QStringLiteral("cboTimeLimit"), timeLimitEntries(), this);
     players_ = choiceBox(QStringLiteral("cboPlayers"), playerEntries(), this);
-    demoInfo_ = new QLabel(this);
+    // Two lines, whatever the demo: the dialog keeps its size.
+    demoInfo_ = new platform::FittedLabel(2, this);
     demoInfo_->setObjectName(QStringLiteral("lblDemoInfo"));
-    demoInfo_->setWordWrap(true);
-    networkNote_ = new QLabel(this);
+    // Three lines, whichever side's rules it says: the dialog keeps its size.
+    networkNote_ = new platform::FittedLabel(3, this);
     networkNote_->setObjectName(QStringLiteral("lblNetworkNote"));
-    networkNote_->setWordWrap(true);
     if (!table.playerClasses.empty())
         class_ = choiceBox(QStringLiteral("cboClass"), table.playerClasses, this);
     engineRows_ = new EngineRows(game, state, host, forms, this);

@@ -21,6 +21,9 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class LaunchForms;
+namespace platform {
+class FittedLabel;
+}
 
 // What a launch can do beyond its seven rows, for one game: a mod's files
 // in load order (the Files row), rows for saved games and demos, and how a
@@ -131,12 +134,12 @@ private:
     std::function<QStringList()> listDemos_; // of a folder of thousands, to be looked at
     std::future<QStringList> demosListed_;   // being looked at
     QTimer* demosDue_;                       // asks whether they are
-    QLabel* demoInfo_;                       // what the demo picked holds and needs
+    platform::FittedLabel* demoInfo_;        // what the demo picked holds and needs
     QComboBox* netGame_;
     QComboBox* timeLimit_;
     QComboBox* players_;
     QComboBox* class_ = nullptr; // games with classes only
-    QLabel* networkNote_;
+    platform::FittedLabel* networkNote_;
     EngineRows* engineRows_;
     PresetRows* presetRows_;
 };

@@ -21,6 +21,7 @@
 #include "platform/widgets/DroppedFiles.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/FileLists.h"
+#include "platform/widgets/FittedLabel.h"
 #include "platform/widgets/WorkDialog.h"
 
 #include <QComboBox>
@@ -220,8 +221,7 @@ void ExtrasDialog::showDemoInfo() {
         }
     }
     demoInfo_->setText(text);
-    demoInfo_->setToolTip(tip);
-    demoInfo_->setVisible(!text.isEmpty());
+    demoInfo_->setTip(tip);
 }
 
 void ExtrasDialog::showFiles(int current) {

@@ -23,11 +23,13 @@
 #include "platform/widgets/Look.h"
 #include "platform/widgets/WorkDialog.h"
 
+#include "platform/widgets/FittedLabel.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -71,9 +73,9 @@ void LaunchDialog::makeControls() {
         "Fills what is not picked yet with what this game's last launch used: the boxes left "
         "empty, the WAD when none is browsed, and Saved Game and Demo of Extras when they are "
         "\"None\". Nothing you picked is changed."));
-    extrasInForce_ = new QLabel(this);
+    // Three lines, whatever is in force: the dialog keeps its size.
+    extrasInForce_ = new platform::FittedLabel(3, this);
     extrasInForce_->setObjectName(QStringLiteral("lblExtras"));
-    extrasInForce_->setWordWrap(true);
     extrasInForce_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("Picture1"));

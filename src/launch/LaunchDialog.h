@@ -27,6 +27,7 @@ class FileHashes;
 namespace platform {
 class Host;
 class WorkProgress;
+class FittedLabel;
 struct LaunchPlan;
 } // namespace platform
 
@@ -160,7 +161,7 @@ private:
     QPushButton* goBack_;
     QPushButton* extras_;
     QPushButton* lastLaunch_;
-    QLabel* extrasInForce_;
+    platform::FittedLabel* extrasInForce_;
     QLabel* picture_;
     // The Warp box's entries for the WADs loaded, and those WADs.
     WarpList warps_;
