@@ -179,6 +179,7 @@ private slots:
     void manyPresetsKeepEveryGameInReach();
     void playLaunchesWithNoDialog();
     void playTellsWhatHasGone();
+    void theMenuEntryPlaysThePreset_data();
     void theMenuEntryPlaysThePreset();
     void anUnknownNameIsTold();
     void aNameKeepsTheDirectionOfItsLine();
@@ -626,11 +627,20 @@ void PresetsTest::playTellsWhatHasGone() {
     QVERIFY(!pathExists(program.record));
 }
 
+void PresetsTest::theMenuEntryPlaysThePreset_data() {
+    QTest::addColumn<QString>("gameType");
+    QTest::newRow("Normal") << "Normal";
+    // Saved from a dialog whose Game Type was left empty: a normal game,
+    // with no question on the way.
+    QTest::newRow("Game Type empty") << "";
+}
+
 void PresetsTest::theMenuEntryPlaysThePreset() {
+    QFETCH(QString, gameType);
     Program program;
     Preset preset = everyField(Awkward);
     preset.game = GameId::Doom;
-    preset.boxes = {"Normal", "Hurt me plenty", "E1M3", "", "", ""};
+    preset.boxes = {gameType.toStdString(), "Hurt me plenty", "E1M3", "", "", ""};
     preset.wad.clear();
     preset.extras = GameExtras();
     savePreset(preset, program.host);
