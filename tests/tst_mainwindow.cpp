@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/NotFoundNotice.h"
+#include "kept/FilesToAsk.h"
 #include "plan/EngineTable.h"
 #include "platform/Host.h"
 #include "setup/SetupDialog.h"
@@ -46,6 +47,7 @@ private slots:
     void theFirstMinuteByKeyboard();
     void theNoticesSetupButtonOpensSetup();
     void aLaterStartsMissingFileIsToldAtOnce();
+    void filesWhoseGameWasPutOffAreAskedAboutAgain();
 };
 
 void MainWindowTest::hasItsCaptionMenusAndShortcuts() {
@@ -318,6 +320,50 @@ void MainWindowTest::aLaterStartsMissingFileIsToldAtOnce() {
     QTest::qWait(200);
     for (GameId game : AllGames)
         QVERIFY(!program.dialog(game));
+}
+
+void MainWindowTest::filesWhoseGameWasPutOffAreAskedAboutAgain() {
+    // A start given a patch, which tells no game: the player puts the
+    // question off (Cancel). The next start asks again, and the answer
+    // puts the patch in that game's Files; the start after asks nothing.
+    ThreeGames program;
+    // A name with a blank, a '%' and a byte that is no UTF-8 comes back as it was.
+    const std::string name = "FIX 100%\xe9.DEH";
+    const fs::path patch = program.drives.put("MODS/" + name, "Patch File for DeHackEd v3.0\n");
+    const QByteArray given = QByteArray::fromStdString(patch.string());
+    QString prompt;
+    answerNextPrompt("", true, &prompt);
+    program.window->start(std::nullopt, {given});
+    QTRY_VERIFY(prompt.startsWith("Which game are these files for?"));
+    QVERIFY(pathExists(program.drives.prefix() / FilesToAskFileName));
+    QVERIFY(program.state.extrasOf(GameId::Heretic).Files.empty());
+
+    program.window.reset();
+    program.state = AppState{};
+    ReadLocationFile(program.state, program.host);
+    prompt.clear();
+    answerNextPrompt("Heretic", false, &prompt);
+    program.window = std::make_unique<MainWindow>(program.state, program.host);
+    program.window->show();
+    program.window->start(std::nullopt, {});
+    QTRY_VERIFY(prompt.contains(QString::fromLocal8Bit(QByteArray::fromStdString(name)).left(8)));
+    QTRY_VERIFY(program.dialog(GameId::Heretic) && program.dialog(GameId::Heretic)->isVisible());
+    QCOMPARE(program.state.extrasOf(GameId::Heretic).Files,
+             std::vector<std::string>({*program.host.driveMap().toDos(patch)}));
+    QVERIFY(!pathExists(program.drives.prefix() / FilesToAskFileName));
+
+    // Asked once again only: put off a second time, it is not kept.
+    program.window.reset();
+    program.state = AppState{};
+    ReadLocationFile(program.state, program.host);
+    const QPointer<QTimer> unasked = answerNextPrompt("", true, &prompt);
+    prompt.clear();
+    program.window = std::make_unique<MainWindow>(program.state, program.host);
+    program.window->show();
+    program.window->start(std::nullopt, {});
+    QTest::qWait(200);
+    QCOMPARE(prompt, QString());
+    delete unasked.data();
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -8,6 +8,7 @@
 // with one message each and start nothing, while the same places kept by
 // the player in a sticky folder work.
 
+#include "kept/FilesToAsk.h"
 #include "launch/LaunchDialog.h"
 #include "platform/Failure.h"
 #include "platform/files/TrustedPlace.h"
@@ -168,6 +169,7 @@ private slots:
     void whatOthersCanChangeIsNotUsed();
     void aGroupOfThePlayersOwnIsNoOneElse();
     void aLocationFileOthersCanChangeIsNotRead();
+    void filesToAskAboutThatOthersPutThereAreNotRead();
     void aNativeProgramOthersCanChangeDoesNotStart();
     void aPrefixOthersCanChangeIsNotUsed();
     void theSamePlacesKeptByThePlayerWork();
@@ -290,6 +292,31 @@ struct SharedProgram : RecordingProgram {
 };
 
 } // namespace
+
+void OtherUsersTest::filesToAskAboutThatOthersPutThereAreNotRead() {
+    // The list of files a start put off asking about, made another user's:
+    // not read (no question of their files), said, and left as it is.
+    if (!asRoot())
+        QSKIP("another user's files are made with chown, as root");
+    RecordingProgram program;
+    program.locateRecordingDoom();
+    const fs::path kept = program.drives.prefix() / FilesToAskFileName;
+    std::ofstream(kept) << "[ask]\r\nfile=/srv/theirs/EVIL.WAD\r\n";
+    own(kept, otherUser, otherGroup, 0644);
+    const std::string before = readAll(kept);
+    QString prompt;
+    const QPointer<QTimer> answering = answerNextPrompt("Doom", false, &prompt);
+    program.ProgramUnderTest::start();
+    program.window->start(std::nullopt, {});
+    QTRY_VERIFY(failureMessage());
+    QCOMPARE(visibleFailureMessages(), 1);
+    QVERIFY2(failureMessage()->text().contains("does not read the files to ask about again"),
+             qPrintable(failureMessage()->text()));
+    QTest::qWait(200);
+    QCOMPARE(prompt, QString());
+    delete answering.data();
+    QCOMPARE(readAll(kept), before);
+}
 
 void OtherUsersTest::aLocationFileOthersCanChangeIsNotRead() {
     if (!asRoot())

@@ -113,6 +113,7 @@ private:
     platform::FormSlot<InstructionsDialog> instructions_;
     std::vector<QAction*> menuKeys_;  // the menu's entries that have a key
     std::vector<QMenu*> presetMenus_; // a game's presets, when the menu would not fit
+    bool askingAgain_ = false;        // about files an earlier start put off
     // Why the location file could not be used at start, or empty.
     std::string locationProblem_;
     // The Game menu, its games' entries, and the presets' entries in it.

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "kept/ExtrasFile.h"
+#include "kept/FilesToAsk.h"
 #include "kept/Presets.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
@@ -71,6 +72,24 @@ bool MainWindow::openPreset(const std::string& name, bool play, const QByteArray
 
 void MainWindow::start(std::optional<GameId> game, const QByteArrayList& files) {
     load();
+    // Files an earlier start was given, whose game the player put off
+    // asking: asked again, once, by a start given none.
+    if (files.isEmpty()) {
+        QByteArrayList kept;
+        try {
+            for (const std::string& path : takeFilesToAsk(host_))
+                kept << QByteArray::fromStdString(path);
+        } catch (const platform::Failure& failure) {
+            platform::showFailure(frontWindow(), failure.what());
+        }
+        if (!kept.isEmpty()) {
+            askingAgain_ = true;
+            const std::optional<GameId> asked = addFiles(std::nullopt, kept);
+            askingAgain_ = false;
+            if (asked && !game)
+                game = asked;
+        }
+    }
     game = addFiles(game, files);
     if (game)
         openGame(*game);
@@ -112,8 +131,21 @@ std::optional<GameId> MainWindow::addFiles(std::optional<GameId> game,
             (files.size() > 1 ? QStringLiteral(" and %1 more").arg(files.size() - 1) : QString()));
         ask.setComboBoxItems(names);
         ask.setComboBoxEditable(false);
-        if (ask.exec() != QDialog::Accepted)
+        if (ask.exec() != QDialog::Accepted) {
+            // Put off: the next start asks again (once), so that a player
+            // who went to Setup first finds the files still on offer.
+            if (!askingAgain_) {
+                std::vector<std::string> given;
+                for (const QByteArray& file : files)
+                    given.push_back(file.toStdString());
+                try {
+                    keepFilesToAsk(given, host_);
+                } catch (const platform::Failure& failure) {
+                    platform::showFailure(frontWindow(), failure.what());
+                }
+            }
             return std::nullopt;
+        }
         game = AllGames[size_t(names.indexOf(ask.textValue()))];
     }
     if (const std::string why = addModFiles(*game, paths, state_, host_); !why.empty()) {
