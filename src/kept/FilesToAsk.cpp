@@ -5,8 +5,8 @@
 #include "platform/files/SectionFile.h"
 #include "platform/files/TrustedPlace.h"
 
+#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -43,15 +43,12 @@ std::string encoded(const std::string& path) {
 std::string decoded(const std::string& text) {
     std::string path;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const std::string hex = text.substr(i + 1, 2);
-            char* end = nullptr;
-            const long byte = std::strtol(hex.c_str(), &end, 16);
-            if (end == hex.c_str() + 2) {
-                path += static_cast<char>(byte);
-                i += 2;
-                continue;
-            }
+        if (text[i] == '%' && i + 2 < text.size() &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            path += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+            continue;
         }
         path += text[i];
     }

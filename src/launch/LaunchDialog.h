@@ -130,6 +130,9 @@ private:
     // Runs work that reads files off the GUI thread, with a progress dialog.
     void readFiles(const std::string& what,
                    const std::function<void(platform::WorkProgress&)>& work);
+    // Launches again with a question answered: the flag that says so is
+    // set for that launch only.
+    void launchAnswered(bool& answered);
     // Asks with OK and Cancel over the dialog, without waiting; OK does onOk.
     void ask(QMessageBox::Icon icon, const QString& name, const std::string& text,
              QMessageBox::StandardButton byDefault, std::function<void()> onOk);

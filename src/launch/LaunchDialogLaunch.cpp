@@ -115,11 +115,7 @@ void LaunchDialog::launch() {
             "A demo " + chosen.extras.DemoName + " is there already, in " +
                 recordedOver->parent_path().string() +
                 ". Press OK to record over it, or Cancel to type another name in Extras.",
-            QMessageBox::Cancel, [this] {
-                recordOverAsked_ = true;
-                launch();
-                recordOverAsked_ = false;
-            });
+            QMessageBox::Cancel, [this] { launchAnswered(recordOverAsked_); });
         return;
     }
     // What the files need that the engine does not do is said first, and
@@ -131,11 +127,7 @@ void LaunchDialog::launch() {
         ask(QMessageBox::Warning, QStringLiteral("modNeeds"),
             text + "\nPress OK to launch all the same, or Cancel to start nothing and pick "
                    "another engine in Extras.",
-            QMessageBox::Cancel, [this] {
-                cautionsAsked_ = true;
-                launch();
-                cautionsAsked_ = false;
-            });
+            QMessageBox::Cancel, [this] { launchAnswered(cautionsAsked_); });
         return;
     }
     // Text typed into a box that is no entry of its list is not lost
@@ -172,12 +164,8 @@ void LaunchDialog::askAboutDemo(const DemoRecord& recorded,
     box->setDefaultButton(use);
     connect(box, &QMessageBox::buttonClicked, this,
             [this, use, anyway, recorded, hashes](QAbstractButton* clicked) {
-                if (clicked == anyway) {
-                    platform::guarded(this, [&] {
-                        demoChecked_ = true; // as it is
-                        launch();
-                        demoChecked_ = false;
-                    });
+                if (clicked == anyway) { // the files as they are
+                    platform::guarded(this, [&] { launchAnswered(demoChecked_); });
                     return;
                 }
                 if (clicked != use)
@@ -189,13 +177,17 @@ void LaunchDialog::askAboutDemo(const DemoRecord& recorded,
                                   demoFiles_ = recordedFilesThere(recorded, host_, hashes.get());
                               });
                     hashes->tell(nullptr);
-                    demoChecked_ = true;
-                    launch();
-                    demoChecked_ = false;
+                    launchAnswered(demoChecked_);
                     demoFiles_.reset();
                 });
             });
     box->open();
+}
+
+void LaunchDialog::launchAnswered(bool& answered) {
+    answered = true;
+    launch();
+    answered = false;
 }
 
 void LaunchDialog::ask(QMessageBox::Icon icon, const QString& name, const std::string& text,

@@ -101,16 +101,16 @@ std::string hundred(GameId, const LaunchChoices&) {
     return "100";
 }
 
-std::string offUsed(GameId, const LaunchChoices&) {
-    return "OFF (no switch)";
+std::string offUsed(GameId game, const LaunchChoices& choices) {
+    return off(game, choices) + " (no switch)";
 }
 
-std::string onUsed(GameId, const LaunchChoices&) {
-    return "ON (no switch)";
+std::string onUsed(GameId game, const LaunchChoices& choices) {
+    return on(game, choices) + " (no switch)";
 }
 
-std::string turboUsed(GameId, const LaunchChoices&) {
-    return "100 (no switch)";
+std::string turboUsed(GameId game, const LaunchChoices& choices) {
+    return hundred(game, choices) + " (no switch)";
 }
 
 } // namespace
