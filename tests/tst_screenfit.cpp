@@ -1,5 +1,6 @@
 // Every window of the program on a small screen: run on a 1280x800 screen
-// at a scale of 1.5 and on a 1024x768 screen at 1.0 (see CMakeLists.txt),
+// at a scale of 1.5 (in the default style, and in Adwaita-Dark, whose boxes
+// are taller) and on a 1024x768 screen at 1.0 (see CMakeLists.txt),
 // each dialog lies inside the screen's free area, and every control of
 // Extras is in sight on its page without scrolling.
 
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -60,12 +62,21 @@ void inSight(QWidget* window) {
 class ScreenFitTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void theScreenIsTheOneAskedFor();
     void extrasShowsEveryControlOnEachPage_data();
     void extrasShowsEveryControlOnEachPage();
     void everyDialogFitsTheScreen();
     void dialogsKeepTheirSizeAsThePlayerWorks();
 };
+
+void ScreenFitTest::initTestCase() {
+    // A run in a style of its own (Debian's Adwaita, whose boxes are taller)
+    // needs that style installed.
+    const QString style = qEnvironmentVariable("QT_STYLE_OVERRIDE");
+    if (!style.isEmpty() && !QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
+        QSKIP(qPrintable(style + " is not installed (adwaita-qt6)"));
+}
 
 void ScreenFitTest::theScreenIsTheOneAskedFor() {
     // The run's screen is a small one (the test is run with one), so that

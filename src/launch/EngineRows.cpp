@@ -55,7 +55,7 @@ EngineRows::EngineRows(GameId game, AppState& state, platform::Host& host, Launc
     command_->setLineWrapMode(QPlainTextEdit::NoWrap);
     command_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     command_->setMinimumWidth(command_->fontMetrics().averageCharWidth() * 56);
-    command_->setMinimumHeight(command_->fontMetrics().height() * 9);
+    command_->setMinimumHeight(command_->fontMetrics().height() * 6);
     // A read-only text goes on with Tab, as a list does.
     command_->setTabChangesFocus(true);
     copy_ =
@@ -64,7 +64,7 @@ EngineRows::EngineRows(GameId game, AppState& state, platform::Host& host, Launc
         "Puts the command on the clipboard as a POSIX shell command, each word quoted."));
     copiedSign_ = new QLabel(dialog);
     copiedSign_->setObjectName(QStringLiteral("lblCopied"));
-    levelNote_ = new platform::FittedLabel(2, dialog);
+    levelNote_ = new platform::FittedLabel(1, dialog);
     levelNote_->setObjectName(QStringLiteral("lblLevelNote"));
     auto* copiedGone = new QTimer(this);
     copiedGone->setSingleShot(true);

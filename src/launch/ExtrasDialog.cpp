@@ -86,7 +86,7 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     platform::keepReadableUnfocused(files_);
     files_->setObjectName(QStringLiteral("lstFiles"));
     files_->setMinimumWidth(files_->fontMetrics().averageCharWidth() * 44);
-    files_->setMinimumHeight(files_->fontMetrics().height() * 7);
+    files_->setMinimumHeight(files_->fontMetrics().height() * 5);
     // WADs, patches and archives dropped on the list go where they are dropped.
     files_->viewport()->setAcceptDrops(true);
     files_->viewport()->installEventFilter(this);
@@ -148,7 +148,7 @@ void ExtrasDialog::addPage(const QString& title, QGridLayout* rows) {
     // A page scrolls when the screen is smaller than it, never the dialog.
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setContentsMargins(10, 8, 10, 8);
     layout->addLayout(rows);
     layout->addStretch(1);
     auto* scroll = new PageArea;
@@ -166,7 +166,7 @@ namespace {
 // the style.
 QGridLayout* rowGrid() {
     auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(10);
+    grid->setVerticalSpacing(6);
     grid->setHorizontalSpacing(14);
     grid->setColumnStretch(2, 1);
     return grid;
