@@ -48,7 +48,7 @@ fs::path unpackedFolder(const platform::Host& host, bool make, const std::string
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         throw platform::Failure("Cannot unpack " + name + ": the folder " + folder.string() +
                                 " cannot be made: " + std::strerror(errno) + ".");
-    if (const auto open = platform::othersMayAddTo(folder, ::geteuid()))
+    if (const auto open = platform::othersMayAddTo(folder, platform::thePlayer()))
         throw platform::Refusal("Cannot unpack " + name + ": " + open->text());
     platform::removeUnpackLeftovers(folder);
     return folder;
@@ -59,7 +59,7 @@ fs::path unpackedFolder(const platform::Host& host, bool make, const std::string
 std::unique_ptr<platform::ArchiveFile> openChecked(const fs::path& archive,
                                                    const std::string& name) {
     struct stat checked {};
-    if (const auto open = platform::openToOtherUsers(archive, ::geteuid(), &checked))
+    if (const auto open = platform::openToOtherUsers(archive, platform::thePlayer(), &checked))
         throw platform::Refusal(
             "Cannot add " + name + ": Bolt Rig loads no file that another user could change. " +
             platform::othersOwnership(archive) + open->text() + " Nothing of it was unpacked.");
@@ -125,7 +125,7 @@ std::vector<fs::path> modFilesOfArchive(const fs::path& archive, const std::stri
     platform::runWork(run, "Unpacking " + name, [&](platform::WorkProgress& progress) {
         folder = unpackedMods(*file, mods, parent, unpack, progress);
     });
-    if (const auto open = platform::othersMayAddTo(folder, ::geteuid()))
+    if (const auto open = platform::othersMayAddTo(folder, platform::thePlayer()))
         throw platform::Refusal("Cannot add " + name + ": " + open->text());
     // The name it was added by, for the lists: a failure to keep it changes
     // nothing but what they show.

@@ -134,7 +134,7 @@ fs::path Host::keptResponseFile(const fs::path& inFolder) const {
 }
 
 fs::path Host::engineFolder(const fs::path& gameFolder) const {
-    if (othersMayAddTo(gameFolder, ::geteuid()))
+    if (othersMayAddTo(gameFolder, thePlayer()))
         return keptFolder(gameFolder);
     return gameFolder;
 }
@@ -148,13 +148,13 @@ fs::path Host::recordFolder(const fs::path& gameFolder) const {
 
 std::optional<OtherUsersFile> Host::otherUsersFile(const fs::path& folder,
                                                    const std::string& name) const {
-    if (const auto theirs = platform::otherUsersFile(folder, name, ::geteuid()))
+    if (const auto theirs = platform::otherUsersFile(folder, name, thePlayer()))
         return OtherUsersFile{theirs->first, userName(theirs->second)};
     return std::nullopt;
 }
 
 std::optional<OtherUsersFile> Host::otherUsersEntry(const fs::path& entry) const {
-    if (const auto owner = platform::otherUsersEntry(entry, ::geteuid()))
+    if (const auto owner = platform::otherUsersEntry(entry, thePlayer()))
         return OtherUsersFile{entry, userName(*owner)};
     return std::nullopt;
 }
@@ -219,7 +219,7 @@ std::vector<DriveFacts> Host::drives() const {
                     std::string("DOSBox cannot mount drive ") + letter + ": " + why + ".";
             // Drive Z: is DOSBox's own and never mounted.
             else if (letter != 'Z')
-                if (const auto open = othersMayAddTo(drive.root, ::geteuid()))
+                if (const auto open = othersMayAddTo(drive.root, thePlayer()))
                     drive.shared = open->text();
         } catch (const Failure& failure) {
             drive.unusable = failure.what();

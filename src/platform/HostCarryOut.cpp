@@ -42,7 +42,7 @@ void makeOwnFolder(const fs::path& folder, const std::string& what) {
             throw Failure(what + ": the folder " + folder.string() +
                           " cannot be created: " + std::strerror(errno) + ".");
     }
-    if (const auto open = othersMayAddTo(folder, ::geteuid()))
+    if (const auto open = othersMayAddTo(folder, thePlayer()))
         throw Failure(what + ": " + open->text());
 }
 
@@ -61,9 +61,9 @@ void copyWhereMissing(const LaunchPlan::Copy& copy, const std::string& commandLi
         return;
     struct stat checked {};
     struct stat link {};
-    std::optional<OpenPlace> open = openToOtherUsers(copy.from, ::geteuid(), &checked);
+    std::optional<OpenPlace> open = openToOtherUsers(copy.from, thePlayer(), &checked);
     if (!open && ::lstat(copy.from.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
-        link.st_uid != ::geteuid() && link.st_uid != 0)
+        link.st_uid != thePlayer() && link.st_uid != 0)
         open = OpenPlace{copy.from, "the link belongs to " + userName(link.st_uid),
                          "Keep a copy of your own in a folder of your own."};
     if (open)

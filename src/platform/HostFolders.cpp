@@ -73,7 +73,7 @@ std::vector<std::string> Host::newestDemos(const fs::path& folder,
         std::string name;
         timespec made;
     };
-    const uid_t player = ::geteuid();
+    const uid_t player = thePlayer();
     // Each name is looked at from the folder's own descriptor: no path is
     // walked again.
     const int at = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -146,7 +146,7 @@ std::vector<std::string> Host::newestDemos(const fs::path& folder,
 
 std::vector<EntryFacts> Host::entriesNamed(const fs::path& folder, const std::string& name) const {
     std::vector<EntryFacts> found;
-    const uid_t player = ::geteuid();
+    const uid_t player = thePlayer();
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (!sameIgnoringCase(it->path().filename().string(), name))
@@ -172,7 +172,7 @@ std::vector<EnvironmentChange> Host::wadFoldersClosedToOthers() const {
     auto closed = [](const std::string& folder) {
         std::error_code ec;
         const fs::path absolute = fs::absolute(folder, ec);
-        return !ec && !othersMayAddTo(absolute, ::geteuid());
+        return !ec && !othersMayAddTo(absolute, thePlayer());
     };
     if (const char* folder = std::getenv("DOOMWADDIR"); folder && *folder && !closed(folder))
         changes.push_back({"DOOMWADDIR", std::nullopt});
@@ -227,7 +227,7 @@ std::optional<std::string> Host::wadLump(const fs::path& wad, const std::string&
 }
 
 std::string Host::sharedFolder(const fs::path& folder) const {
-    if (const auto open = othersMayAddTo(folder, ::geteuid()))
+    if (const auto open = othersMayAddTo(folder, thePlayer()))
         return open->text();
     return {};
 }
@@ -238,7 +238,7 @@ std::optional<OthersHold> Host::othersCanChange(const fs::path& file) const {
         return std::nullopt;
     OthersHold hold{{}, open->text()};
     struct stat st {};
-    if (::stat(file.c_str(), &st) == 0 && st.st_uid != ::geteuid() && st.st_uid != 0)
+    if (::stat(file.c_str(), &st) == 0 && st.st_uid != thePlayer() && st.st_uid != 0)
         hold.owner = userName(st.st_uid);
     return hold;
 }

@@ -20,7 +20,7 @@ const std::string setupAdvice =
 // not read, and not written where another user could change it afterwards.
 // Each returns why, or nothing.
 std::optional<std::string> unreadable(const std::filesystem::path& file, struct stat* reached) {
-    const auto open = platform::openToOtherUsers(file, ::geteuid(), reached);
+    const auto open = platform::openToOtherUsers(file, platform::thePlayer(), reached);
     if (!open)
         return std::nullopt;
     const bool writable = !platform::openToOtherUsersForWriting(file);

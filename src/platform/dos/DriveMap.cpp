@@ -216,7 +216,7 @@ void DriveMap::prepare() const {
 std::vector<char> DriveMap::drives() const {
     if (!refusal().empty())
         return {};
-    return lookOnce<std::vector<char>>("drives", prefix_.native(), [&] {
+    return lookOnce<std::vector<char>>("drives", {prefix_.native()}, [&] {
         std::vector<char> letters;
         std::error_code ec;
         for (fs::directory_iterator it(devicesFolder(), ec), end; !ec && it != end;
@@ -231,8 +231,8 @@ std::vector<char> DriveMap::drives() const {
 }
 
 std::optional<std::string> DriveMap::toDos(const fs::path& host) const {
-    return lookOnce<std::optional<std::string>>(
-        "DOS path", prefix().string() + '\0' + host.string(), [&] { return lookForDos(host); });
+    return lookOnce<std::optional<std::string>>("DOS path", {prefix_.native(), host.native()},
+                                                [&] { return lookForDos(host); });
 }
 
 std::optional<std::string> DriveMap::lookForDos(const fs::path& host) const {
@@ -281,7 +281,7 @@ fs::path DriveMap::linkOf(char letter) const {
 fs::path DriveMap::driveRoot(char letter) const {
     if (!refusal().empty())
         throw Refusal(refusal());
-    return lookOnce<fs::path>("drive root", prefix_.native() + '\0' + letter,
+    return lookOnce<fs::path>("drive root", {prefix_.native(), std::string_view(&letter, 1)},
                               [&] { return lookAtDriveRoot(letter); });
 }
 
@@ -294,7 +294,7 @@ fs::path DriveMap::lookAtDriveRoot(char letter) const {
     // In a devices folder others may write (a sticky one), a link that is
     // not the player's or root's is someone else's choice of drive.
     if (struct stat st{};
-        ::lstat(link.c_str(), &st) == 0 && st.st_uid != ::geteuid() && st.st_uid != 0)
+        ::lstat(link.c_str(), &st) == 0 && st.st_uid != thePlayer() && st.st_uid != 0)
         throw Refusal("Drive " + drive + " is not used: its link " + link.string() +
                       " belongs to user " + std::to_string(st.st_uid) +
                       ", so another user chose where it leads. Remove it and make the link "
@@ -316,7 +316,7 @@ fs::path DriveMap::lookAtDriveRoot(char letter) const {
 }
 
 fs::path DriveMap::toHost(const DosPath& path) const {
-    return lookOnce<fs::path>("host path", prefix().string() + '\0' + path.text(),
+    return lookOnce<fs::path>("host path", {prefix_.native(), path.text()},
                               [&] { return lookForHost(path); });
 }
 
@@ -331,7 +331,7 @@ fs::path DriveMap::lookForHost(const DosPath& path) const {
     struct stat st {};
     const bool searching =
         folder.names.empty() || (lookedStat(host, &st) == 0 && S_ISDIR(st.st_mode));
-    host /= searching ? lookOnce<std::string>("entry", host.string() + '\0' + name,
+    host /= searching ? lookOnce<std::string>("entry", {host.native(), name},
                                               [&] { return entryFor(host, name); })
                       : name;
     return host;

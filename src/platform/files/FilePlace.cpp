@@ -108,7 +108,7 @@ void removeLeftovers(const fs::path& target) {
     if (!dir)
         return;
     const std::string ours = "." + target.filename().string() + ".";
-    const uid_t player = ::geteuid();
+    const uid_t player = thePlayer();
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (name.size() <= ours.size() || name.compare(0, ours.size(), ours) != 0)
@@ -173,7 +173,7 @@ FilePlace inspectPlace(const fs::path& path) {
     }
 
     place.kind = FilePlace::Kind::OtherLink;
-    const uid_t player = ::geteuid();
+    const uid_t player = thePlayer();
     fs::path link = path;
     for (int depth = 0; depth < maxLinkDepth; ++depth) {
         if (::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid != player)
@@ -258,7 +258,7 @@ fs::path replaceFile(const fs::path& path, const std::string& name, std::string_
     // and no file of the player's keeps a write bit for others.
     const bool replacing =
         (place.kind == FilePlace::Kind::File || place.kind == FilePlace::Kind::OwnLink) &&
-        place.owner == ::geteuid();
+        place.owner == thePlayer();
     const mode_t mode = replacing ? (place.mode & closedToOthers) : newFileMode();
     if (!writeAll(fd, content))
         discard(errno);
@@ -280,7 +280,7 @@ fs::path replaceFile(const fs::path& path, const std::string& name, std::string_
         const int error = errno;
         ::unlink(temporary.c_str());
         // In a sticky folder only a file's owner may replace it.
-        if (isRefusal(error) && place.kind == FilePlace::Kind::File && place.owner != ::geteuid())
+        if (isRefusal(error) && place.kind == FilePlace::Kind::File && place.owner != thePlayer())
             fail("the file there belongs to " + userName(place.owner) +
                  ", and you may not replace it in that folder (" + describe(error) +
                  "). Ask them to remove it, or keep the game in a folder of your own");
@@ -358,7 +358,7 @@ std::string openToOthers(const fs::path& folder) {
         return folder.string() + " is a link, not a folder of its own";
     if (!S_ISDIR(st.st_mode))
         return folder.string() + " is not a folder";
-    if (st.st_uid != ::geteuid())
+    if (st.st_uid != thePlayer())
         return folder.string() + " belongs to another user (user id " + std::to_string(st.st_uid) +
                ")";
     if (st.st_mode & (S_IWGRP | S_IWOTH)) {

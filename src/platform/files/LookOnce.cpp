@@ -29,16 +29,27 @@ bool inScope() {
     return answers != nullptr;
 }
 
-std::shared_ptr<void> find(const std::string& key) {
+const std::string& keyOf(const char* kind, std::initializer_list<std::string_view> key) {
+    thread_local std::string whole;
+    whole.assign(kind).append(1, '\n');
+    for (const std::string_view part : key) {
+        if (&part != key.begin())
+            whole.append(1, '\0');
+        whole.append(part);
+    }
+    return whole;
+}
+
+const void* find(const std::string& key) {
     if (!answers)
         return nullptr;
     const auto it = answers->find(key);
-    return it == answers->end() ? nullptr : it->second;
+    return it == answers->end() ? nullptr : it->second.get();
 }
 
-void keep(const std::string& key, std::shared_ptr<void> answer) {
+void keep(std::string key, std::shared_ptr<void> answer) {
     if (answers)
-        answers->emplace(key, std::move(answer));
+        answers->emplace(std::move(key), std::move(answer));
 }
 
 } // namespace looked

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -25,29 +27,32 @@ private:
 
 namespace looked {
 
-// The answer kept for key in this thread's scope; null when there is no
-// scope or no answer yet.
-std::shared_ptr<void> find(const std::string& key);
+// The key of a question (kind, about the parts of key) in a buffer of this
+// thread's, made again for every question: looking up an answer allocates
+// nothing.
+const std::string& keyOf(const char* kind, std::initializer_list<std::string_view> key);
+// The answer kept for key in this thread's scope, alive as long as the
+// scope; null when there is no scope or no answer yet.
+const void* find(const std::string& key);
 // Keeps an answer in this thread's scope, where there is one.
-void keep(const std::string& key, std::shared_ptr<void> answer);
+void keep(std::string key, std::shared_ptr<void> answer);
 bool inScope();
 
 } // namespace looked
 
-// The answer to a question (kind, about key): made by ask the first time
-// in a scope, and the same after; made every time outside one. A question
-// that throws keeps nothing.
+// The answer to a question (kind, about key: its parts, as a path and the
+// user who asks): made by ask the first time in a scope, and the same
+// after; made every time outside one. A question that throws keeps nothing.
 template <class Answer, class Ask>
-Answer lookOnce(const char* kind, const std::string& key, Ask ask) {
+Answer lookOnce(const char* kind, std::initializer_list<std::string_view> key, Ask ask) {
     if (!looked::inScope())
         return ask();
-    std::string whole;
-    whole.reserve(std::char_traits<char>::length(kind) + 1 + key.size());
-    whole.append(kind).append(1, '\n').append(key);
-    if (const std::shared_ptr<void> kept = looked::find(whole))
-        return *static_cast<const Answer*>(kept.get());
+    const std::string& whole = looked::keyOf(kind, key);
+    if (const void* kept = looked::find(whole))
+        return *static_cast<const Answer*>(kept);
+    std::string asked = whole; // ask may ask questions of its own
     Answer answer = ask();
-    looked::keep(whole, std::make_shared<Answer>(answer));
+    looked::keep(std::move(asked), std::make_shared<Answer>(answer));
     return answer;
 }
 

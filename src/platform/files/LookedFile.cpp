@@ -75,7 +75,7 @@ int folderDescriptor(const fs::path& folder) {
     if (!looked::inScope() || !walkable(folder))
         return -1;
     const auto descriptor =
-        lookOnce<std::shared_ptr<Descriptor>>("folder descriptor", folder.string(), [&] {
+        lookOnce<std::shared_ptr<Descriptor>>("folder descriptor", {folder.native()}, [&] {
             if (kept >= maxKept)
                 return std::make_shared<Descriptor>(-1);
             const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
@@ -151,7 +151,7 @@ std::string notRegular(mode_t mode) {
 } // namespace
 
 int lookedLstat(const fs::path& path, struct stat* st) {
-    return answered(lookOnce<StatAnswer>("lstat", path.string(),
+    return answered(lookOnce<StatAnswer>("lstat", {path.native()},
                                          [&] {
                                              struct stat got {};
                                              const auto [from, name] = lookFrom(path);
@@ -170,7 +170,7 @@ int lookedStat(const fs::path& path, struct stat* st) {
         *st = own;
         return 0;
     }
-    return answered(lookOnce<StatAnswer>("stat", path.string(),
+    return answered(lookOnce<StatAnswer>("stat", {path.native()},
                                          [&] {
                                              struct stat got {};
                                              const int said = ::stat(path.c_str(), &got);
@@ -184,7 +184,7 @@ fs::path lookedCanonical(const fs::path& path, std::error_code& ec) {
     if (!walkable(path) || !looked::inScope())
         return fs::canonical(path, ec);
     using Answer = std::pair<fs::path, std::error_code>;
-    const Answer answer = lookOnce<Answer>("canonical", path.string(), [&] {
+    const Answer answer = lookOnce<Answer>("canonical", {path.native()}, [&] {
         Answer made;
         const auto [folder, name] = folderAndName(path.native());
         if (name.empty()) {
@@ -283,7 +283,7 @@ bool LookedFile::readAt(void* into, size_t size, off_t offset) const {
 
 std::shared_ptr<const std::vector<FolderEntry>> lookedEntries(const fs::path& folder) {
     using Entries = std::shared_ptr<const std::vector<FolderEntry>>;
-    return lookOnce<Entries>("entries", folder.string(), [&] {
+    return lookOnce<Entries>("entries", {folder.native()}, [&] {
         auto entries = std::make_shared<std::vector<FolderEntry>>();
         if (DIR* dir = ::opendir(folder.c_str())) {
             while (const dirent* entry = ::readdir(dir)) {
@@ -298,7 +298,7 @@ std::shared_ptr<const std::vector<FolderEntry>> lookedEntries(const fs::path& fo
 }
 
 std::shared_ptr<const LookedFile> lookedFile(const fs::path& path) {
-    return lookOnce<std::shared_ptr<const LookedFile>>("file", path.string(),
+    return lookOnce<std::shared_ptr<const LookedFile>>("file", {path.native()},
                                                        [&] { return LookedFile::open(path); });
 }
 

@@ -185,11 +185,10 @@ std::string lookWhoElseMayWrite(const fs::path& path, const struct stat& st, uid
 // Read once a scope for an entry as it is.
 std::string othersMayWrite(const fs::path& path, const struct stat& st, uid_t player) {
     // The entry as it is: its path, and who and what it is now.
-    std::string key = path.native();
-    for (const auto value : {uint64_t(player), uint64_t(st.st_ino), uint64_t(st.st_mode),
-                             uint64_t(st.st_gid), uint64_t(st.st_uid)})
-        key.append(reinterpret_cast<const char*>(&value), sizeof value);
-    return lookOnce<std::string>("others may write", key,
+    const uint64_t facts[] = {uint64_t(player), uint64_t(st.st_ino), uint64_t(st.st_mode),
+                              uint64_t(st.st_gid), uint64_t(st.st_uid)};
+    const std::string_view asIs(reinterpret_cast<const char*>(facts), sizeof facts);
+    return lookOnce<std::string>("others may write", {path.native(), asIs},
                                  [&] { return lookWhoElseMayWrite(path, st, player); });
 }
 
@@ -197,6 +196,11 @@ std::string othersMayWrite(const fs::path& path, const struct stat& st, uid_t pl
 std::string lookWhoElseMayWrite(const fs::path& path, const struct stat& st, uid_t player) {
     if (st.st_mode & S_IWOTH)
         return "every user may write it (mode " + modeText(st.st_mode) + ")";
+    // The group bits are the ACL's mask when it says more than the mode:
+    // without write there, no entry of it but the owner's gives write, and
+    // there is no ACL to read.
+    if (!(st.st_mode & S_IWGRP))
+        return {};
     if (const auto acl = aclSaysWho(path, st, player))
         return *acl;
     if (st.st_mode & S_IWGRP)
@@ -213,6 +217,11 @@ std::vector<std::string> namesOf(const fs::path& path) {
 }
 
 } // namespace
+
+uid_t thePlayer() {
+    static const uid_t player = ::geteuid();
+    return player;
+}
 
 std::string userName(uid_t uid) {
     std::string text = "user " + std::to_string(uid);
@@ -425,7 +434,7 @@ std::shared_ptr<const Walk> walkTo(const fs::path& path, uid_t player) {
     const size_t slash = last == std::string::npos ? last : text.rfind('/', last);
     if (!looked::inScope() || text.empty() || text[0] != '/' || slash == std::string::npos)
         return whole();
-    return lookOnce<std::shared_ptr<const Walk>>("walk", text + '\0' + std::to_string(player), [&] {
+    return lookOnce<std::shared_ptr<const Walk>>("walk", {text, std::to_string(player)}, [&] {
         const std::string name = text.substr(slash + 1, last - slash);
         if (name == "." || name == "..")
             return whole();
@@ -462,7 +471,7 @@ std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player,
     // each file again for each of its uses: once is enough in one plan.
     using Answer = std::pair<std::optional<OpenPlace>, std::optional<struct stat>>;
     const Answer answer =
-        lookOnce<Answer>("open to others", path.string() + '\0' + std::to_string(player), [&] {
+        lookOnce<Answer>("open to others", {path.native(), std::to_string(player)}, [&] {
             struct stat st {}; // left as it is when nothing is reached
             std::optional<OpenPlace> open = walkOpenToOthers(path, player, &st);
             return Answer{std::move(open),
@@ -474,7 +483,7 @@ std::optional<OpenPlace> openToOtherUsers(const fs::path& path, uid_t player,
 }
 
 std::optional<OpenPlace> openToOtherUsers(const fs::path& path) {
-    return openToOtherUsers(path, ::geteuid());
+    return openToOtherUsers(path, thePlayer());
 }
 
 std::optional<OpenPlace> othersMayAddTo(const fs::path& folder, uid_t player) {
@@ -503,7 +512,7 @@ std::optional<OpenPlace> openToOtherUsersForWriting(const fs::path& file) {
 
 std::string othersOwnership(const fs::path& file) {
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || ours(st, ::geteuid()))
+    if (::stat(file.c_str(), &st) != 0 || ours(st, thePlayer()))
         return {};
     return "It belongs to " + userName(st.st_uid) + ". ";
 }

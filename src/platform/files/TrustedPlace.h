@@ -48,6 +48,10 @@ std::optional<OpenPlace> othersMayAddTo(const std::filesystem::path& folder, uid
 // Whatever another user left at the place itself is replaced, never used.
 std::optional<OpenPlace> openToOtherUsersForWriting(const std::filesystem::path& file);
 
+// The user this program runs as (its effective user id), asked of the
+// system once: every check of a plan asks it.
+uid_t thePlayer();
+
 // "user 1001 (alice)": a user as messages name them.
 std::string userName(uid_t uid);
 
