@@ -265,6 +265,17 @@ void ArchivesTest::aDropOfAnythingElseIsTold() {
     QVERIFY2(failureMessage()->text().contains("notes.txt"), qPrintable(failureMessage()->text()));
     QVERIFY(program.files(GameId::Doom).empty());
     closeFailureMessages();
+    // A PK3 package, a zip whose maps lie in folders, is no mod of the
+    // engines here: told what it needs, and nothing of it unpacked.
+    QVERIFY(archives::make(mods / "Tropical.pk3", {{"maps/MAP01.wad", MapWad}}));
+    drop(d, {mods / "OK.WAD", mods / "Tropical.pk3"});
+    QTRY_VERIFY(failureMessage());
+    QVERIFY2(failureMessage()->text().contains("Tropical.pk3: it is a PK3 package") &&
+                 failureMessage()->text().contains("It needs such an engine"),
+             qPrintable(failureMessage()->text()));
+    QVERIFY(program.files(GameId::Doom).empty());
+    QCOMPARE(below(program.drives.prefix() / "unpacked"), QStringList());
+    closeFailureMessages();
     // A web address: not a file of this computer.
     drop(d, {}, {5, 5}, {QUrl("https://example.org/mod.wad")});
     QTRY_VERIFY(failureMessage());

@@ -16,6 +16,17 @@ bool isPatch(std::string_view path) {
            endsWithIgnoringCase(path, ".hhe");
 }
 
+bool isPackage(std::string_view path) {
+    return endsWithIgnoringCase(path, ".pk3") || endsWithIgnoringCase(path, ".ipk3") ||
+           endsWithIgnoringCase(path, ".pk7");
+}
+
+std::string whyNoPackage() {
+    return "it is a PK3 package (lumps in the folders of a zip), which only engines of the "
+           "ZDoom family load, and no engine Bolt Rig starts plays it. It needs such an engine, "
+           "or the mod as WAD files.";
+}
+
 std::vector<std::string> wadLines(const std::string& browsedWad,
                                   const std::vector<std::string>& files) {
     std::vector<std::string> lines{browsedWad.empty() ? std::string() : fileSwitch + browsedWad};

@@ -12,6 +12,13 @@
 // anything else the list holds is a WAD.
 bool isPatch(std::string_view path);
 
+// A PK3 package (".pk3", ".ipk3", ".pk7"): a zip or 7z of lumps in folders,
+// which only engines of another family than the ones Bolt Rig starts load.
+bool isPackage(std::string_view path);
+// Why a package cannot be played, in the player's words ("it is a PK3
+// package, ..."), to follow the name of what cannot be done with it.
+std::string whyNoPackage();
+
 // The lines that load WADs, all on one -file switch: the browsed WAD's line
 // (" -file <path>" for the DOS path browsedWad, or empty when none was
 // browsed) stays, and each WAD of files follows it as a line holding its

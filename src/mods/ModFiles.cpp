@@ -20,6 +20,8 @@
 namespace fs = std::filesystem;
 
 std::string notAModFile(const fs::path& file, const std::string& name) {
+    if (isPackage(name))
+        return "Cannot add " + name + ": " + whyNoPackage();
     // Its first bytes, read once a plan, tell a WAD and a zip archive.
     const platform::FileHead head = platform::fileHead(file);
     if (!head.whyNot.empty())

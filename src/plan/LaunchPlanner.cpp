@@ -104,10 +104,13 @@ void planModNeeds(GameId game, const LaunchChoices& choices, const AppState& sta
                   platform::LaunchPlan& plan, platform::StartRequest& request) {
     bool dehLumpGiven = false;
     for (const std::string& wad : wadsLoaded(state.WadArg, choices.extras.Files)) {
+        const std::string name = platform::Failure::printable(wad.substr(wad.rfind('\\') + 1));
+        if (isPackage(wad))
+            throw platform::Failure("Cannot load " + name + ": " + whyNoPackage() +
+                                    " Nothing was started.");
         const auto maps = facts.wadMaps(facts.hostPath(wad));
         if (!maps)
             continue;
-        const std::string name = platform::Failure::printable(wad.substr(wad.rfind('\\') + 1));
         if (maps->maps.empty() && !maps->udmfMaps.empty())
             throw platform::Failure(
                 name + " holds only maps in the UDMF format (" + maps->udmfMaps.front() +
