@@ -319,6 +319,9 @@ void EnginePlanTest::whatAModNeedsIsToldOrRefusedBeforeItStarts_data() {
         << "A.WAD holds only maps in the UDMF format (MAP01 is one)";
     QTest::newRow("UDMF maps beside others")
         << "woof" << doom2 << "udmf+maps" << QStringList() << "";
+    QTest::newRow("a UDMF map picked in Warp to Level")
+        << "woof" << doom2 << "udmf+maps+picked" << QStringList()
+        << "Warp to Level is MAP01, a map in the UDMF format";
     QTest::newRow("a PK3 package in Files") << "dsda-doom" << doom2 << "pk3" << QStringList()
                                             << "Cannot load A.PK3: it is a PK3 package";
 }
@@ -344,6 +347,8 @@ void EnginePlanTest::whatAModNeedsIsToldOrRefusedBeforeItStarts() {
     planned.facts.wads["/c/MODS/A.WAD"] = maps;
     LaunchChoices choices = normal();
     choices.extras.Files = {lumps == "pk3" ? "C:\\MODS\\A.PK3" : "C:\\MODS\\A.WAD"};
+    if (lumps.contains("picked"))
+        choices.warp = "MAP01 (UDMF: no engine here plays it)";
     if (!refused.isEmpty()) {
         const QString why = planned.refusal(choices);
         QVERIFY2(why.contains(refused) && why.contains("Nothing was started"), qPrintable(why));

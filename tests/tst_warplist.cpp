@@ -165,6 +165,17 @@ void WarpListTest::theWarpBoxListsTheLoadedMaps_data() {
                        "DEHACKED=[STRINGS]\nHUSTR_E1M1 = C1M1: Outer Prison\nHUSTR_E1M2 = E1M2\n"}
         << QStringList() << "" << QStringList{"E1M1    Outer Prison= -warp 1 1", "E1M2= -warp 1 2"}
         << 2 << "";
+    // A UDMF map (its lump, then TEXTMAP) is listed, marked, with no switch.
+    QTest::newRow("a UDMF map beside a map of the Doom format")
+        << doom2 << QStringList() << QStringList{"U.WAD:MAP01,MAP04=,TEXTMAP=namespace,ENDMAP="}
+        << ""
+        << QStringList{"1  (U.WAD)= -warp 1", "3   The Gauntlet= -warp 3",
+                       "MAP04 (UDMF: no engine here plays it)=", "5   The Waste Tunnels= -warp 5"}
+        << 32 << " -warp 1";
+    QTest::newRow("a UDMF map first: the fallback is the first map that plays")
+        << doom2 << QStringList() << QStringList{"U.WAD:MAP01=,TEXTMAP=namespace,ENDMAP=,MAP02"}
+        << "" << QStringList{"MAP01 (UDMF: no engine here plays it)=", "2  (U.WAD)= -warp 2"} << 32
+        << " -warp 2";
     // Broken files add nothing: the IWAD's maps stand.
     QTest::newRow("a WAD whose directory is cut short")
         << doom2 << QStringList() << QStringList{"CUT.WAD!cut"} << ""
@@ -358,13 +369,12 @@ void WarpListTest::udmfMapsAndTheCompatibilityLevelAreRead() {
     // a COMPLVL lump's text says the level the mod is made for.
     QTemporaryDir dir;
     const fs::path file = fs::path(dir.path().toStdString()) / "x.wad";
-    std::ofstream(file, std::ios::binary)
-        << wads::pwad({{"MAP01", ""},
-                       {"TEXTMAP", "namespace = \"zdoom\";"},
-                       {"ENDMAP", ""},
-                       {"MAP02", ""},
-                       {"THINGS", ""},
-                       {"COMPLVL", " mbf21\r\n"}});
+    std::ofstream(file, std::ios::binary) << wads::pwad({{"MAP01", ""},
+                                                         {"TEXTMAP", "namespace = \"zdoom\";"},
+                                                         {"ENDMAP", ""},
+                                                         {"MAP02", ""},
+                                                         {"THINGS", ""},
+                                                         {"COMPLVL", " mbf21\r\n"}});
     const auto maps = platform::readWadMaps(file);
     QVERIFY(maps);
     QCOMPARE(maps->maps, std::vector<std::string>{"MAP02"});

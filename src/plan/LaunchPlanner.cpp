@@ -15,6 +15,7 @@
 #include "state/LocationFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -182,6 +183,14 @@ LaunchChoices playedChoices(GameId game, const LaunchChoices& choices, const App
                             const platform::LaunchFacts& facts) {
     LaunchChoices played = choices;
     played.warps = warpList(game, state.WadArg, choices.extras.Files, where.GameDir, facts);
+    for (const WarpEntry& entry : played.warps.entries)
+        if (!entry.playable && entry.text == choices.warp)
+            throw platform::Failure(
+                "Warp to Level is " +
+                platform::Failure::printable(
+                    entry.text.substr(0, entry.text.size() - std::strlen(udmfMark))) +
+                ", a map in the UDMF format, which no engine Bolt Rig knows plays: pick "
+                "another map. Nothing was started.");
     if (side == NetworkSide::Joins) {
         played.extras.NetGame = NetGameRule::Cooperative;
         played.extras.TimeLimit = 0;

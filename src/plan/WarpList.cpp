@@ -94,6 +94,7 @@ struct LoadedMap {
     std::string file;
     std::string title;
     bool fromFiles = false;
+    bool udmf = false; // in the UDMF text format, which no engine here plays
 };
 
 std::string nameOf(const std::string& dosPath) {
@@ -175,6 +176,9 @@ void addFilesMaps(LoadedMaps& loaded, const GameRow& row, const std::string& bro
         for (const std::string& lump : contents->maps)
             if (const auto key = keyOf(row, lump))
                 loaded.maps[*key] = {nameOf(file), {}, inFiles};
+        for (const std::string& lump : contents->udmfMaps)
+            if (const auto key = keyOf(row, lump))
+                loaded.maps[*key] = {nameOf(file), {}, inFiles, true};
         for (auto& [map, title] : umapinfoTitles(contents->umapinfo))
             loaded.titles[map] = title;
         if (!contents->mapinfo.empty())
@@ -258,6 +262,14 @@ WarpList warpList(GameId game, const std::string& browsedWad, const std::vector<
             title = info->second.title;
         }
         WarpEntry entry;
+        if (map.udmf) {
+            // Listed, so that the player sees the mod's every map, and
+            // never warped to.
+            entry.text = lump + udmfMark;
+            entry.playable = false;
+            ordered.emplace_back(byMapInfo ? warp : position++, std::move(entry));
+            continue;
+        }
         entry.text = entryText(row, seed, key, map, warp, title);
         entry.warpSwitch = switchOf(row, key, warp);
         entry.fromFiles = map.fromFiles;
@@ -268,7 +280,7 @@ WarpList warpList(GameId game, const std::string& browsedWad, const std::vector<
     for (auto& [order, entry] : ordered)
         list.entries.push_back(std::move(entry));
     for (const WarpEntry& entry : list.entries)
-        if (entry.fromFiles) {
+        if (entry.fromFiles && entry.playable) {
             list.fallback = entry.warpSwitch;
             break;
         }

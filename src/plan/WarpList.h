@@ -26,7 +26,13 @@ struct WarpEntry {
     std::string text;
     std::string warpSwitch;
     bool fromFiles = false;
+    // False for a map in the UDMF format ("MAP04 (UDMF: no engine here
+    // plays it)"): listed with that mark, it has no switch, and a launch
+    // that picks it is refused.
+    bool playable = true;
 };
+
+inline constexpr const char* udmfMark = " (UDMF: no engine here plays it)";
 
 struct WarpList {
     std::vector<WarpEntry> entries; // empty: the game's own list
