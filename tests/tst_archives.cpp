@@ -21,6 +21,7 @@
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QUrl>
 #include <QtTest>
 
@@ -85,14 +86,16 @@ void ArchivesTest::anArchiveAddsItsModsInItsOrderOnce() {
     QVERIFY(archives::make(zip, {{"pack/", ""},
                                  {"pack/MAPS.WAD", MapWad},
                                  {"pack/GFX.WAD", wads::pwadOf({"S_START", "S_END"})},
-                                 {"pack/README.TXT", "read me"},
+                                 {"pack/README.TXT", "Title : The Pack\r\n"},
+                                 {"pack/NOTES.DOC", "not unpacked"},
                                  {"pack/FIX.DEH", "Patch File for DeHackEd v3.0\n"}}));
     ExtrasDialog* e = program.extras(GameId::Doom, Qt::Key_F1);
     QVERIFY(e);
     e->addFile("C:\\MODS\\PACK.ZIP");
     QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
-    // In the archive's order, never sorted; the rest is not unpacked. Beside
-    // the folders: the hashes of the archives unpacked, by their identity.
+    // In the archive's order, never sorted; with them, its text file, and
+    // nothing else. Beside the folders: the hashes of the archives
+    // unpacked, by their identity.
     QCOMPARE(names(program.files(GameId::Doom)), QStringList({"MAPS.WAD", "GFX.WAD", "FIX.DEH"}));
     const std::string hash = platform::fileSha256(zip, "PACK.ZIP");
     const fs::path folder = program.drives.prefix() / "unpacked" / hash;
@@ -103,7 +106,8 @@ void ArchivesTest::anArchiveAddsItsModsInItsOrderOnce() {
                           QString::fromStdString(hash + "/pack"),
                           QString::fromStdString(hash + "/pack/FIX.DEH"),
                           QString::fromStdString(hash + "/pack/GFX.WAD"),
-                          QString::fromStdString(hash + "/pack/MAPS.WAD")}));
+                          QString::fromStdString(hash + "/pack/MAPS.WAD"),
+                          QString::fromStdString(hash + "/pack/README.TXT")}));
     QCOMPARE(readAll(folder / "pack/MAPS.WAD"), MapWad);
     // Extras names each by the archive it came from; its DOS path is its
     // tooltip, and what a screen reader says after its name.
@@ -113,10 +117,12 @@ void ArchivesTest::anArchiveAddsItsModsInItsOrderOnce() {
         const QListWidgetItem* item = e->files()->item(i);
         shown << item->text();
         const QString dos = QString::fromStdString(program.files(GameId::Doom)[size_t(i)]);
-        QCOMPARE(item->toolTip(), dos);
-        QCOMPARE(item->data(Qt::AccessibleDescriptionRole).toString(), dos);
+        // The archive's only text file names the mod of each of them.
+        QCOMPARE(item->toolTip(), dos + "\nThe Pack");
+        QCOMPARE(item->data(Qt::AccessibleDescriptionRole).toString(), dos + "\nThe Pack");
     }
     QCOMPARE(shown, QStringList({"PACK.ZIP: MAPS.WAD", "PACK.ZIP: GFX.WAD", "PACK.ZIP: FIX.DEH"}));
+    QVERIFY(e->findChild<QPushButton*>(ui::extras::Text)->isEnabled());
     struct stat made {};
     QVERIFY(::stat((folder / "pack/MAPS.WAD").c_str(), &made) == 0);
     QCOMPARE(made.st_mode & 0777, mode_t(0644));

@@ -9,6 +9,7 @@
 #include "launch/ExtraFilesBrowser.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchForms.h"
+#include "launch/ModTextView.h"
 #include "launch/WadBrowser.h"
 #include "plan/EngineTable.h"
 #include "support/Player.h"
@@ -120,6 +121,7 @@ private slots:
     void hexenHasClasses();
     void anotherEngineKeepsTheLevelItHas();
     void copySaysItCopied();
+    void aModIsNamedByItsTextFile();
     void aDemoIsRecordedPlayedAndForgotten();
     void aDemosRecordIsDescribedInALine();
     void savedGamesAreFoundWhereEachEngineKeepsThem_data();
@@ -810,6 +812,61 @@ void ExtrasTest::copySaysItCopied() {
     QCOMPARE(sign->text(), "Copied");
     QVERIFY(sign->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(sign->text(), QString(), 5000);
+}
+
+void ExtrasTest::aModIsNamedByItsTextFile() {
+    // A WAD with the text file that came with it (in DOS's code page: "é"
+    // is 0x82), a patch of its own, and a WAD with no text.
+    Program program;
+    const std::string text = "Title                   : Tropical Dynamite\r\n"
+                             "Author                  : A. Mapper\r\n"
+                             "Description             : Thirty-two maps on an \x82le.\r\n";
+    program.drives.put("MODS/tropdyn.wad", wads::pwadOf({"E1M1", "THINGS"}));
+    program.drives.put("MODS/TROPDYN.TXT", text);
+    program.drives.put("MODS/tropdyn.deh", "Patch File for DeHackEd v3.0\n");
+    program.drives.put("MODS/plain.wad", wads::pwadOf({"E1M2", "THINGS"}));
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    auto* textButton = extras->findChild<QPushButton*>(ui::extras::Text);
+    QVERIFY(textButton);
+    QVERIFY(!textButton->isEnabled()); // no file yet
+    extras->addFile("C:\\MODS\\plain.wad");
+    QVERIFY(!textButton->isEnabled()); // a WAD with no text
+    QCOMPARE(child<QLabel>(d, ui::launch::ExtrasInForce)->text(), "1 file");
+    extras->addFile("C:\\MODS\\tropdyn.wad");
+    extras->addFile("C:\\MODS\\tropdyn.deh");
+    // The launch dialog names the mod by its text's title.
+    QCOMPARE(child<QLabel>(d, ui::launch::ExtrasInForce)->text(), "Tropical Dynamite, 3 files");
+    auto* files = extras->findChild<QListWidget*>(ui::extras::Files);
+    QVERIFY(files->item(1)->toolTip().contains(
+        "C:\\MODS\\tropdyn.wad\nTropical Dynamite by A. Mapper"));
+    QVERIFY(files->item(1)->data(Qt::AccessibleDescriptionRole).toString().contains("A. Mapper"));
+    QVERIFY(!files->item(0)->toolTip().contains("\n"));
+
+    // Text... shows the current file's text whole, read only; Escape closes it.
+    files->setCurrentRow(0);
+    QVERIFY(!textButton->isEnabled());
+    files->setCurrentRow(2); // the patch is named like the text too
+    QVERIFY(textButton->isEnabled());
+    files->setCurrentRow(1);
+    QVERIFY(textButton->isEnabled());
+    click(textButton);
+    auto* view = program.window->launchForms().modText().get();
+    QVERIFY(view);
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(view->objectName(), ui::modtext::Dialog);
+    QCOMPARE(view->windowTitle(), "Text of Tropical Dynamite (tropdyn.wad)");
+    auto* shown = view->findChild<QPlainTextEdit*>(ui::modtext::Text);
+    QVERIFY(shown && shown->isReadOnly());
+    QCOMPARE(shown->toPlainText(),
+             QString::fromUtf8("Title                   : Tropical Dynamite\n"
+                               "Author                  : A. Mapper\n"
+                               "Description             : Thirty-two maps on an \u00e9le.\n"));
+    QCOMPARE(shown->accessibleName(), view->windowTitle());
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_VERIFY(!program.window->launchForms().modText().get());
 }
 
 void ExtrasTest::aDemoIsRecordedPlayedAndForgotten() {

@@ -94,6 +94,8 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     up_ = platform::captionButton(QStringLiteral("Up"), QStringLiteral("cmdUp"), this);
     down_ = platform::captionButton(QStringLiteral("Down"), QStringLiteral("cmdDown"), this);
     remove_ = platform::captionButton(QStringLiteral("Remove"), QStringLiteral("cmdRemove"), this);
+    text_ = platform::captionButton(QStringLiteral("Text..."), QStringLiteral("cmdText"), this);
+    text_->setToolTip(QStringLiteral("The text file that came with the file picked"));
     goBack_ =
         platform::captionButton(QStringLiteral("Go Back"), QStringLiteral("cmdExtrasBack"), this);
 
@@ -182,10 +184,16 @@ int widestBox(const std::vector<std::pair<const char*, QWidget*>>& rows) {
 } // namespace
 
 QGridLayout* ExtrasDialog::layOutLaunchRows() {
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {add_, up_, down_, remove_})
-        buttons->addWidget(button);
-    buttons->addStretch(1);
+    // The list's buttons two abreast, so that they are no taller than the
+    // list: what changes the list, then what moves in it, then the text.
+    auto* buttons = new QGridLayout;
+    buttons->setSpacing(6);
+    buttons->addWidget(add_, 0, 0);
+    buttons->addWidget(remove_, 0, 1);
+    buttons->addWidget(up_, 1, 0);
+    buttons->addWidget(down_, 1, 1);
+    buttons->addWidget(text_, 2, 0, 1, 2);
+    buttons->setRowStretch(3, 1);
     auto* filesRow = new QHBoxLayout;
     filesRow->addWidget(files_, 1);
     filesRow->addLayout(buttons);
@@ -274,8 +282,8 @@ QGridLayout* ExtrasDialog::layOutPresetRows() {
 void ExtrasDialog::orderTabs() {
     // The pages' tabs first, then each page's rows top to bottom (a page
     // not shown is passed over), then Go Back.
-    std::vector<QWidget*> order = {pages_,  files_,     add_,  up_,      down_,
-                                   remove_, savedGame_, demo_, demoName_};
+    std::vector<QWidget*> order = {pages_,  files_, add_,       up_,   down_,
+                                   remove_, text_,  savedGame_, demo_, demoName_};
     if (class_)
         order.push_back(class_);
     for (QWidget* control : {netGame_, timeLimit_, players_})
@@ -315,6 +323,8 @@ void ExtrasDialog::connectControls() {
     connect(up_, &QPushButton::clicked, this, [this] { move(-1); });
     connect(down_, &QPushButton::clicked, this, [this] { move(+1); });
     connect(remove_, &QPushButton::clicked, this, &ExtrasDialog::remove);
+    connect(text_, &QPushButton::clicked, this, &ExtrasDialog::showModText);
+    connect(files_, &QListWidget::currentRowChanged, this, &ExtrasDialog::showTextButton);
     connect(goBack_, &QPushButton::clicked, this, &ExtrasDialog::hide);
     for (QComboBox* box : {netGame_, timeLimit_, players_, class_})
         if (box)

@@ -88,6 +88,10 @@ private:
     void orderTabs();
     void connectControls();
     void showFiles(int current);
+    // Text... is there for a Files entry whose mod has a text file.
+    void showTextButton();
+    // Opens the text of the current Files entry.
+    void showModText();
     void move(int by);
     void remove();
     // Remembers the list and tells the launch dialog; a failure to write is
@@ -127,6 +131,7 @@ private:
     QPushButton* up_;
     QPushButton* down_;
     QPushButton* remove_;
+    QPushButton* text_;
     QPushButton* goBack_;
     QComboBox* savedGame_;
     QComboBox* demo_;

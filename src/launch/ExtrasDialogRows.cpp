@@ -6,6 +6,7 @@
 
 #include "kept/DemoRecords.h"
 #include "launch/LaunchForms.h"
+#include "launch/ModTextView.h"
 #include "launch/OptionBox.h"
 #include "mods/ModArchives.h"
 #include "mods/ModFiles.h"
@@ -15,6 +16,7 @@
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/ShownText.h"
+#include "platform/desktop/WindowFrame.h"
 #include "platform/files/LookedFile.h"
 #include "platform/files/SectionFile.h"
 #include "platform/files/ZipArchive.h"
@@ -55,6 +57,9 @@ QString extrasFileText(const std::string& shownName, platform::Host::ListedFile:
 }
 
 namespace {
+
+// Whether a Files entry's mod has a text file to show.
+constexpr int HasTextRole = Qt::UserRole + 1;
 
 // What a demo's record names, as the description under the Demo rows says
 // it in a line or two (the engine, the IWAD and the first few files, the
@@ -232,11 +237,23 @@ void ExtrasDialog::showFiles(int current) {
         if (const std::string archive = archiveNameOf(listed.host, host_); !archive.empty())
             name = archive + ": " + name;
         auto* item = new QListWidgetItem(extrasFileText(name, listed.state), files_);
-        const QString path = QString::fromStdString(platform::shownInLine(file));
+        // Its path, and the mod by its text's title and author, where it
+        // has them.
+        QString path = QString::fromStdString(platform::shownInLine(file));
+        std::optional<ModText> text;
+        if (listed.state != platform::Host::ListedFile::State::Gone)
+            text = textOfModFile(listed.host, host_);
+        if (text && !text->fields.title.empty()) {
+            std::string named = text->fields.title;
+            if (!text->fields.author.empty())
+                named += " by " + text->fields.author;
+            path += u'\n' + QString::fromStdString(platform::shownInLine(named));
+        }
         item->setToolTip(listed.why.empty() ? path
                                             : path + u'\n' + QString::fromStdString(listed.why));
         item->setData(Qt::AccessibleDescriptionRole, path);
         item->setData(Qt::UserRole, QString::fromStdString(file));
+        item->setData(HasTextRole, text.has_value());
     }
     if (files_->count())
         files_->setCurrentRow(std::clamp(current, 0, files_->count() - 1));
@@ -244,6 +261,33 @@ void ExtrasDialog::showFiles(int current) {
     up_->setEnabled(any);
     down_->setEnabled(any);
     remove_->setEnabled(any);
+    showTextButton();
+}
+
+void ExtrasDialog::showTextButton() {
+    const QListWidgetItem* item = files_->currentItem();
+    text_->setEnabled(item && item->data(HasTextRole).toBool());
+}
+
+void ExtrasDialog::showModText() {
+    const QListWidgetItem* item = files_->currentItem();
+    if (!item)
+        return;
+    platform::guarded(this, [&] {
+        const std::string file = item->data(Qt::UserRole).toString().toStdString();
+        const std::string name = file.substr(file.rfind('\\') + 1);
+        const auto text = textOfModFile(host_.hostPath(file), host_);
+        if (!text)
+            throw platform::Failure("No text file that came with " + platform::shownInLine(name) +
+                                    " can be read now.");
+        ModTextView& view = forms_.modText().load();
+        view.showText(QString::fromStdString(platform::shownInLine(name)),
+                      QString::fromStdString(platform::shownInLine(text->fields.title)),
+                      QString::fromStdString(platform::shownInLine(text->source)),
+                      QString::fromStdString(platform::withoutBidiControls(text->text)));
+        platform::placeOver(&view, this);
+        forms_.modText().show();
+    });
 }
 
 void ExtrasDialog::addFile(const std::string& dosPath) {

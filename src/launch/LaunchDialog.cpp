@@ -8,6 +8,7 @@
 #include "launch/OptionBox.h"
 #include "launch/WadBrowser.h"
 #include "mods/ExtraFiles.h"
+#include "mods/ModArchives.h"
 #include "mods/ModFiles.h"
 #include "plan/LaunchPlanner.h"
 #include "plan/ModPicture.h"
@@ -245,8 +246,18 @@ void LaunchDialog::showExtrasInForce() {
     const LaunchChoices now = choices();
     showWarps(now.extras.Files);
     const size_t files = now.extras.Files.size();
-    if (files)
-        parts << (files == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(files));
+    if (files) {
+        QString count =
+            files == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(files);
+        // The mod by its title, where its text gives one: read again only
+        // when the Files change.
+        if (now.extras.Files != titledFiles_) {
+            titledFiles_ = now.extras.Files;
+            modTitle_ = QString::fromStdString(platform::shownInLine(
+                platform::withoutBidiControls(modTitleOf(titledFiles_, host_))));
+        }
+        parts << (modTitle_.isEmpty() ? count : modTitle_ + QStringLiteral(", ") + count);
+    }
     QStringList words;
     if (const std::string& preset = state_.extrasOf(game_).Preset; !preset.empty())
         words << QStringLiteral("preset %1")

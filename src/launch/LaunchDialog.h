@@ -165,6 +165,9 @@ private:
     QPushButton* extras_;
     QPushButton* lastLaunch_;
     platform::FittedLabel* extrasInForce_;
+    // The Files whose mod's title was read last, and that title.
+    std::vector<std::string> titledFiles_;
+    QString modTitle_;
     QLabel* picture_;
     // The Warp box's entries for the WADs loaded, and those WADs.
     WarpList warps_;

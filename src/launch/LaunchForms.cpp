@@ -4,6 +4,7 @@
 #include "launch/ExtraFilesBrowser.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
+#include "launch/ModTextView.h"
 #include "launch/WadBrowser.h"
 
 LaunchForms::LaunchForms(AppState& state, platform::Host& host) {
@@ -39,6 +40,8 @@ LaunchForms::LaunchForms(AppState& state, platform::Host& host) {
     });
     extraFiles_ = std::make_unique<platform::FormSlot<ExtraFilesBrowser>>(
         [&host] { return std::make_unique<ExtraFilesBrowser>(host); });
+    modText_ = std::make_unique<platform::FormSlot<ModTextView>>(
+        [] { return std::make_unique<ModTextView>(); });
 }
 
 void LaunchForms::showExtrasInForce(GameId game) {
@@ -60,5 +63,5 @@ bool LaunchForms::holds(const QWidget* window) const {
         if (slot->holds(window))
             return true;
     return modem_->holds(window) || serial_->holds(window) || wad_->holds(window) ||
-           extraFiles_->holds(window);
+           extraFiles_->holds(window) || modText_->holds(window);
 }

@@ -15,6 +15,7 @@ class ExtraFilesBrowser;
 class ExtrasDialog;
 class LaunchDialog;
 class ModemDialog;
+class ModTextView;
 class SerialDialog;
 class WadBrowser;
 
@@ -31,6 +32,7 @@ public:
     platform::FormSlot<WadBrowser>& wad() { return *wad_; }
     platform::FormSlot<ExtrasDialog>& extras(GameId game) { return *extras_[indexOf(game)]; }
     platform::FormSlot<ExtraFilesBrowser>& extraFiles() { return *extraFiles_; }
+    platform::FormSlot<ModTextView>& modText() { return *modText_; }
     // Whether a window is one of these dialogs.
     bool holds(const QWidget* window) const;
 
@@ -54,5 +56,6 @@ private:
     std::unique_ptr<platform::FormSlot<WadBrowser>> wad_;
     std::array<std::unique_ptr<platform::FormSlot<ExtrasDialog>>, GameCount> extras_;
     std::unique_ptr<platform::FormSlot<ExtraFilesBrowser>> extraFiles_;
+    std::unique_ptr<platform::FormSlot<ModTextView>> modText_;
     QWidget* home_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "mods/ExtraFiles.h"
 #include "mods/ModFiles.h"
+#include "mods/ModText.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/ShownText.h"
@@ -110,11 +111,15 @@ std::vector<fs::path> modFilesOfArchive(const fs::path& archive, const std::stri
     if (const std::string why = platform::whyNotUnpacked(members); !why.empty())
         throw platform::Failure("Cannot add " + name + ": " + why +
                                 ". Nothing of it was unpacked.");
+    // Its WADs and patches, and the text files that say what they are
+    // (small ones), unpacked together.
     std::vector<platform::ArchiveMember> mods;
     for (const platform::ArchiveMember& member : members)
-        if (!member.folder && isModName(member.name))
+        if (!member.folder &&
+            (isModName(member.name) || (isTextName(member.name) && member.size <= maxModText)))
             mods.push_back(member);
-    if (mods.empty())
+    if (std::none_of(mods.begin(), mods.end(),
+                     [](const platform::ArchiveMember& member) { return isModName(member.name); }))
         throw platform::Failure("Cannot add " + name +
                                 ": it holds no WAD and no DeHackEd patch (a .wad, .deh, .bex or "
                                 ".hhe file). Nothing of it was unpacked.");
@@ -138,6 +143,8 @@ std::vector<fs::path> modFilesOfArchive(const fs::path& archive, const std::stri
     // What it holds, in its order: the WADs and patches it has, as they are.
     std::vector<fs::path> files;
     for (const platform::ArchiveMember& member : mods) {
+        if (!isModName(member.name))
+            continue;
         const fs::path place = platform::memberPlace(folder, member.name);
         if (notAModFile(place, place.string()).empty())
             files.push_back(place);
@@ -166,6 +173,22 @@ std::string archiveNameOf(const fs::path& file, const platform::Host& host) {
     } catch (const platform::Failure&) {
         return {};
     }
+}
+
+std::optional<ModText> textOfModFile(const fs::path& file, const platform::Host& host) {
+    return modTextOf(file, host.driveMap().prefix() / "unpacked");
+}
+
+std::string modTitleOf(const std::vector<std::string>& files, const platform::Host& host) {
+    for (const std::string& file : files)
+        try {
+            if (const auto text = textOfModFile(host.hostPath(file), host);
+                text && !text->fields.title.empty())
+                return text->fields.title;
+        } catch (const platform::Failure&) {
+            // a file no drive reaches: no text of it
+        }
+    return {};
 }
 
 std::vector<fs::path> withArchivesOpened(const std::vector<fs::path>& files,

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "mods/ModText.h"
 #include "platform/WorkProgress.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,8 @@ class Host;
 }
 
 // Mods come as zip archives. An archive's WADs and DeHackEd patches (by
-// their names: .wad, .deh, .bex, .hhe) are unpacked once into the prefix,
+// their names: .wad, .deh, .bex, .hhe), with its text files (.txt, of at
+// most maxModText bytes each) that say what they are, are unpacked once into the prefix,
 // into unpacked/<the archive's SHA-256>/, and stand in its place, in the
 // archive's order; the same archive added again unpacks nothing. An
 // archive that would unpack outside that folder, holds a link or an
@@ -40,6 +43,15 @@ std::vector<std::filesystem::path> modFilesOfArchive(const std::filesystem::path
 // archive was last added ("duskgate.zip"), for lists to show; empty for a
 // file that is none of an unpacked archive's, or whose folder does not say.
 std::string archiveNameOf(const std::filesystem::path& file, const platform::Host& host);
+
+// The text that comes with a mod file (a host path): for a file unpacked
+// from an archive, among the archive's text files (see modTextOf).
+std::optional<ModText> textOfModFile(const std::filesystem::path& file, const platform::Host& host);
+
+// The title of the mod that Files (DOS paths, in load order) make, as its
+// text gives it ("Tropical Dynamite"): the first of them whose text has a
+// Title; empty when none has, or none can be read.
+std::string modTitleOf(const std::vector<std::string>& files, const platform::Host& host);
 
 // The files, each zip archive among them in the place of the mod files it
 // holds, in order.

@@ -104,6 +104,7 @@ inline constexpr const char* Add = "cmdAdd";
 inline constexpr const char* Remove = "cmdRemove";
 inline constexpr const char* Up = "cmdUp";
 inline constexpr const char* Down = "cmdDown";
+inline constexpr const char* Text = "cmdText";
 inline constexpr const char* NetGame = "cboNetGame";
 inline constexpr const char* TimeLimit = "cboTimeLimit";
 inline constexpr const char* Players = "cboPlayers";
@@ -126,6 +127,13 @@ inline constexpr const char* PresetToMenu = "cmdPresetToMenu";
 inline constexpr const char* OwnSettings = "chkOwnSettings";
 inline constexpr const char* GoBack = "cmdExtrasBack";
 } // namespace extras
+
+// The text file of a mod, from Extras' Text...
+namespace modtext {
+inline constexpr const char* Dialog = "frmModText";
+inline constexpr const char* Text = "txtModText";
+inline constexpr const char* Close = "cmdTextClose";
+} // namespace modtext
 
 // A pick as the suites' lists of them hold it: the box's name, "=", and
 // the entry, such as "Combo3=E1M4".
