@@ -122,6 +122,7 @@ private slots:
     void anotherEngineKeepsTheLevelItHas();
     void copySaysItCopied();
     void aModIsNamedByItsTextFile();
+    void theMapWarpNamesIsPicturedBesideIt();
     void aDemoIsRecordedPlayedAndForgotten();
     void aDemosRecordIsDescribedInALine();
     void savedGamesAreFoundWhereEachEngineKeepsThem_data();
@@ -867,6 +868,51 @@ void ExtrasTest::aModIsNamedByItsTextFile() {
     QCOMPARE(shown->accessibleName(), view->windowTitle());
     QTest::keyClick(view, Qt::Key_Escape);
     QTRY_VERIFY(!program.window->launchForms().modText().get());
+}
+
+void ExtrasTest::theMapWarpNamesIsPicturedBesideIt() {
+    // A WAD with a square room at E1M3 and a UDMF E1M5.
+    Program program;
+    const auto [vertexes, linedefs] = wads::mapLumpsOf({{0, 0}, {512, 0}, {512, 512}, {0, 512}},
+                                                       {{0, 1}, {1, 2}, {2, 3}, {3, 0}});
+    program.drives.put("MODS/ROOM.WAD", wads::pwad({{"E1M3", ""},
+                                                    {"THINGS", std::string(10, '\0')},
+                                                    {"LINEDEFS", linedefs},
+                                                    {"VERTEXES", vertexes},
+                                                    {"E1M5", ""},
+                                                    {"TEXTMAP", "namespace"},
+                                                    {"ENDMAP", ""}}));
+    LaunchDialog* d = program.open(Qt::Key_F1, GameId::Doom);
+    QVERIFY(d);
+    auto* picture = d->findChild<QLabel*>(QStringLiteral("picMap"));
+    QVERIFY(picture);
+    const QSize side = picture->size();
+    QVERIFY(picture->pixmap().isNull()); // no mod: no map of its own
+    ExtrasDialog* extras = program.openExtras(d);
+    QVERIFY(extras);
+    extras->addFile("C:\\MODS\\ROOM.WAD");
+    // Warp empty starts the mod's map: that is the one pictured, its walls
+    // drawn at the square's edges, its inside empty.
+    QTRY_VERIFY(!picture->pixmap().isNull());
+    QCOMPARE(picture->accessibleName(), "Map picture of E1M3 (ROOM.WAD)");
+    const QImage drawn = picture->pixmap().toImage();
+    const int middle = drawn.width() / 2;
+    int edge = 0;
+    for (int y = 0; y < 5; ++y)
+        edge = std::max(edge, qAlpha(drawn.pixel(middle, y)));
+    QVERIFY2(edge > 100, qPrintable(QString::number(edge)));
+    QCOMPARE(qAlpha(drawn.pixel(middle, middle)), 0);
+    // A map of the game's own, and the UDMF map: no picture.
+    auto* warp = d->findChild<QComboBox*>(ui::launch::Warp);
+    pick(warp, "E1M2");
+    QVERIFY(picture->pixmap().isNull());
+    QCOMPARE(picture->accessibleName(), QString());
+    pick(warp, "E1M5 (UDMF: no engine here plays it)");
+    QVERIFY(picture->pixmap().isNull());
+    pick(warp, "E1M3  (ROOM.WAD)");
+    QVERIFY(!picture->pixmap().isNull());
+    // The dialog kept its size throughout.
+    QCOMPARE(picture->size(), side);
 }
 
 void ExtrasTest::aDemoIsRecordedPlayedAndForgotten() {

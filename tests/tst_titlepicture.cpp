@@ -5,6 +5,7 @@
 #include "mods/TitlePicture.h"
 #include "plan/ModPicture.h"
 #include "support/FakeFacts.h"
+#include "support/Wads.h"
 
 #include <QtTest>
 
@@ -12,48 +13,10 @@
 
 namespace {
 
-void put16(std::string& out, int v) {
-    out.push_back(char(v & 0xff));
-    out.push_back(char((v >> 8) & 0xff));
-}
-
-void put32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(char((v >> (8 * i)) & 0xff));
-}
-
-// A post: the row it starts at (or its step, below a taller one's) and
-// its pixels' palette indexes.
-struct Post {
-    int top;
-    std::string pixels;
-};
-
-// A picture in the Doom picture format, a column of posts each.
-std::string doomPictureOf(int width, int height, const std::vector<std::vector<Post>>& columns) {
-    std::string out;
-    put16(out, width);
-    put16(out, height);
-    put16(out, 0);
-    put16(out, 0);
-    std::string data;
-    std::vector<uint32_t> starts;
-    const size_t header = 8 + size_t(width) * 4;
-    for (const auto& posts : columns) {
-        starts.push_back(uint32_t(header + data.size()));
-        for (const Post& post : posts) {
-            data.push_back(char(post.top));
-            data.push_back(char(post.pixels.size()));
-            data.push_back('\0');
-            data += post.pixels;
-            data.push_back('\0');
-        }
-        data.push_back(char(0xff));
-    }
-    for (const uint32_t start : starts)
-        put32(out, start);
-    return out + data;
-}
+using wads::doomPictureOf;
+using wads::Post;
+using wads::put16;
+using wads::put32;
 
 // A PLAYPAL whose colour i is (i, 255 - i, shade).
 std::string playpal(int shade) {

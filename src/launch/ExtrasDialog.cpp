@@ -195,6 +195,7 @@ QGridLayout* ExtrasDialog::layOutLaunchRows() {
     buttons->addWidget(text_, 2, 0, 1, 2);
     buttons->setRowStretch(3, 1);
     auto* filesRow = new QHBoxLayout;
+    filesRow->setSpacing(8);
     filesRow->addWidget(files_, 1);
     filesRow->addLayout(buttons);
 

@@ -1,5 +1,6 @@
 #include "launch/GamePicture.h"
 
+#include "mods/MapDrawing.h"
 #include "plan/ModPicture.h"
 #include "platform/widgets/Look.h"
 #include "state/GameTable.h"
@@ -67,7 +68,7 @@ QPixmap gamePicture(GameId game) {
     return pixmap;
 }
 
-QPixmap titlePicture(const ModPicture& shown) {
+QImage titleImage(const ModPicture& shown) {
     QImage image;
     if (shown.picture) {
         const TitlePicture& picture = *shown.picture;
@@ -78,21 +79,45 @@ QPixmap titlePicture(const ModPicture& shown) {
                 line[x] =
                     0xff000000u | picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
         }
-    } else {
-        QByteArray bytes = QByteArray::fromStdString(shown.png);
-        QBuffer buffer(&bytes);
-        QImageReader reader(&buffer, "png");
-        // A title screen is a screen: nothing larger is decoded.
-        if (!reader.canRead() || reader.size().width() > 1920 || reader.size().height() > 1200)
-            return {};
-        image = reader.read();
-        if (image.isNull())
-            return {};
+        return image;
     }
+    QByteArray bytes = QByteArray::fromStdString(shown.png);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "png");
+    // A title screen is a screen: nothing larger is decoded.
+    if (!reader.canRead() || reader.size().width() > 1920 || reader.size().height() > 1200)
+        return {};
+    return reader.read();
+}
+
+QPixmap titlePicture(const ModPicture& shown) {
+    const QImage image = titleImage(shown);
+    if (image.isNull())
+        return {};
     constexpr qreal scale = 2;
     const QSize size(176, 132); // the game's picture's: 4:3, as the game shows 320x200
     QPixmap pixmap = QPixmap::fromImage(
         image.scaled(size * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     pixmap.setDevicePixelRatio(scale);
     return pixmap;
+}
+
+QImage mapImage(const std::vector<MapLine>& lines, int side, const QColor& colour) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A margin of a line's width, so that the outer walls are whole.
+    const qreal inside = side - 4;
+    QColor faint = colour;
+    faint.setAlphaF(0.35f);
+    const QPen strong(colour, 1.25), soft(faint, 0.75);
+    for (const bool walls : {false, true}) { // the walls over the rest
+        p.setPen(walls ? strong : soft);
+        for (const MapLine& line : lines)
+            if (line.oneSided == walls)
+                p.drawLine(QPointF(2 + line.x1 * inside, 2 + line.y1 * inside),
+                           QPointF(2 + line.x2 * inside, 2 + line.y2 * inside));
+    }
+    return image;
 }

@@ -8,6 +8,7 @@
 #include "launch/OptionBox.h"
 #include "launch/WadBrowser.h"
 #include "mods/ExtraFiles.h"
+#include "mods/MapDrawing.h"
 #include "mods/ModArchives.h"
 #include "mods/ModFiles.h"
 #include "plan/LaunchPlanner.h"
@@ -19,6 +20,7 @@
 #include "platform/Host.h"
 #include "platform/ShownText.h"
 #include "platform/desktop/WindowFrame.h"
+#include "platform/engines/WadDirectory.h"
 #include "platform/widgets/DroppedFiles.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/Look.h"
@@ -78,6 +80,13 @@ void LaunchDialog::makeControls() {
     extrasInForce_ = new platform::FittedLabel(3, this);
     extrasInForce_->setObjectName(QStringLiteral("lblExtras"));
     extrasInForce_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The picture of the map Warp shows, beside it: its size kept, empty
+    // while the map is none of the mod's.
+    mapPicture_ = new QLabel(this);
+    mapPicture_->setObjectName(QStringLiteral("picMap"));
+    const int mapSide = 3 * warp_->sizeHint().height();
+    mapPicture_->setFixedSize(mapSide, mapSide);
+    mapPicture_->setAlignment(Qt::AlignCenter);
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("Picture1"));
     picture_->setPixmap(gamePicture(game_));
@@ -101,6 +110,8 @@ void LaunchDialog::layOut() {
         label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
         grid->addWidget(label, row, 0);
         grid->addWidget(control, row, 1, Qt::AlignLeft);
+        if (control == warp_)
+            grid->addWidget(mapPicture_, row, 2, 3, 1, Qt::AlignLeft | Qt::AlignTop);
         ++row;
     }
     auto* right = new QVBoxLayout;
@@ -143,6 +154,7 @@ void LaunchDialog::connectControls() {
             forms_.wad().show();
         });
     });
+    connect(warp_, &QComboBox::currentTextChanged, this, &LaunchDialog::showMapPicture);
     connect(launch_, &QPushButton::clicked, this, &LaunchDialog::launch);
     connect(goBack_, &QPushButton::clicked, this, &LaunchDialog::goBack);
     connect(extras_, &QPushButton::clicked, this, [this] {
@@ -212,6 +224,48 @@ void LaunchDialog::showWarps(const std::vector<std::string>& files) {
     if (!text.isEmpty())
         showInOptionBox(warp_, text);
     showWhatEmptyGives();
+    showMapPicture();
+}
+
+void LaunchDialog::showMapPicture() {
+    // The entry the box names, or the one an empty box gives.
+    const std::string text = warp_->currentText().toStdString();
+    const WarpEntry* shown = nullptr;
+    for (const WarpEntry& entry : warps_.entries)
+        if (text.empty() ? entry.warpSwitch == warps_.fallback && entry.playable
+                         : entry.text == text)
+            shown = &entry;
+    if (!shown || shown->file.empty() || !shown->playable) {
+        mappedAs_.clear();
+        mapPicture_->clear();
+        mapPicture_->setAccessibleName(QString());
+        return;
+    }
+    const std::string key = shown->file + '\n' + shown->lump;
+    if (key == mappedAs_)
+        return;
+    mappedAs_ = key;
+    mapPicture_->clear();
+    std::optional<std::vector<MapLine>> lines;
+    try {
+        if (const auto lumps = platform::readMapLumps(host_.hostPath(shown->file), shown->lump))
+            lines = mapLines(lumps->vertexes, lumps->linedefs,
+                             lumps->format == platform::MapLumps::Format::Hexen);
+    } catch (const platform::Failure&) {
+        // a file no drive reaches any more: no picture
+    }
+    if (!lines) {
+        mapPicture_->setAccessibleName(QString());
+        return;
+    }
+    const qreal scale = devicePixelRatioF();
+    QPixmap picture = QPixmap::fromImage(
+        mapImage(*lines, int(mapPicture_->width() * scale), palette().color(QPalette::WindowText)));
+    picture.setDevicePixelRatio(scale);
+    mapPicture_->setPixmap(picture);
+    const std::string file = shown->file.substr(shown->file.rfind('\\') + 1);
+    mapPicture_->setAccessibleName(QString::fromStdString("Map picture of " + shown->lump + " (" +
+                                                          platform::shownInLine(file) + ")"));
 }
 
 void LaunchDialog::showWhatEmptyGives() {

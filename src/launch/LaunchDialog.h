@@ -108,6 +108,10 @@ private:
     // The mod's title picture in Picture1 while a loaded WAD has one, the
     // game's own otherwise; its accessible name says whose it is.
     void showPicture(const std::vector<std::string>& files);
+    // The picture of the map Warp names (or an empty Warp gives) beside it,
+    // while that map is one a loaded WAD adds; its accessible name says
+    // which. Drawn again only for another map.
+    void showMapPicture();
     // Names, in one message, the Files of Extras that have gone.
     void nameGoneFiles();
     // Refuses a located folder that does not exist, in the player's words.
@@ -169,6 +173,8 @@ private:
     std::vector<std::string> titledFiles_;
     QString modTitle_;
     QLabel* picture_;
+    QLabel* mapPicture_;
+    std::string mappedAs_; // the WAD and map drawn in mapPicture_
     // The Warp box's entries for the WADs loaded, and those WADs.
     WarpList warps_;
     std::vector<std::string> warpWads_;

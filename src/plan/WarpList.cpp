@@ -91,10 +91,11 @@ std::string switchOf(const GameRow& row, const MapKey& key, int warp) {
 
 // A map of the launch: whose file has it (empty: the IWAD's), its title.
 struct LoadedMap {
-    std::string file;
+    std::string file; // its name, "BLACKTWR.WAD"
     std::string title;
     bool fromFiles = false;
     bool udmf = false; // in the UDMF text format, which no engine here plays
+    std::string path;  // the DOS path of the WAD that adds it
 };
 
 std::string nameOf(const std::string& dosPath) {
@@ -175,10 +176,10 @@ void addFilesMaps(LoadedMaps& loaded, const GameRow& row, const std::string& bro
         const bool inFiles = std::find(files.begin(), files.end(), file) != files.end();
         for (const std::string& lump : contents->maps)
             if (const auto key = keyOf(row, lump))
-                loaded.maps[*key] = {nameOf(file), {}, inFiles};
+                loaded.maps[*key] = {nameOf(file), {}, inFiles, false, file};
         for (const std::string& lump : contents->udmfMaps)
             if (const auto key = keyOf(row, lump))
-                loaded.maps[*key] = {nameOf(file), {}, inFiles, true};
+                loaded.maps[*key] = {nameOf(file), {}, inFiles, true, file};
         for (auto& [map, title] : umapinfoTitles(contents->umapinfo))
             loaded.titles[map] = title;
         if (!contents->mapinfo.empty())
@@ -262,6 +263,8 @@ WarpList warpList(GameId game, const std::string& browsedWad, const std::vector<
             title = info->second.title;
         }
         WarpEntry entry;
+        entry.lump = lump;
+        entry.file = map.path;
         if (map.udmf) {
             // Listed, so that the player sees the mod's every map, and
             // never warped to.

@@ -30,6 +30,10 @@ struct WarpEntry {
     // plays it)"): listed with that mark, it has no switch, and a launch
     // that picks it is refused.
     bool playable = true;
+    // The map's lump ("MAP25"), and the DOS path of the WAD that adds it
+    // (empty for the IWAD's own), for a picture of it.
+    std::string lump = {};
+    std::string file = {};
 };
 
 inline constexpr const char* udmfMark = " (UDMF: no engine here plays it)";

@@ -22,6 +22,70 @@ inline void put32(std::string& out, uint32_t v) {
         out.push_back(char((v >> (8 * i)) & 0xff));
 }
 
+inline void put16(std::string& out, int v) {
+    out.push_back(char(v & 0xff));
+    out.push_back(char((v >> 8) & 0xff));
+}
+
+// A post of a picture: the row it starts at (or its step, below a taller
+// one's) and its pixels' palette indexes.
+struct Post {
+    int top;
+    std::string pixels;
+};
+
+// A picture in the Doom picture format (TITLEPIC), a column of posts each.
+inline std::string doomPictureOf(int width, int height,
+                                 const std::vector<std::vector<Post>>& columns) {
+    std::string out;
+    put16(out, width);
+    put16(out, height);
+    put16(out, 0);
+    put16(out, 0);
+    std::string data;
+    std::vector<uint32_t> starts;
+    const size_t header = 8 + size_t(width) * 4;
+    for (const auto& posts : columns) {
+        starts.push_back(uint32_t(header + data.size()));
+        for (const Post& post : posts) {
+            data.push_back(char(post.top));
+            data.push_back(char(post.pixels.size()));
+            data.push_back('\0');
+            data += post.pixels;
+            data.push_back('\0');
+        }
+        data.push_back(char(0xff));
+    }
+    for (const uint32_t start : starts)
+        put32(out, start);
+    return out + data;
+}
+
+// A map's VERTEXES and LINEDEFS lumps, in the Doom format (14 bytes a line)
+// or Hexen's (16): each line from one vertex to another, one-sided or not.
+struct MapLineOf {
+    int from, to;
+    bool twoSided = false;
+};
+inline std::pair<std::string, std::string>
+mapLumpsOf(const std::vector<std::pair<int, int>>& vertices, const std::vector<MapLineOf>& lines,
+           bool hexen = false) {
+    std::string vertexes, linedefs;
+    for (const auto& [x, y] : vertices) {
+        put16(vertexes, x);
+        put16(vertexes, y);
+    }
+    for (const MapLineOf& line : lines) {
+        put16(linedefs, line.from);
+        put16(linedefs, line.to);
+        put16(linedefs, line.twoSided ? 4 : 1);       // flags
+        linedefs += std::string(hexen ? 6 : 4, '\0'); // the special, its tag or arguments
+        put16(linedefs, 0);                           // the front side
+        put16(linedefs, line.twoSided ? 1 : 0xffff);  // the back side
+    }
+    return {vertexes, linedefs};
+}
+
 // A PWAD holding the lumps in order.
 inline std::string pwad(const std::vector<Lump>& lumps) {
     std::string data, directory;

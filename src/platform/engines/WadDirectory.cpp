@@ -125,6 +125,48 @@ std::optional<std::string> readLastLump(const std::filesystem::path& file, std::
     return std::nullopt;
 }
 
+std::optional<MapLumps> readMapLumps(const std::filesystem::path& file, std::string_view map) {
+    unsigned char header[12];
+    const std::shared_ptr<const LookedFile> wad = openWad(file, header);
+    if (!wad || !isMapName(map))
+        return std::nullopt;
+    off_t fileSize = 0;
+    const auto lumps = directoryOf(*wad, header, 65536, fileSize);
+    if (!lumps)
+        return std::nullopt;
+    size_t marker = lumps->count();
+    for (size_t i = lumps->count(); i-- > 0;)
+        if (lumps->nameIs(i, map)) {
+            marker = i;
+            break;
+        }
+    if (marker == lumps->count())
+        return std::nullopt;
+    MapLumps found;
+    auto read = [&](size_t i, std::string& into) {
+        const uint32_t size = lumps->size(i), offset = lumps->offset(i);
+        if (size > maxMapLump || uint64_t(offset) + size > uint64_t(fileSize))
+            return false;
+        into.assign(size, '\0');
+        return wad->readAt(into.data(), into.size(), off_t(offset));
+    };
+    // A map has a dozen lumps at most (GL nodes add a few); the next map's
+    // marker ends it.
+    for (size_t i = marker + 1; i < lumps->count() && i <= marker + 16; ++i) {
+        if (isMapName(lumps->name(i)))
+            break;
+        if (lumps->nameIs(i, "TEXTMAP"))
+            found.format = MapLumps::Format::Udmf;
+        else if (lumps->nameIs(i, "BEHAVIOR") && found.format == MapLumps::Format::Doom)
+            found.format = MapLumps::Format::Hexen;
+        else if (lumps->nameIs(i, "VERTEXES") && found.vertexes.empty() && !read(i, found.vertexes))
+            return std::nullopt;
+        else if (lumps->nameIs(i, "LINEDEFS") && found.linedefs.empty() && !read(i, found.linedefs))
+            return std::nullopt;
+    }
+    return found;
+}
+
 bool isMapName(std::string_view name) {
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (name.size() == 4)

@@ -52,6 +52,22 @@ std::optional<WadMaps> readWadMaps(const std::filesystem::path& file, std::size_
 std::optional<std::string> readLastLump(const std::filesystem::path& file, std::string_view name,
                                         std::size_t maxSize);
 
+// What a map's picture is drawn from: its VERTEXES and LINEDEFS lumps
+// (each at most maxMapLump bytes and within the file), and its format: a
+// BEHAVIOR lump among its lumps makes it Hexen's, a TEXTMAP one UDMF (drawn
+// from nothing here). The map is the last of that name in the WAD (the one
+// the engines play), its lumps those after its marker up to the next map.
+// Nothing for a file that is no WAD, or a map it does not hold. Read as
+// wadLumpNames reads.
+struct MapLumps {
+    enum class Format { Doom, Hexen, Udmf };
+    Format format = Format::Doom;
+    std::string vertexes;
+    std::string linedefs;
+};
+inline constexpr std::size_t maxMapLump = 4 * 1024 * 1024;
+std::optional<MapLumps> readMapLumps(const std::filesystem::path& file, std::string_view map);
+
 // Whether a lump name is a map's: ExMy (one digit each) or MAPxx.
 bool isMapName(std::string_view name);
 
