@@ -62,6 +62,21 @@ void ProgramOptionsTest::theProgramAnswersAndExits_data() {
     QTest::newRow("--print-plan with --play")
         << QStringList{"--print-plan", "--play", "A"} << 2 << ""
         << "--print-plan takes --preset";
+    QTest::newRow("--picture without --print-card")
+        << QStringList{"--picture", "t.png", "/a.wad"} << 2 << ""
+        << "--picture and --map go with --print-card";
+    QTest::newRow("--print-card with --print-plan")
+        << QStringList{"--print-card", "--print-plan", "/a.wad"} << 2 << ""
+        << "nothing of a launch";
+    QTest::newRow("--print-card with no file")
+        << QStringList{"--print-card", "--game", "doom"} << 2 << ""
+        << "--print-card needs a FILE";
+    QTest::newRow("--map without its file")
+        << QStringList{"--print-card", "/a.wad", "--map", "MAP01"} << 2 << ""
+        << "takes a map and a file";
+    QTest::newRow("--help lists the card's options")
+        << QStringList{"--help"} << 0 << "--map <MAP OUT.png>"
+        << "";
     QTest::newRow("--help lists the presets' options")
         << QStringList{"--help"} << 0 << "--play <name>"
         << "";

@@ -61,8 +61,8 @@ LaunchChoices lastChoices(GameId game, AppState& state, const platform::Host& ho
     return choices;
 }
 
-// The files named on the command line, each a WAD, a patch or an archive;
-// an archive's files where it was unpacked before: nothing is written.
+} // namespace
+
 std::vector<std::filesystem::path> givenFiles(const ProgramOptions& options,
                                               const platform::Host& host) {
     std::vector<std::filesystem::path> files;
@@ -74,8 +74,6 @@ std::vector<std::filesystem::path> givenFiles(const ProgramOptions& options,
     return withArchivesOpened(files, host, false);
 }
 
-// Adds the files to a game's Files as the command line does, in memory
-// only: each by its DOS path, once.
 void addInMemory(const std::vector<std::filesystem::path>& files, const platform::DriveMap& drives,
                  std::vector<std::string>& list) {
     for (const std::filesystem::path& file : files) {
@@ -91,8 +89,6 @@ void addInMemory(const std::vector<std::filesystem::path>& files, const platform
             list.push_back(*dos);
     }
 }
-
-} // namespace
 
 int printPlan(const ProgramOptions& options, std::string& out) {
     try {

@@ -2,7 +2,14 @@
 
 #include "app/ProgramOptions.h"
 
+#include <filesystem>
 #include <string>
+#include <vector>
+
+namespace platform {
+class DriveMap;
+class Host;
+} // namespace platform
 
 // "boltrig --print-plan": what the game's launch would start, planned as
 // the launch dialog plans it, printed, and nothing written or started. The
@@ -12,3 +19,15 @@
 // Returns the exit status: 0 with the plan in out, 1 with the refusal, 2
 // when no game is named or told by the files.
 int printPlan(const ProgramOptions& options, std::string& out);
+
+// The files named on the command line, each a WAD, a patch or an archive;
+// an archive's files where it was unpacked before: nothing is written. A
+// file that is none of them is a Failure that says why.
+std::vector<std::filesystem::path> givenFiles(const ProgramOptions& options,
+                                              const platform::Host& host);
+
+// Adds the files to a game's Files as the command line does, in memory
+// only: each by its DOS path, once. A file no drive reaches, or whose path
+// DOS cannot name, is a Failure.
+void addInMemory(const std::vector<std::filesystem::path>& files, const platform::DriveMap& drives,
+                 std::vector<std::string>& list);

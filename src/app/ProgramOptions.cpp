@@ -187,6 +187,26 @@ void describeOptions(QCommandLineParser& parser) {
                        "game's last launch (else a normal game), the Extras its own, with the "
                        "FILEs added."));
     parser.addOption(printPlan);
+    const QCommandLineOption printCard(
+        QStringLiteral("print-card"),
+        QStringLiteral("Prints the card of the FILEs as they would load: the mod's title and "
+                       "author (from its text file), game, each map with its title, file and "
+                       "format, where its title picture comes from, and what it needs. Exits "
+                       "0, or 1 with the reason. Nothing is written or started but what "
+                       "--picture and --map ask for."));
+    parser.addOption(printCard);
+    const QCommandLineOption picture(
+        QStringLiteral("picture"),
+        QStringLiteral("With --print-card, writes the title picture at its own size (320x200) "
+                       "in the game's colours as a PNG file."),
+        QStringLiteral("OUT.png"));
+    parser.addOption(picture);
+    const QCommandLineOption map(
+        QStringLiteral("map"),
+        QStringLiteral("With --print-card, writes the picture of a map (MAP01, E1M1) as a PNG "
+                       "file: --map MAP OUT.png."),
+        QStringLiteral("MAP OUT.png"));
+    parser.addOption(map);
     const QCommandLineOption preset(
         QStringLiteral("preset"),
         QStringLiteral("Opens the launch dialog of a preset's game filled from the preset, as "
@@ -250,6 +270,19 @@ std::optional<QString> readArguments(const QByteArrayList& arguments, ProgramOpt
             read.wantsVersion = true;
         } else if (name == "print-plan" && !value) {
             options.printPlan = true;
+        } else if (name == "print-card" && !value) {
+            options.printCard = true;
+        } else if (name == "picture") {
+            if (!takeValue())
+                return QStringLiteral("Missing value after '%1'.").arg(shownArgument);
+            options.picturePath = absolute(*value);
+        } else if (name == "map") {
+            // Two values: the map, then the file its picture goes to.
+            if (!takeValue() || i + 1 >= arguments.size())
+                return QStringLiteral("'%1' takes a map and a file: --map MAP01 map.png.")
+                    .arg(shownArgument);
+            options.mapName = value->toUpper().toStdString();
+            options.mapPath = absolute(arguments[++i]);
         } else if (name == "game") {
             if (!takeValue())
                 return QStringLiteral("Missing value after '%1'.").arg(shownArgument);
@@ -287,6 +320,12 @@ std::optional<QString> checkTogether(const ArgumentsRead& read, ProgramOptions& 
         return QStringLiteral("--game goes with no preset: a preset names its game.");
     if (options.play && options.printPlan)
         return QStringLiteral("--print-plan takes --preset, not --play.");
+    if (options.printCard && (options.printPlan || !read.presets.isEmpty()))
+        return QStringLiteral("--print-card takes FILEs and --game, and nothing of a launch.");
+    if (!options.printCard && (!options.picturePath.isEmpty() || !options.mapPath.isEmpty()))
+        return QStringLiteral("--picture and --map go with --print-card.");
+    if (options.printCard && options.files.isEmpty())
+        return QStringLiteral("--print-card needs a FILE: a WAD, a patch or a zip archive.");
     if (!read.presets.isEmpty() && read.presets.first().isEmpty())
         return QStringLiteral("A preset's name is not empty.");
     if (!read.games.isEmpty()) {

@@ -20,6 +20,14 @@ struct ProgramOptions {
     QByteArrayList files;
     // Prints the plan of the game's launch, starting and writing nothing.
     bool printPlan = false;
+    // Prints the card of the files (--print-card): what they hold, and
+    // writes their title picture (--picture OUT.png) and a map's picture
+    // (--map MAP OUT.png) where asked, and nothing else. The paths are
+    // absolute, the map's name in capitals.
+    bool printCard = false;
+    QByteArray picturePath;
+    std::string mapName;
+    QByteArray mapPath;
     // A preset to open (--preset) or to launch at once (--play), by name.
     std::string preset;
     bool play = false;

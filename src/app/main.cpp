@@ -1,4 +1,5 @@
 #include "app/ApplicationIdentity.h"
+#include "app/CardPrinter.h"
 #include "app/MainWindow.h"
 #include "app/PlanPrinter.h"
 #include "app/ProgramOptions.h"
@@ -24,7 +25,7 @@
 namespace {
 
 // What is answered on the terminal alone: --help, --version, a mistake,
-// and --print-plan, for which no window opens and nothing is written or
+// --print-plan and --print-card, for which no window opens and nothing is written or
 // started. The exit status, or nothing when the program runs.
 std::optional<int> answeredWithoutWindow(const ProgramOptions& options, char* program) {
     if (options.action != ProgramOptions::Action::Run) {
@@ -32,13 +33,13 @@ std::optional<int> answeredWithoutWindow(const ProgramOptions& options, char* pr
         std::fputs(options.output.toLocal8Bit().constData(), out);
         return options.exitCode;
     }
-    if (!options.printPlan)
+    if (!options.printPlan && !options.printCard)
         return std::nullopt;
     int qtArgc = 1;
     char* qtArgv[] = {program, nullptr};
     QCoreApplication planning(qtArgc, qtArgv);
     std::string plan;
-    const int status = printPlan(options, plan);
+    const int status = options.printCard ? printCard(options, plan) : printPlan(options, plan);
     std::fwrite(plan.data(), 1, plan.size(), status == 2 ? stderr : stdout);
     return status;
 }
