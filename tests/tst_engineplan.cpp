@@ -67,6 +67,8 @@ private slots:
     void aModsOwnDehackedLumpIsAppliedWhereAnEngineMustBeTold();
     void whatAModNeedsIsToldOrRefusedBeforeItStarts_data();
     void whatAModNeedsIsToldOrRefusedBeforeItStarts();
+    void aModsCompatibilityLevelStartsTheEngineAtIt_data();
+    void aModsCompatibilityLevelStartsTheEngineAtIt();
     void aRowForSomeEnginesIsPlayedOnlyByThem_data();
     void aRowForSomeEnginesIsPlayedOnlyByThem();
     void moreSwitchesComeLastOrAreRefused_data();
@@ -364,6 +366,62 @@ void EnginePlanTest::whatAModNeedsIsToldOrRefusedBeforeItStarts() {
     for (const std::string& caution : plan.cautions)
         QVERIFY(text.find("Caution: " + caution + "\n") != std::string::npos);
     QVERIFY(plan.responseFile.content.find("UMAPINFO") == std::string::npos);
+}
+
+void EnginePlanTest::aModsCompatibilityLevelStartsTheEngineAtIt_data() {
+    // A loaded WAD's COMPLVL lump at the engine's default: the engine that
+    // reads it is started at that level, by its own name for it; a level
+    // picked, or the one a recording needs, stands; the last WAD with a
+    // lump is the one read.
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("lumps"); // each loaded WAD's COMPLVL, in order ("" for none)
+    QTest::addColumn<QString>("picked");    // Compatibility
+    QTest::addColumn<bool>("recording");
+    QTest::addColumn<QStringList>("given"); // the level's arguments; empty for none
+    QTest::newRow("Woof!, boom") << "woof" << QStringList{"boom"} << "" << false
+                                 << QStringList{"-complevel", "boom"};
+    QTest::newRow("DSDA-Doom, boom: its 9")
+        << "dsda-doom" << QStringList{"Boom"} << "" << false << QStringList{"-complevel", "9"};
+    QTest::newRow("DSDA-Doom, vanilla: its 2")
+        << "dsda-doom" << QStringList{"vanilla"} << "" << false << QStringList{"-complevel", "2"};
+    QTest::newRow("the last WAD with a lump") << "woof" << QStringList{"mbf21", "", "mbf"} << ""
+                                              << false << QStringList{"-complevel", "mbf"};
+    QTest::newRow("a level picked stands")
+        << "woof" << QStringList{"boom"} << "mbf21" << false << QStringList{"-complevel", "mbf21"};
+    QTest::newRow("a recording's level stands")
+        << "woof" << QStringList{"boom"} << "" << true << QStringList{"-complevel", "vanilla"};
+    QTest::newRow("a word no level has")
+        << "woof" << QStringList{"zdoom"} << "" << false << QStringList();
+    QTest::newRow("Chocolate Doom takes no COMPLVL")
+        << "chocolate-doom" << QStringList{"boom"} << "" << false << QStringList();
+}
+
+void EnginePlanTest::aModsCompatibilityLevelStartsTheEngineAtIt() {
+    QFETCH(QString, engine);
+    QFETCH(QStringList, lumps);
+    QFETCH(QString, picked);
+    QFETCH(bool, recording);
+    QFETCH(QStringList, given);
+    Planned planned(engine.toStdString(), GameId::Doom2);
+    LaunchChoices choices = normal();
+    for (qsizetype i = 0; i < lumps.size(); ++i) {
+        const std::string name = "W" + std::to_string(i) + ".WAD";
+        platform::WadMaps maps;
+        maps.maps = {"MAP01"};
+        maps.complevel = lumps[i].toStdString();
+        planned.facts.wads["/c/MODS/" + name] = maps;
+        choices.extras.Files.push_back("C:\\MODS\\" + name);
+    }
+    choices.extras.Compatibility = picked.toStdString();
+    if (recording) {
+        choices.extras.Demo = DemoUse::Record;
+        choices.extras.DemoName = "RUN1";
+    }
+    const QStringList arguments = listOf(planned.plan(choices).arguments);
+    const qsizetype at = arguments.indexOf("-complevel");
+    QCOMPARE(arguments.count("-complevel"), given.isEmpty() ? 0 : 1);
+    if (!given.isEmpty())
+        QCOMPARE(arguments.mid(at, 2), given);
 }
 
 void EnginePlanTest::aRowForSomeEnginesIsPlayedOnlyByThem_data() {

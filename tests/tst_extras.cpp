@@ -121,6 +121,7 @@ private slots:
     void hexenHasClasses();
     void anotherEngineKeepsTheLevelItHas();
     void copySaysItCopied();
+    void aModsLevelIsWhereTheEngineStarts();
     void aModIsNamedByItsTextFile();
     void theMapWarpNamesIsPicturedBesideIt();
     void aDemoIsRecordedPlayedAndForgotten();
@@ -796,6 +797,46 @@ void ExtrasTest::anotherEngineKeepsTheLevelItHas() {
     // A level picked after that is the player's: nothing more is said.
     pick(engine, engine->itemText(entryStarting(engine, "DSDA-Doom (")));
     QCOMPARE(note->text(), QString());
+}
+
+void ExtrasTest::aModsLevelIsWhereTheEngineStarts() {
+    // Doom II located as Woof!, DSDA-Doom on the system, and a mod whose
+    // COMPLVL lump asks for Boom: at the engine's default, the row says the
+    // mod's level, and the command starts the engine at it.
+    RecordingProgram program;
+    program.drives.putRecorder("GAMES/DOOM2/woof");
+    program.locate(GameId::Doom2, "GAMES\\DOOM2", "woof");
+    program.drives.putRecorder("ENGINES/dsda-doom");
+    program.host.setSystemEngineFolders({program.drives.driveC() / "ENGINES"});
+    program.drives.put("MODS/BOOMY.WAD",
+                       wads::pwad({{"MAP01", ""}, {"THINGS", ""}, {"COMPLVL", "boom\n"}}));
+    program.start();
+    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
+    click(child<QPushButton>(d, ui::launch::Extras));
+    ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom2).get();
+    QVERIFY(extras);
+    auto* level = extras->findChild<QComboBox*>(ui::extras::Compatibility);
+    auto* command = extras->findChild<QPlainTextEdit*>(ui::extras::Command);
+    openPageOf(level);
+    QCOMPARE(level->currentText(), "Engine's default");
+    extras->addFile("C:\\MODS\\BOOMY.WAD");
+    QCOMPARE(level->currentText(), "The mod's: Boom (boom)");
+    QVERIFY2(command->toPlainText().contains("Argument: -complevel\nArgument: boom\n"),
+             qPrintable(command->toPlainText()));
+    // Another engine names the level its own way; a level picked stands.
+    auto* engine = extras->findChild<QComboBox*>(ui::extras::Engine);
+    pick(engine, engine->itemText(entryStarting(engine, "DSDA-Doom (")));
+    QCOMPARE(level->currentText(), "The mod's: Boom (9)");
+    pick(level, "MBF21 (21)");
+    QVERIFY(command->toPlainText().contains("Argument: -complevel\nArgument: 21\n"));
+    QCOMPARE(level->itemText(0), "The mod's: Boom (9)");
+    QCOMPARE(program.state.extrasOf(GameId::Doom2).Compatibility, std::string("21"));
+    // Without the mod, the default is the engine's own again.
+    openPageOf(extras->findChild<QListWidget*>(ui::extras::Files));
+    click(extras->findChild<QPushButton*>(ui::extras::Remove));
+    openPageOf(level);
+    QCOMPARE(level->itemText(0), "Engine's default");
 }
 
 void ExtrasTest::copySaysItCopied() {

@@ -103,6 +103,7 @@ private slots:
     void anEnginePickedForOneLaunchRunsInstead();
     void chocolateDoomEmulatesTheVersionPicked();
     void woofRecordsAtTheLevelOfTheRow();
+    void woofStartsAtTheLevelTheModAsksFor();
     void printPlanPrintsWhatTheDialogStarts();
     void printPlanOfADosGame();
     void theCopiedCommandRunsTheSameWords();
@@ -249,6 +250,34 @@ void ModLaunchTest::woofRecordsAtTheLevelOfTheRow() {
     QTRY_VERIFY2_WITH_TIMEOUT(pathExists(demo) && fs::file_size(demo) >= 13,
                               qPrintable(running.output()), 60000);
     checkMap02Demo(demo);
+}
+
+void ModLaunchTest::woofStartsAtTheLevelTheModAsksFor() {
+    // A mod whose COMPLVL lump asks for Boom, Compatibility at the engine's
+    // default: Woof! is started at boom, once, and plays the mod's map.
+    // (Woof! prints nothing of its level: its arguments say it.)
+    if (!installed("/usr/games/woof"))
+        QSKIP("woof or freedoom is not installed");
+    Program program;
+    program.drives.put("MODS/BOOMY.WAD",
+                       wads::mapAs(freedoomFolder / "freedoom2.wad", "MAP02", "MAP01"));
+    program.drives.put("MODS/LEVEL.WAD", wads::pwad({{"COMPLVL", "boom\n"}}));
+    const EngineUnderTest running(program.drives, "W", "/usr/games/woof", "", "woof");
+    program.locate(GameId::Doom2, running, "woof");
+    program.state.extrasOf(GameId::Doom2).Files = {"C:\\MODS\\BOOMY.WAD", "C:\\MODS\\LEVEL.WAD"};
+    writeExtras(GameId::Doom2, program.state, program.host);
+    program.start();
+    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains("LEVEL.WAD"), qPrintable(running.output()),
+                              30000);
+    QCOMPARE(running.output().count("-complevel boom"), 1);
+    QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains("startmap: 1"),
+                              qPrintable(running.output()), 30000);
+    running.stop();
 }
 
 void ModLaunchTest::printPlanPrintsWhatTheDialogStarts() {

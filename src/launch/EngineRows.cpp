@@ -241,9 +241,24 @@ void EngineRows::showLevels(bool enginePicked) {
     }
     level_->setCurrentIndex(index);
     level_->setEnabled(level_->count() > 1);
+    showModLevel();
+}
+
+void EngineRows::showModLevel() {
+    // At the engine's default, a mod's COMPLVL lump picks the level the
+    // engine starts at: the default entry says which.
+    const CompatLevel* level =
+        modCompatLevel(game_, state_.WadArg, state_.extrasOf(game_).Files, familyInForce(), host_);
+    const QString text =
+        level ? QStringLiteral("The mod's: %1 (%2)")
+                    .arg(QString::fromLatin1(level->words), QString::fromLatin1(level->value))
+              : QString::fromLatin1(DefaultLevel);
+    if (level_->itemText(0) != text)
+        level_->setItemText(0, text);
 }
 
 void EngineRows::showCommand() {
+    showModLevel();
     LaunchDialog* launch = forms_.launch(game_).get();
     if (!launch)
         return;

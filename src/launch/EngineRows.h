@@ -71,6 +71,10 @@ private:
     // engine is shown as such, or, when the player just picked the engine,
     // given up for the engine's default.
     void showLevels(bool enginePicked);
+    // The default entry of Compatibility names the level a loaded WAD's
+    // COMPLVL lump starts the engine at, where it takes one: "The mod's:
+    // Boom (boom)"; "Engine's default" otherwise.
+    void showModLevel();
     // Lists the families the program in force may be played as: all of
     // them for a native program no row names, else only its own.
     void showPlayedAs();

@@ -14,12 +14,15 @@ constexpr CompatLevel gameVersions[] = {{"1.9", "Doom 1.9"},
                                         {"final", "Final Doom"},
                                         {"final2", "Final Doom (its later version)"}};
 // Woof!'s -complevel takes these names and no other.
-constexpr CompatLevel woofLevels[] = {
-    {"vanilla", "Vanilla (Doom 1.9)"}, {"boom", "Boom"}, {"mbf", "MBF"}, {"mbf21", "MBF21"}};
-// DSDA-Doom's -complevel takes numbers only.
-constexpr CompatLevel dsdaLevels[] = {{"2", "Doom II 1.9"}, {"3", "Ultimate Doom"},
-                                      {"4", "Final Doom"},  {"9", "Boom"},
-                                      {"11", "MBF"},        {"21", "MBF21"}};
+constexpr CompatLevel woofLevels[] = {{"vanilla", "Vanilla (Doom 1.9)", "vanilla"},
+                                      {"boom", "Boom", "boom"},
+                                      {"mbf", "MBF", "mbf"},
+                                      {"mbf21", "MBF21", "mbf21"}};
+// DSDA-Doom's -complevel takes numbers only; a mod's "vanilla" is 2, the
+// level of Doom II 1.9 and of Doom 1.9 both.
+constexpr CompatLevel dsdaLevels[] = {
+    {"2", "Doom II 1.9", "vanilla"}, {"3", "Ultimate Doom"}, {"4", "Final Doom"},
+    {"9", "Boom", "boom"},           {"11", "MBF", "mbf"},   {"21", "MBF21", "mbf21"}};
 
 constexpr EngineFamily dosGame{
     .name = "a DOS game",

@@ -17,11 +17,13 @@ enum class SavePlace {
     DataFolder,       // its data folder itself
 };
 
-// A value an engine's compatibility switch takes, and what it means in a
-// player's words ("2", "Doom II 1.9").
+// A value an engine's compatibility switch takes, what it means in a
+// player's words ("2", "Doom II 1.9"), and the word a mod's COMPLVL lump
+// names it by ("vanilla", "boom", "mbf", "mbf21"; nullptr: none names it).
 struct CompatLevel {
     const char* value;
     const char* words;
+    const char* complvl = nullptr;
 };
 
 // What differs between the programs a launch can start, one row per engine

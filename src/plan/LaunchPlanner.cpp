@@ -23,9 +23,11 @@ using platform::NetworkGame;
 
 // The compatibility level the engine is given, as an argument: the one
 // picked in Extras, where the engine plays the game at it, or the one a
-// recording needs. A level the engine would stop on is never given.
+// recording needs, or at the engine's default the one the mod's COMPLVL
+// lump asks for. A level the engine would stop on is never given.
 std::vector<std::string> compatibilityArguments(GameId game, const LaunchChoices& choices,
-                                                const EngineFamily& family) {
+                                                const EngineFamily& family,
+                                                const CompatLevel* modLevel) {
     const GameRow& row = gameRow(game);
     const char* recording =
         choices.extras.Demo == DemoUse::Record ? family.recordComplevel[game] : nullptr;
@@ -33,6 +35,8 @@ std::vector<std::string> compatibilityArguments(GameId game, const LaunchChoices
     if (level.empty()) {
         if (recording)
             return {family.compatSwitch, recording};
+        if (modLevel)
+            return {family.compatSwitch, modLevel->value};
         return {};
     }
     const auto known =
@@ -257,7 +261,9 @@ void planTheStart(const Decided& d, platform::StartRequest request, platform::La
     // One that picks its own IWAD is given none: it would get two.
     if (!family.givesItsOwnIwad)
         request.iwadNames = table.iwadNames;
-    request.extraArguments = compatibilityArguments(d.game, d.choices, family);
+    request.extraArguments = compatibilityArguments(
+        d.game, d.choices, family,
+        modCompatLevel(d.game, d.state.WadArg, d.choices.extras.Files, family, d.facts));
     planModNeeds(d.game, d.choices, d.state, family, d.facts, plan, request);
     presetArguments(d.game, d.choices, family, d.started, plan, request, d.facts);
     if (d.started.is(platform::ProgramKind::Native))
@@ -368,4 +374,26 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
                           started, network, side,  native, playersPort, port,     more};
     planTheStart(decided, std::move(request), plan);
     return plan;
+}
+
+const CompatLevel* modCompatLevel(GameId game, const std::string& browsedWad,
+                                  const std::vector<std::string>& files, const EngineFamily& family,
+                                  const platform::LaunchFacts& facts) {
+    if (!family.readsComplevel || !family.compatSwitch || !gameRow(game).hasCompatLevels)
+        return nullptr;
+    std::string asked;
+    for (const std::string& wad : wadsLoaded(browsedWad, files))
+        try {
+            if (const auto maps = facts.wadMaps(facts.hostPath(wad));
+                maps && !maps->complevel.empty())
+                asked = maps->complevel;
+        } catch (const platform::Failure&) {
+            // a WAD no drive reaches: its lump asks nothing
+        }
+    for (char& c : asked)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const CompatLevel& level : family.compatLevels)
+        if (level.complvl && asked == level.complvl)
+            return &level;
+    return nullptr;
 }

@@ -5,6 +5,8 @@
 #include "state/AppState.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 // Plans one launch of a game from the dialog's choices, the program state
 // and what the host reports: the response file's place and bytes, the
@@ -17,6 +19,16 @@ platform::LaunchPlan planLaunch(GameId game, const LaunchChoices& choices, const
                                 const platform::LaunchFacts& facts);
 
 struct EngineFamily;
+struct CompatLevel;
+
+// The level of the family's Compatibility row that the loaded WADs ask for
+// in a COMPLVL lump (the last loaded that has one, as the engines read
+// it): the level a launch at the engine's default starts at, for a family
+// that reads the lump and has the level ("boom" is Woof!'s boom and
+// DSDA-Doom's 9). Null for any other family or mod.
+const CompatLevel* modCompatLevel(GameId game, const std::string& browsedWad,
+                                  const std::vector<std::string>& files, const EngineFamily& family,
+                                  const platform::LaunchFacts& facts);
 
 // The family of the program a launch of game starts as the state has it:
 // the engine picked in Extras, else the one located in Setup, played as
