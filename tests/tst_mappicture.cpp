@@ -145,7 +145,7 @@ void MapPictureTest::theMapsLumpsAreFound() {
 
 void MapPictureTest::aMapIsDrawnStrongAndFaint() {
     const auto [vertexes, linedefs] = wads::mapLumpsOf(room, roomLines);
-    const auto lines = mapLines(vertexes, linedefs, false);
+    const auto lines = mapDrawing(vertexes, linedefs, false);
     QVERIFY(lines);
     const QImage image = mapImage(*lines, 100, Qt::white);
     QCOMPARE(image.size(), QSize(100, 100));

@@ -213,9 +213,10 @@ int printCard(const ProgramOptions& options, std::string& out) {
             if (lumps && lumps->format == platform::MapLumps::Format::Udmf)
                 throw platform::Failure(options.mapName +
                                         " is in the UDMF format: Bolt Rig draws no picture of it.");
-            const auto lines = lumps ? mapLines(lumps->vertexes, lumps->linedefs,
+            const auto lines = lumps
+                                   ? mapDrawing(lumps->vertexes, lumps->linedefs,
                                                 lumps->format == platform::MapLumps::Format::Hexen)
-                                     : std::nullopt;
+                                   : std::nullopt;
             if (!lines)
                 throw platform::Failure(options.mapName + " of " + where->second.file +
                                         " has no lines that can be drawn.");

@@ -12,6 +12,9 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 struct Palette {
@@ -102,22 +105,40 @@ QPixmap titlePicture(const ModPicture& shown) {
     return pixmap;
 }
 
-QImage mapImage(const std::vector<MapLine>& lines, int side, const QColor& colour) {
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    // A margin of a line's width, so that the outer walls are whole.
-    const qreal inside = side - 4;
-    QColor faint = colour;
-    faint.setAlphaF(0.35f);
-    const QPen strong(colour, 1.25), soft(faint, 0.75);
-    for (const bool walls : {false, true}) { // the walls over the rest
-        p.setPen(walls ? strong : soft);
-        for (const MapLine& line : lines)
-            if (line.oneSided == walls)
-                p.drawLine(QPointF(2 + line.x1 * inside, 2 + line.y1 * inside),
-                           QPointF(2 + line.x2 * inside, 2 + line.y2 * inside));
+QImage mapImage(const MapDrawing& map, int side, const QColor& colour) {
+    // Each line is stepped along a pixel at a time, each step marking the
+    // pixel it falls in: walls at full strength, the other lines faint, the
+    // strongest mark of a pixel kept. Its pixels are sharp, as the game's
+    // are; a painter's lines, one call each, take several times as long
+    // for a map of 100,000 lines.
+    const int size = std::max(side, 1);
+    std::vector<unsigned char> cover(size_t(size) * size_t(size), 0);
+    const float inside = float(size - 3), margin = 1.5f;
+    std::vector<float> px(map.x.size()), py(map.y.size());
+    for (size_t i = 0; i < px.size(); ++i) {
+        px[i] = margin + map.x[i] * inside;
+        py[i] = margin + map.y[i] * inside;
+    }
+    for (const MapDrawing::Line& line : map.lines) {
+        const float x1 = px[line.from], y1 = py[line.from];
+        const float dx = px[line.to] - x1, dy = py[line.to] - y1;
+        const int steps = std::max(1, int(std::ceil(std::max(std::abs(dx), std::abs(dy)))));
+        const unsigned char strength = line.oneSided ? 255 : 90;
+        const float stepX = dx / float(steps), stepY = dy / float(steps);
+        for (int step = 0; step <= steps; ++step) {
+            const int x = int(x1 + stepX * float(step)), y = int(y1 + stepY * float(step));
+            unsigned char& pixel = cover[size_t(y) * size_t(size) + size_t(x)];
+            pixel = std::max(pixel, strength);
+        }
+    }
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    const int red = colour.red(), green = colour.green(), blue = colour.blue();
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size; ++x) {
+            const int alpha = cover[size_t(y) * size_t(size) + size_t(x)];
+            row[x] = qRgba(red * alpha / 255, green * alpha / 255, blue * alpha / 255, alpha);
+        }
     }
     return image;
 }

@@ -13,7 +13,7 @@
 QPixmap gamePicture(GameId game);
 
 struct ModPicture;
-struct MapLine;
+struct MapDrawing;
 
 // A mod's title picture at the size of the game's, shown as the game shows
 // it: 320x200 drawn at 4:3, its pixels sharp. A null pixmap for a PNG lump
@@ -23,7 +23,7 @@ QPixmap titlePicture(const ModPicture& picture);
 // colours; a null image where titlePicture gives a null pixmap.
 QImage titleImage(const ModPicture& picture);
 
-// A map's picture: its lines (see mapLines) drawn in a square side pixels
-// wide on nothing, its walls in colour and its other lines faint. Needs no
-// display.
-QImage mapImage(const std::vector<MapLine>& lines, int side, const QColor& colour);
+// A map's picture: its lines (see mapDrawing) drawn in a square side
+// pixels wide on nothing, its walls in colour and its other lines faint.
+// Needs no display.
+QImage mapImage(const MapDrawing& map, int side, const QColor& colour);

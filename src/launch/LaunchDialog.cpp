@@ -246,11 +246,11 @@ void LaunchDialog::showMapPicture() {
         return;
     mappedAs_ = key;
     mapPicture_->clear();
-    std::optional<std::vector<MapLine>> lines;
+    std::optional<MapDrawing> lines;
     try {
         if (const auto lumps = platform::readMapLumps(host_.hostPath(shown->file), shown->lump))
-            lines = mapLines(lumps->vertexes, lumps->linedefs,
-                             lumps->format == platform::MapLumps::Format::Hexen);
+            lines = mapDrawing(lumps->vertexes, lumps->linedefs,
+                               lumps->format == platform::MapLumps::Format::Hexen);
     } catch (const platform::Failure&) {
         // a file no drive reaches any more: no picture
     }

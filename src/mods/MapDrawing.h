@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,24 @@ struct MapLine {
     bool oneSided;
 };
 
+// The same, as a map holds it: each vertex's place once (0 to 1, y down),
+// and each line the two vertices it joins. A map of 2 MB has 100,000 lines
+// and more: they are drawn from this, each vertex placed once.
+struct MapDrawing {
+    struct Line {
+        std::uint16_t from, to;
+        bool oneSided;
+    };
+    std::vector<float> x, y;
+    std::vector<Line> lines;
+    // Each line with its ends' places.
+    std::vector<MapLine> placedLines() const;
+};
+
 // The lines of a map in the Doom format (14 bytes a line) or Hexen's (16
 // bytes); nothing when a lump's size is no whole number of its records, or
 // no line can be drawn.
+std::optional<MapDrawing> mapDrawing(std::string_view vertexes, std::string_view linedefs,
+                                     bool hexenFormat);
 std::optional<std::vector<MapLine>> mapLines(std::string_view vertexes, std::string_view linedefs,
                                              bool hexenFormat);
