@@ -5,9 +5,13 @@
 //   bench_dialogs --rounds N --work DIR --engine PATH --recorder PATH
 
 #include "app/MainWindow.h"
+#include "kept/ExtrasFile.h"
 #include "launch/ExtrasDialog.h"
+#include "launch/GamePicture.h"
 #include "launch/LaunchDialog.h"
 #include "launch/WadBrowser.h"
+#include "mods/MapDrawing.h"
+#include "mods/TitlePicture.h"
 #include "plan/WarpList.h"
 #include "platform/Host.h"
 #include "platform/dos/DosBox.h"
@@ -15,6 +19,7 @@
 #include "platform/engines/WadDirectory.h"
 
 #include "MapsPwad.h"
+#include "ModPwad.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -181,6 +186,12 @@ struct Bench {
             std::snprintf(name, sizeof name, "MOD%02d.WAD", wad);
             std::ofstream(c / "MODS20" / name, std::ios::binary) << pwad;
         }
+        // A mod with its title picture, a map of 2 MB and its text file.
+        fs::create_directories(c / "MODS");
+        std::ofstream(c / "MODS" / "TROPDYN.WAD", std::ios::binary) << benchMod();
+        std::ofstream(c / "MODS" / "TROPDYN.TXT", std::ios::binary)
+            << "Title                   : Tropical Dynamite\r\n"
+               "Author                  : A. Mapper\r\n";
         return platform::DriveMap(work / "prefix");
     }
 
@@ -416,6 +427,53 @@ struct Bench {
             std::cerr << "bench_dialogs: the Warp list has " << box.count() << " entries\n";
     }
 
+    // F1 to Doom's launch dialog shown with a mod in Files (its title
+    // picture, its map beside Warp, its text's title named), against the
+    // same with Files empty.
+    void dialogWithModShown(bool floor) {
+        state.extrasOf(GameId::Doom).Files =
+            floor ? std::vector<std::string>{} : std::vector<std::string>{"C:\\MODS\\TROPDYN.WAD"};
+        writeExtras(GameId::Doom, state, host);
+        activate();
+        const double start = nowMs();
+        pressKey(Qt::Key_F1);
+        waitUntil([&] { return exposed(dialog(GameId::Doom)); });
+        sample("dialogmod", floor ? "floor" : "launcher", nowMs() - start);
+        closeDialog(GameId::Doom);
+        state.extrasOf(GameId::Doom).Files.clear();
+        writeExtras(GameId::Doom, state, host);
+        waitUntil([] { return false; }, 50);
+    }
+
+    // The mod's 320x200 TITLEPIC decoded against its palette; no floor.
+    void titlePictureDecoded(bool floor) {
+        if (floor)
+            return;
+        static const std::string lump = benchTitlepic();
+        static const std::vector<uint32_t> palette = *firstPalette(benchPalette());
+        const double start = nowMs();
+        const auto picture = doomPicture(lump, palette);
+        sample("titlepic", "launcher", nowMs() - start);
+        if (!picture || picture->width != 320)
+            std::cerr << "bench_dialogs: the TITLEPIC was not decoded\n";
+    }
+
+    // The mod's map of 2 MB read from its WAD, its lines fitted and drawn
+    // as beside Warp (192 pixels a side, a 96-pixel square at a scale of 2);
+    // no floor.
+    void mapDrawn(bool floor) {
+        if (floor)
+            return;
+        const double start = nowMs();
+        const auto lumps = platform::readMapLumps(driveC / "MODS" / "TROPDYN.WAD", "E1M1");
+        const auto lines =
+            lumps ? mapDrawing(lumps->vertexes, lumps->linedefs, false) : std::nullopt;
+        const QImage image = lines ? mapImage(*lines, 192, Qt::black) : QImage();
+        sample("mapdraw", "launcher", nowMs() - start);
+        if (image.isNull() || lumps->linedefs.size() + lumps->vertexes.size() < 2000000)
+            std::cerr << "bench_dialogs: the map was not drawn\n";
+    }
+
     // A folder of 20,000 WADs listed in the WAD browser; the floor is
     // "ls -f | sort -f" on the same folder.
     void wadsListed(bool floor) {
@@ -478,7 +536,10 @@ int main(int argc, char* argv[]) {
         {"engine", &Bench::engineRunning},
         {"dos", &Bench::dosRunning},
         {"wads", &Bench::wadsListed},
-        {"warps", &Bench::warpsFilled}};
+        {"warps", &Bench::warpsFilled},
+        {"dialogmod", &Bench::dialogWithModShown},
+        {"titlepic", &Bench::titlePictureDecoded},
+        {"mapdraw", &Bench::mapDrawn}};
     for (int round = 0; round < rounds; ++round)
         for (const auto& [name, measure] : figures) {
             if (!only.isEmpty() && only != QLatin1String(name))
