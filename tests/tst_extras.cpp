@@ -862,6 +862,7 @@ void ExtrasTest::aModIsNamedByItsTextFile() {
     Program program;
     const std::string text = "Title                   : Tropical Dynamite\r\n"
                              "Author                  : A. Mapper\r\n"
+                             "Advanced engine needed  : Boom-compatible\r\n"
                              "Description             : Thirty-two maps on an \x82le.\r\n";
     program.drives.put("MODS/tropdyn.wad", wads::pwadOf({"E1M1", "THINGS"}));
     program.drives.put("MODS/TROPDYN.TXT", text);
@@ -885,6 +886,7 @@ void ExtrasTest::aModIsNamedByItsTextFile() {
     QVERIFY(files->item(1)->toolTip().contains(
         "C:\\MODS\\tropdyn.wad\nTropical Dynamite by A. Mapper"));
     QVERIFY(files->item(1)->data(Qt::AccessibleDescriptionRole).toString().contains("A. Mapper"));
+    QVERIFY(files->item(1)->toolTip().endsWith("\nAdvanced engine needed: Boom-compatible"));
     QVERIFY(!files->item(0)->toolTip().contains("\n"));
 
     // Text... shows the current file's text whole, read only; Escape closes it.
@@ -905,6 +907,7 @@ void ExtrasTest::aModIsNamedByItsTextFile() {
     QCOMPARE(shown->toPlainText(),
              QString::fromUtf8("Title                   : Tropical Dynamite\n"
                                "Author                  : A. Mapper\n"
+                               "Advanced engine needed  : Boom-compatible\n"
                                "Description             : Thirty-two maps on an \u00e9le.\n"));
     QCOMPARE(shown->accessibleName(), view->windowTitle());
     QTest::keyClick(view, Qt::Key_Escape);

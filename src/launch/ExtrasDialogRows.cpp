@@ -249,6 +249,10 @@ void ExtrasDialog::showFiles(int current) {
                 named += " by " + text->fields.author;
             path += u'\n' + QString::fromStdString(platform::shownInLine(named));
         }
+        // What its text says it needs, as the text says it.
+        if (text && !text->fields.advancedEngine.empty())
+            path += QStringLiteral("\nAdvanced engine needed: ") +
+                    QString::fromStdString(platform::shownInLine(text->fields.advancedEngine));
         item->setToolTip(listed.why.empty() ? path
                                             : path + u'\n' + QString::fromStdString(listed.why));
         item->setData(Qt::AccessibleDescriptionRole, path);
