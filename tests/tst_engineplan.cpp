@@ -69,6 +69,8 @@ private slots:
     void whatAModNeedsIsToldOrRefusedBeforeItStarts();
     void aModsCompatibilityLevelStartsTheEngineAtIt_data();
     void aModsCompatibilityLevelStartsTheEngineAtIt();
+    void pistolStartIsGivenOrRefusedBeforeItStarts_data();
+    void pistolStartIsGivenOrRefusedBeforeItStarts();
     void aRowForSomeEnginesIsPlayedOnlyByThem_data();
     void aRowForSomeEnginesIsPlayedOnlyByThem();
     void moreSwitchesComeLastOrAreRefused_data();
@@ -422,6 +424,73 @@ void EnginePlanTest::aModsCompatibilityLevelStartsTheEngineAtIt() {
     QCOMPARE(arguments.count("-complevel"), given.isEmpty() ? 0 : 1);
     if (!given.isEmpty())
         QCOMPARE(arguments.mid(at, 2), given);
+}
+
+void EnginePlanTest::pistolStartIsGivenOrRefusedBeforeItStarts_data() {
+    // Pistol Start ticked: each engine's switch, once, as an argument; an
+    // engine without one, or what an engine stops on beside it, refused.
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("gameType");
+    QTest::addColumn<int>("demo");
+    QTest::addColumn<QString>("refused"); // a piece of the refusal; "" for none
+    const int doom = int(GameId::Doom), doom2 = int(GameId::Doom2), heretic = int(GameId::Heretic);
+    const int none = int(DemoUse::None), record = int(DemoUse::Record),
+              playBack = int(DemoUse::PlayBack), timeIt = int(DemoUse::TimeIt);
+    QTest::newRow("Woof!") << "woof" << doom2 << "Normal" << none << "";
+    QTest::newRow("Woof! records with it") << "woof" << doom << "Normal" << record << "";
+    QTest::newRow("Crispy Doom") << "crispy-doom" << doom << "Normal" << none << "";
+    QTest::newRow("Crispy Doom plays a demo back with it")
+        << "crispy-doom" << doom2 << "Normal" << playBack << "";
+    QTest::newRow("DSDA-Doom, Heretic") << "dsda-doom" << heretic << "Normal" << none << "";
+    QTest::newRow("Crispy Doom stops with a recording")
+        << "crispy-doom" << doom2 << "Normal" << record
+        << "Crispy Doom stops when Pistol Start goes with recording a demo";
+    QTest::newRow("Crispy Doom stops in a network game")
+        << "crispy-doom" << doom2 << "Serial Link" << none
+        << "Crispy Doom stops when Pistol Start goes with a network game (Game Type)";
+    QTest::newRow("DSDA-Doom stops with a demo played back")
+        << "dsda-doom" << doom2 << "Normal" << playBack
+        << "DSDA-Doom stops when Pistol Start goes with playing a demo back";
+    QTest::newRow("DSDA-Doom stops with a demo timed")
+        << "dsda-doom" << doom2 << "Normal" << timeIt << "playing a demo back";
+    QTest::newRow("Chocolate Doom has none")
+        << "chocolate-doom" << doom2 << "Normal" << none
+        << "Chocolate Doom has no pistol start for Doom II. Untick it, or pick an engine";
+    QTest::newRow("Crispy Doom has none for Heretic")
+        << "crispy-heretic" << heretic << "Normal" << none << "has no pistol start for Heretic";
+    QTest::newRow("a DOS game has none")
+        << "DOOM.EXE" << doom << "Normal" << none << "a DOS game has no pistol start";
+}
+
+void EnginePlanTest::pistolStartIsGivenOrRefusedBeforeItStarts() {
+    QFETCH(QString, engine);
+    QFETCH(int, game);
+    QFETCH(QString, gameType);
+    QFETCH(int, demo);
+    QFETCH(QString, refused);
+    Planned planned(engine.toStdString(), GameId(game));
+    connectBy(planned.state, "wait");
+    planned.facts.demos.insert("/c/GAMES/DOOM/DEMO1.lmp");
+    LaunchChoices choices = normal();
+    choices.gameType = gameType.toStdString();
+    choices.extras.Demo = DemoUse(demo);
+    choices.extras.DemoName = "DEMO1";
+    // Unticked, the same launch gives no switch of it.
+    if (refused.isEmpty())
+        QCOMPARE(listOf(planned.plan(choices).arguments).count("-pistolstart"), 0);
+    const platform::LaunchPlan before =
+        refused.isEmpty() ? planned.plan(choices) : platform::LaunchPlan{};
+    choices.extras.PistolStart = true;
+    if (!refused.isEmpty()) {
+        const QString why = planned.refusal(choices);
+        QVERIFY2(why.contains(refused) && why.endsWith("Nothing was started."), qPrintable(why));
+        return;
+    }
+    const platform::LaunchPlan plan = planned.plan(choices);
+    QCOMPARE(listOf(plan.arguments).count("-pistolstart"), 1);
+    // An argument, never a line of the response file, which is as it was.
+    QCOMPARE(plan.responseFile.content, before.responseFile.content);
 }
 
 void EnginePlanTest::aRowForSomeEnginesIsPlayedOnlyByThem_data() {

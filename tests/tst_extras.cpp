@@ -18,6 +18,7 @@
 #include "support/Wads.h"
 #include "support/WidgetNames.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -122,6 +123,7 @@ private slots:
     void anotherEngineKeepsTheLevelItHas();
     void copySaysItCopied();
     void aModsLevelIsWhereTheEngineStarts();
+    void pistolStartFollowsTheEngine();
     void aModIsNamedByItsTextFile();
     void theMapWarpNamesIsPicturedBesideIt();
     void aDemoIsRecordedPlayedAndForgotten();
@@ -837,6 +839,50 @@ void ExtrasTest::aModsLevelIsWhereTheEngineStarts() {
     click(extras->findChild<QPushButton*>(ui::extras::Remove));
     openPageOf(level);
     QCOMPARE(level->itemText(0), "Engine's default");
+}
+
+void ExtrasTest::pistolStartFollowsTheEngine() {
+    // Doom II located as Woof!, Chocolate Doom on the system too.
+    RecordingProgram program;
+    program.drives.putRecorder("GAMES/DOOM2/woof");
+    program.locate(GameId::Doom2, "GAMES\\DOOM2", "woof");
+    program.drives.putRecorder("ENGINES/chocolate-doom");
+    program.host.setSystemEngineFolders({program.drives.driveC() / "ENGINES"});
+    program.start();
+    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
+    click(child<QPushButton>(d, ui::launch::Extras));
+    ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom2).get();
+    QVERIFY(extras);
+    auto* pistol = extras->findChild<QCheckBox*>(QStringLiteral("chkPistolStart"));
+    QVERIFY(pistol);
+    QVERIFY(pistol->isEnabled() && !pistol->isChecked());
+    QVERIFY2(pistol->toolTip().contains("-pistolstart"), qPrintable(pistol->toolTip()));
+    // Ticked by keyboard: remembered, said in the launch dialog, given.
+    openPageOf(pistol);
+    pistol->setFocus();
+    QTest::keyClick(pistol, Qt::Key_Space);
+    QVERIFY(pistol->isChecked());
+    AppState read;
+    QCOMPARE(readExtras(GameId::Doom2, read, program.host), std::string());
+    QVERIFY(read.extrasOf(GameId::Doom2).PistolStart);
+    QVERIFY2(child<QLabel>(d, ui::launch::ExtrasInForce)->text().contains("pistol start"),
+             qPrintable(child<QLabel>(d, ui::launch::ExtrasInForce)->text()));
+    auto* command = extras->findChild<QPlainTextEdit*>(ui::extras::Command);
+    openPageOf(command);
+    QVERIFY(command->toPlainText().contains("Argument: -pistolstart\n"));
+    // An engine without it: still ticked and enabled, so that it can be
+    // unticked, and its tooltip says who has one; unticked, it is disabled.
+    auto* engine = extras->findChild<QComboBox*>(ui::extras::Engine);
+    pick(engine, engine->itemText(entryStarting(engine, "Chocolate Doom (")));
+    QVERIFY(pistol->isChecked() && pistol->isEnabled());
+    QVERIFY2(pistol->toolTip().startsWith("Chocolate Doom has no pistol start for this game; "),
+             qPrintable(pistol->toolTip()));
+    QVERIFY(command->toPlainText().contains("Chocolate Doom has no pistol start"));
+    openPageOf(pistol);
+    QTest::mouseClick(pistol, Qt::LeftButton, {}, QPoint(8, pistol->height() / 2));
+    QVERIFY(!pistol->isChecked());
+    QVERIFY(!pistol->isEnabled());
 }
 
 void ExtrasTest::copySaysItCopied() {

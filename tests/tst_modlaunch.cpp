@@ -104,6 +104,7 @@ private slots:
     void chocolateDoomEmulatesTheVersionPicked();
     void woofRecordsAtTheLevelOfTheRow();
     void woofStartsAtTheLevelTheModAsksFor();
+    void woofTakesAPistolStart();
     void printPlanPrintsWhatTheDialogStarts();
     void printPlanOfADosGame();
     void theCopiedCommandRunsTheSameWords();
@@ -277,6 +278,29 @@ void ModLaunchTest::woofStartsAtTheLevelTheModAsksFor() {
     QCOMPARE(running.output().count("-complevel boom"), 1);
     QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains("startmap: 1"),
                               qPrintable(running.output()), 30000);
+    running.stop();
+}
+
+void ModLaunchTest::woofTakesAPistolStart() {
+    // Pistol Start ticked: Woof!, which stops at once on a switch it does
+    // not know, is given -pistolstart and plays.
+    if (!installed("/usr/games/woof"))
+        QSKIP("woof or freedoom is not installed");
+    Program program;
+    const EngineUnderTest running(program.drives, "W", "/usr/games/woof", "", "woof");
+    program.locate(GameId::Doom2, running, "woof");
+    program.state.extrasOf(GameId::Doom2).PistolStart = true;
+    writeExtras(GameId::Doom2, program.state, program.host);
+    program.start();
+    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
+    QVERIFY2(!failureMessage(), failureMessage() ? qPrintable(failureMessage()->text()) : "");
+    QTRY_VERIFY2_WITH_TIMEOUT(running.output().contains("startmap: 1"),
+                              qPrintable(running.output()), 30000);
+    QCOMPARE(running.output().count("-pistolstart"), 1);
+    QVERIFY(!running.output().contains("not recognized"));
     running.stop();
 }
 

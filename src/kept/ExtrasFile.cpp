@@ -40,6 +40,7 @@ const std::string compatKey = "compat=";
 const std::string switchesKey = "switches=";
 const std::string presetKey = "preset=";
 const std::string ownSettingsKey = "ownsettings=";
+const std::string pistolStartKey = "pistolstart=";
 
 // The most of More Switches that is kept: a line of words, not a file.
 constexpr size_t maxSwitches = 1024;
@@ -93,6 +94,8 @@ void readExtrasLine(GameId game, const std::string& line, GameExtras& extras) {
         extras.Preset = *preset;
     else if (const auto own = valueOf(line, ownSettingsKey))
         extras.OwnSettings = *own == "1";
+    else if (const auto pistol = valueOf(line, pistolStartKey))
+        extras.PistolStart = *pistol == "1";
 }
 
 std::vector<std::string> extrasLines(GameId game, const GameExtras& extras) {
@@ -120,6 +123,8 @@ std::vector<std::string> extrasLines(GameId game, const GameExtras& extras) {
         lines.push_back(presetKey + extras.Preset);
     if (extras.OwnSettings)
         lines.push_back(ownSettingsKey + "1");
+    if (extras.PistolStart)
+        lines.push_back(pistolStartKey + "1");
     return lines;
 }
 

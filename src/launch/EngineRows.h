@@ -41,6 +41,8 @@ public:
     void load();
     // Plans the launch as the dialogs now have it and shows it.
     void showCommand();
+    // The family the game's launches start as, with Extras as they are.
+    const EngineFamily& family() const { return familyInForce(); }
 
     // The rows, for the dialog's grid: label texts with their controls.
     struct Row {

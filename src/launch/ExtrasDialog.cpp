@@ -7,6 +7,7 @@
 #include "launch/LaunchForms.h"
 #include "launch/OptionBox.h"
 #include "launch/PresetRows.h"
+#include "plan/EngineTable.h"
 #include "plan/PlayRules.h"
 #include "plan/SavesAndDemos.h"
 #include "platform/Failure.h"
@@ -119,12 +120,18 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
     networkNote_->setObjectName(QStringLiteral("lblNetworkNote"));
     if (!table.playerClasses.empty())
         class_ = choiceBox(QStringLiteral("cboClass"), table.playerClasses, this);
+    pistolStart_ = new QCheckBox(QStringLiteral("Pistol Start"), this);
+    pistolStart_->setObjectName(QStringLiteral("chkPistolStart"));
     engineRows_ = new EngineRows(game, state, host, forms, this);
-    connect(engineRows_, &EngineRows::changed, this, [this] { remember(); });
+    connect(engineRows_, &EngineRows::changed, this, [this] {
+        remember();
+        showPistolStart(); // another engine may have none
+    });
     presetRows_ = new PresetRows(game, state, host, forms, this);
     connect(presetRows_, &PresetRows::changed, this, [this] {
         remember();
         showSavedGames(); // a preset keeps its saves apart
+        showPistolStart();
     });
 
     // Pages, so that the dialog fits a small screen at a large scale: what
@@ -222,6 +229,7 @@ QGridLayout* ExtrasDialog::layOutLaunchRows() {
         if (control == demoName_)
             grid->addWidget(demoInfo_, row++, 1, 1, 2);
     }
+    grid->addWidget(pistolStart_, row, 1, 1, 2);
     return grid;
 }
 
@@ -287,6 +295,7 @@ void ExtrasDialog::orderTabs() {
                                    remove_, text_,  savedGame_, demo_, demoName_};
     if (class_)
         order.push_back(class_);
+    order.push_back(pistolStart_);
     for (QWidget* control : {netGame_, timeLimit_, players_})
         order.push_back(control);
     for (QWidget* control : engineRows_->tabOrder())
@@ -325,6 +334,11 @@ void ExtrasDialog::connectControls() {
     connect(down_, &QPushButton::clicked, this, [this] { move(+1); });
     connect(remove_, &QPushButton::clicked, this, &ExtrasDialog::remove);
     connect(text_, &QPushButton::clicked, this, &ExtrasDialog::showModText);
+    connect(pistolStart_, &QCheckBox::toggled, this, [this](bool ticked) {
+        state_.extrasOf(game_).PistolStart = ticked;
+        remember();
+        showPistolStart();
+    });
     connect(files_, &QListWidget::currentRowChanged, this, &ExtrasDialog::showTextButton);
     connect(goBack_, &QPushButton::clicked, this, &ExtrasDialog::hide);
     for (QComboBox* box : {netGame_, timeLimit_, players_, class_})
@@ -371,6 +385,28 @@ void ExtrasDialog::load() {
     engineRows_->load();
     presetRows_->load();
     showNetworkSide();
+    showPistolStart();
+}
+
+void ExtrasDialog::showPistolStart() {
+    const bool ticked = state_.extrasOf(game_).PistolStart;
+    const EngineFamily& family = engineRows_->family();
+    const bool has = family.pistolStartSwitch[game_] != nullptr;
+    const QSignalBlocker quiet(pistolStart_);
+    pistolStart_->setChecked(ticked);
+    pistolStart_->setEnabled(has || ticked);
+    const QString others = QString::fromStdString(enginesWhere(
+        [this](const EngineFamily& engine) { return engine.pistolStartSwitch[game_] != nullptr; }));
+    pistolStart_->setToolTip(
+        has ? QStringLiteral("Every map starts with a pistol and nothing else, as the game's "
+                             "first does (%1)")
+                  .arg(QString::fromLatin1(family.pistolStartSwitch[game_]))
+        : others.isEmpty()
+            ? QStringLiteral("No engine Bolt Rig knows has a pistol start for this game.")
+            : QStringLiteral("%1 has no pistol start for this game; %2 %3.")
+                  .arg(QString::fromLatin1(family.name), others,
+                       others.contains(QStringLiteral(" or ")) ? QStringLiteral("have one")
+                                                               : QStringLiteral("has one")));
 }
 
 void ExtrasDialog::showCommand() {

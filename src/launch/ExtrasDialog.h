@@ -16,6 +16,7 @@
 
 class EngineRows;
 class PresetRows;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -88,6 +89,10 @@ private:
     void orderTabs();
     void connectControls();
     void showFiles(int current);
+    // Pistol Start as the game has it, enabled for an engine that has one
+    // (and while ticked, so that it can be unticked), its tooltip saying
+    // which engines have it otherwise.
+    void showPistolStart();
     // Text... is there for a Files entry whose mod has a text file.
     void showTextButton();
     // Opens the text of the current Files entry.
@@ -144,6 +149,7 @@ private:
     QComboBox* timeLimit_;
     QComboBox* players_;
     QComboBox* class_ = nullptr; // games with classes only
+    QCheckBox* pistolStart_;
     platform::FittedLabel* networkNote_;
     EngineRows* engineRows_;
     PresetRows* presetRows_;

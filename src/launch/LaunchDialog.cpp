@@ -331,6 +331,8 @@ void LaunchDialog::showExtrasInForce() {
                                              QString::fromStdString(extras.DemoName));
     for (const std::string& word : playRulesInForce(game_, extras, shown))
         words << QString::fromStdString(word);
+    if (extras.PistolStart)
+        words << QStringLiteral("pistol start");
     extrasInForce_->setText(words.join(QStringLiteral(", ")));
 }
 

@@ -87,6 +87,14 @@ struct EngineFamily {
     // "-complevel vanilla", and DSDA-Doom refuses to record without one (3
     // for Doom, 2 for Doom II). An argument, never a response-file line.
     ByGame<const char*> recordComplevel;
+    // The switch that starts every map with a pistol and nothing else, by
+    // game (nullptr: none; Chocolate Doom ignores -pistolstart), and what
+    // the engine stops on with it: Crispy Doom on a recording or a network
+    // game, DSDA-Doom on any demo. Woof! records with it.
+    ByGame<const char*> pistolStartSwitch;
+    bool pistolStartStopsRecording;
+    bool pistolStartStopsPlayback;
+    bool pistolStartStopsNetwork;
     // Is given the level's -warp when it plays a demo back: a DOS game
     // ignores it, but DSDA-Doom crashes on a -warp the demo never reaches
     // and the other engines fast-forward to it.

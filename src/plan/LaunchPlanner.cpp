@@ -65,6 +65,38 @@ std::vector<std::string> compatibilityArguments(GameId game, const LaunchChoices
     return {family.compatSwitch, level};
 }
 
+// Pistol Start's switch, where the engine has one for the game; a launch
+// that ticks it for an engine without it, or with what the engine stops
+// on beside it (a demo, a network game), is refused naming the rows.
+std::vector<std::string> pistolStartArguments(GameId game, const LaunchChoices& choices,
+                                              const EngineFamily& family, bool network) {
+    if (!choices.extras.PistolStart)
+        return {};
+    const char* pistol = family.pistolStartSwitch[game];
+    if (!pistol)
+        throw platform::Failure(std::string("Pistol Start is ticked in Extras, and ") +
+                                family.name + " has no pistol start for " + gameRow(game).name +
+                                ". Untick it, or pick an engine that has one (" +
+                                enginesWhere([game](const EngineFamily& engine) {
+                                    return engine.pistolStartSwitch[game] != nullptr;
+                                }) +
+                                "). Nothing was started.");
+    const DemoUse demo = choices.extras.Demo;
+    const char* clash = nullptr;
+    if (demo == DemoUse::Record && family.pistolStartStopsRecording)
+        clash = "recording a demo (Demo is \"Record\")";
+    else if (demo != DemoUse::None && demo != DemoUse::Record && family.pistolStartStopsPlayback)
+        clash = "playing a demo back (Demo)";
+    else if (network && family.pistolStartStopsNetwork)
+        clash = "a network game (Game Type)";
+    if (clash)
+        throw platform::Failure(std::string(family.name) + " stops when Pistol Start goes with " +
+                                clash +
+                                ". Untick Pistol Start in Extras, or change that row. "
+                                "Nothing was started.");
+    return {pistol};
+}
+
 // A preset's launches keep their saved games, and with Own Settings the
 // engine's settings, in the preset's own folder: the engine is told those
 // places, which are made before it starts, and its settings start as a copy
@@ -264,6 +296,9 @@ void planTheStart(const Decided& d, platform::StartRequest request, platform::La
     request.extraArguments = compatibilityArguments(
         d.game, d.choices, family,
         modCompatLevel(d.game, d.state.WadArg, d.choices.extras.Files, family, d.facts));
+    for (std::string& argument : pistolStartArguments(
+             d.game, d.choices, family, d.network.type != platform::NetworkGame::Type::None))
+        request.extraArguments.push_back(std::move(argument));
     planModNeeds(d.game, d.choices, d.state, family, d.facts, plan, request);
     presetArguments(d.game, d.choices, family, d.started, plan, request, d.facts);
     if (d.started.is(platform::ProgramKind::Native))

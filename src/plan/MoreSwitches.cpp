@@ -29,6 +29,7 @@ constexpr OwnSwitch ownSwitches[] = {
     {"-timedemo", "Demo in Extras"},
     {"-complevel", "Compatibility in Extras"},
     {"-gameversion", "Compatibility in Extras"},
+    {"-pistolstart", "Pistol Start in Extras"},
     {platform::NodesSwitch, "Players in Extras"},
     {"-deathmatch", "Network Game in Extras"},
     {"-altdeath", "Network Game in Extras"},

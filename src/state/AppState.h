@@ -73,6 +73,9 @@ struct GameExtras {
     // empty: none.
     std::string Preset;
     bool OwnSettings = false;
+    // Every map started with a pistol and nothing else, as a megawad is
+    // often played (the engine's -pistolstart).
+    bool PistolStart = false;
 };
 
 // How a modem game reaches the other player, as picked under Niche: not
