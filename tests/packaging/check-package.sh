@@ -76,6 +76,7 @@ field Depends | grep -q 'libqt6widgets6' || fail "Depends lacks Qt: $(field Depe
 field Depends | grep -q 'libc6' || fail "Depends lacks libc: $(field Depends)"
 field Depends | grep -q 'libzip4' || fail "Depends lacks libzip, which unpacks mods: $(field Depends)"
 field Depends | grep -q 'libssl3' || fail "Depends lacks libcrypto, which hashes mods: $(field Depends)"
+field Depends | grep -q 'libsqlite3-0' || fail "Depends lacks SQLite, which keeps the play record: $(field Depends)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort > "$work/packaged"

@@ -1,0 +1,144 @@
+#include "kept/PlayRecord.h"
+
+#include "platform/Failure.h"
+#include "platform/Host.h"
+#include "platform/dos/DriveMap.h"
+#include "platform/files/Database.h"
+#include "state/GameTable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The schema, a step a version: the record's tables.
+constexpr int schemaVersion = 1;
+
+void migrate(platform::Database& database, int from) {
+    if (from == 0) {
+        database.execute("CREATE TABLE sessions ("
+                         " id INTEGER PRIMARY KEY,"
+                         " mod TEXT NOT NULL, game TEXT NOT NULL, preset TEXT NOT NULL,"
+                         " engine TEXT NOT NULL, skill INTEGER NOT NULL,"
+                         " pistol_start INTEGER NOT NULL, started INTEGER NOT NULL,"
+                         " seconds INTEGER NOT NULL, statistics INTEGER NOT NULL)");
+        database.execute("CREATE INDEX sessions_of_mod ON sessions (mod, game)");
+        database.execute("CREATE TABLE levels ("
+                         " session INTEGER NOT NULL REFERENCES sessions (id),"
+                         " map TEXT NOT NULL, secret_exit INTEGER NOT NULL,"
+                         " time INTEGER NOT NULL,"
+                         " kills INTEGER NOT NULL, total_kills INTEGER NOT NULL,"
+                         " items INTEGER NOT NULL, total_items INTEGER NOT NULL,"
+                         " secrets INTEGER NOT NULL, total_secrets INTEGER NOT NULL)");
+        database.execute("CREATE INDEX levels_of_session ON levels (session)");
+    }
+}
+
+fs::path placeOf(const platform::Host& host) {
+    return host.driveMap().prefix() / LibraryFileName;
+}
+
+} // namespace
+
+std::string modKey(const std::string& iwad, const std::vector<fs::path>& files) {
+    auto lowered = [](std::string text) {
+        for (char& c : text)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::string key = lowered(iwad);
+    for (const fs::path& file : files) {
+        struct stat st {};
+        const long long size = ::stat(file.c_str(), &st) == 0 ? (long long)st.st_size : -1;
+        key += "|" + lowered(file.filename().string()) + ":" + std::to_string(size);
+    }
+    return key;
+}
+
+void addSession(const platform::Host& host, const PlaySession& session, fs::path* moved) {
+    platform::Database::Opened opened =
+        platform::Database::open(placeOf(host), schemaVersion, migrate);
+    if (moved)
+        *moved = opened.movedTo;
+    platform::Database& database = *opened.database;
+    database.transaction([&] {
+        platform::Database::Statement add(
+            database, "INSERT INTO sessions (mod, game, preset, engine, skill, pistol_start, "
+                      "started, seconds, statistics) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        add.bind(1, session.mod)
+            .bind(2, std::string(gameRow(session.game).word))
+            .bind(3, session.preset)
+            .bind(4, session.engine)
+            .bind(5, std::int64_t(session.skill))
+            .bind(6, std::int64_t(session.pistolStart))
+            .bind(7, session.started)
+            .bind(8, session.seconds)
+            .bind(9, std::int64_t(session.statistics));
+        add.step();
+        const std::int64_t id = database.lastRowId();
+        for (const platform::LevelStats& level : session.levels) {
+            platform::Database::Statement finished(
+                database, "INSERT INTO levels (session, map, secret_exit, time, kills, "
+                          "total_kills, items, total_items, secrets, total_secrets) VALUES "
+                          "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            finished.bind(1, id)
+                .bind(2, level.map)
+                .bind(3, std::int64_t(level.secretExit))
+                .bind(4, std::int64_t(level.levelTime))
+                .bind(5, std::int64_t(level.kills))
+                .bind(6, std::int64_t(level.totalKills))
+                .bind(7, std::int64_t(level.items))
+                .bind(8, std::int64_t(level.totalItems))
+                .bind(9, std::int64_t(level.secrets))
+                .bind(10, std::int64_t(level.totalSecrets));
+            finished.step();
+        }
+    });
+}
+
+ModRecord recordOf(const platform::Host& host, const std::string& mod, GameId game) {
+    ModRecord record;
+    struct stat st {};
+    if (::lstat(placeOf(host).c_str(), &st) != 0)
+        return record; // nothing recorded yet: nothing is made
+    platform::Database::Opened opened =
+        platform::Database::open(placeOf(host), schemaVersion, migrate);
+    platform::Database& database = *opened.database;
+    const std::string word = gameRow(game).word;
+    platform::Database::Statement sessions(
+        database, "SELECT COUNT(*), COALESCE(MAX(started), 0) FROM sessions WHERE mod = ? AND "
+                  "game = ?");
+    sessions.bind(1, mod).bind(2, word);
+    if (sessions.step()) {
+        record.sessions = int(sessions.integer(0));
+        record.lastPlayed = sessions.integer(1);
+    }
+    // Each map's best: its fastest time, its most of each count (with the
+    // total of the level it was got in), as finished in any session.
+    platform::Database::Statement maps(
+        database, "SELECT map, COUNT(*), SUM(secret_exit), MIN(time), MAX(kills), MAX(total_kills),"
+                  " MAX(items), MAX(total_items), MAX(secrets), MAX(total_secrets),"
+                  " COUNT(DISTINCT session)"
+                  " FROM levels JOIN sessions ON sessions.id = levels.session"
+                  " WHERE sessions.mod = ? AND sessions.game = ? GROUP BY map ORDER BY map");
+    maps.bind(1, mod).bind(2, word);
+    while (maps.step()) {
+        MapRecord map;
+        map.map = maps.text(0);
+        map.finished = int(maps.integer(1));
+        map.secretExits = int(maps.integer(2));
+        map.bestTime = long(maps.integer(3));
+        map.kills = int(maps.integer(4));
+        map.totalKills = int(maps.integer(5));
+        map.items = int(maps.integer(6));
+        map.totalItems = int(maps.integer(7));
+        map.secrets = int(maps.integer(8));
+        map.totalSecrets = int(maps.integer(9));
+        map.sessions = int(maps.integer(10));
+        record.maps.push_back(map);
+    }
+    return record;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/engines/LevelStats.h"
+#include "state/AppState.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Host;
+}
+
+// What the player played: a session a launch, the levels it finished with
+// the engine's statistics, kept in library.sqlite in the prefix (see
+// platform::Database for whom it is opened). Records are only ever added:
+// no session or level is changed or removed.
+
+inline constexpr const char* LibraryFileName = "library.sqlite";
+
+// A mod as the record knows it: its IWAD's name and each of its files'
+// names and sizes, in load order ("doom2.wad|tropdyn.wad:78082"), so that
+// the same files unpacked again, or moved, are the same mod.
+std::string modKey(const std::string& iwad, const std::vector<std::filesystem::path>& files);
+
+// One launch: of which mod and game, with which preset (empty: none),
+// engine (its family's word, "woof"), skill (1 to 5), and pistol start;
+// when it started (seconds since 1970) and how long it ran; whether the
+// engine left statistics at all (an engine killed, or one that writes
+// none, leaves none: no level of the session is then a level not
+// finished); and the levels it finished.
+struct PlaySession {
+    std::string mod;
+    GameId game = GameId::Doom;
+    std::string preset;
+    std::string engine;
+    int skill = 3;
+    bool pistolStart = false;
+    std::int64_t started = 0;
+    std::int64_t seconds = 0;
+    bool statistics = false;
+    std::vector<platform::LevelStats> levels;
+};
+
+// Adds a session to the record, in one transaction. A Failure says why it
+// could not be kept (another user could change the database, a newer
+// schema); a database that was damaged is moved aside first, and moved
+// says where to (empty when it was not).
+void addSession(const platform::Host& host, const PlaySession& session,
+                std::filesystem::path* moved = nullptr);
+
+// A map of a mod as the record has it: how many times it was finished, and
+// by its secret exit; its best time (hundredths; -1: never finished), its
+// best kills, items and secrets, each got of its total; in how many
+// sessions.
+struct MapRecord {
+    std::string map;
+    int finished = 0;
+    int secretExits = 0;
+    long bestTime = -1;
+    int kills = 0, totalKills = 0;
+    int items = 0, totalItems = 0;
+    int secrets = 0, totalSecrets = 0;
+    int sessions = 0;
+};
+
+// The record of a mod in a game: its maps in order, how many sessions it
+// had (those with no statistics too), and when it was last played (0:
+// never). Empty when nothing was recorded, or there is no database yet.
+struct ModRecord {
+    std::vector<MapRecord> maps;
+    int sessions = 0;
+    std::int64_t lastPlayed = 0;
+};
+ModRecord recordOf(const platform::Host& host, const std::string& mod, GameId game);
