@@ -7,8 +7,11 @@
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/files/Database.h"
+#include "state/GameTable.h"
 #include "support/TestDrives.h"
+#include "support/Wads.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #include <fstream>
@@ -64,6 +67,7 @@ private slots:
     void aDamagedDatabaseIsMovedAside();
     void aNewerSchemaIsLeftAsItIs();
     void aModIsKnownByItsFilesNamesAndSizes();
+    void printRecordShowsEachMapsBest();
 };
 
 void PlayRecordTest::sessionsAreAddedAndReadAsEachMapsBest() {
@@ -210,6 +214,46 @@ void PlayRecordTest::aModIsKnownByItsFilesNamesAndSizes() {
              modKey("DOOM2.WAD", {root / "TropDyn.WAD"}));
     QVERIFY(modKey("doom2.wad", {root / "fix.deh", root / "TropDyn.WAD"}) !=
             modKey("doom2.wad", {root / "TropDyn.WAD", root / "fix.deh"}));
+}
+
+void PlayRecordTest::printRecordShowsEachMapsBest() {
+    // A mod of two maps, the first named by its DEHACKED lump, played twice.
+    TestDrives drives;
+    const platform::Host host(drives.map());
+    const fs::path wad = drives.put(
+        "MODS/TROPDYN.WAD", wads::pwad({{"DEHACKED", "[STRINGS]\nHUSTR_1 = MAP01: Beach Head\n"},
+                                        {"MAP01", ""},
+                                        {"THINGS", ""},
+                                        {"MAP02", ""},
+                                        {"THINGS", ""}}));
+    const std::string mod = modKey(gameRow(GameId::Doom2).iwadNames.front(), {wad});
+    addSession(host, session(mod, 1000, {level("MAP01", 734, 3, 5)}));
+    addSession(host, session(mod, 2000, {level("MAP01", 650, 2, 5, true)}));
+    addSession(host, session("another mod", 3000, {level("MAP02", 1, 1, 1)}));
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("BOLTRIG_PREFIX", QString::fromStdString(drives.prefix().string()));
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    program.setProcessEnvironment(environment);
+    const QStringList before = QDir(QString::fromStdString(drives.prefix().string())).entryList();
+    program.start(QStringLiteral(BOLTRIG_PROGRAM),
+                  {"--print-record", "--game", "doom2", QString::fromStdString(wad.string())});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split('\n');
+    QCOMPARE(lines.mid(0, 2),
+             QStringList({"Game: Doom II",
+                          "Sessions: 2, last played " +
+                              QDateTime::fromSecsSinceEpoch(2000).toString("yyyy-MM-dd HH:mm")}));
+    QCOMPARE(lines[2], "Map: MAP01  Beach Head  finished 2 times (1 by its secret exit), best "
+                       "0:06.50, kills 3/5, items 1/2, secrets 0/1, in 2 sessions");
+    // Another mod's MAP02 is not this one's.
+    QCOMPARE(lines[3], "Map: MAP02  not finished");
+    QCOMPARE(lines.count(), 2 + 32 + 1); // the game's 32 maps, the mod's among them
+    // Nothing was written.
+    QCOMPARE(QDir(QString::fromStdString(drives.prefix().string())).entryList(), before);
 }
 
 QTEST_MAIN(PlayRecordTest)

@@ -195,6 +195,13 @@ void describeOptions(QCommandLineParser& parser) {
                        "0, or 1 with the reason. Nothing is written or started but what "
                        "--picture and --map ask for."));
     parser.addOption(printCard);
+    const QCommandLineOption printRecord(
+        QStringLiteral("print-record"),
+        QStringLiteral("Prints what was played of the FILEs (else the preset's Files, else the "
+                       "game's Extras' Files): the sessions, and a line a map with how often it "
+                       "was finished, its best time and its best kills, items and secrets. "
+                       "Exits 0, or 1 with the reason. Nothing is written."));
+    parser.addOption(printRecord);
     const QCommandLineOption picture(
         QStringLiteral("picture"),
         QStringLiteral("With --print-card, writes the title picture at its own size (320x200) "
@@ -272,6 +279,8 @@ std::optional<QString> readArguments(const QByteArrayList& arguments, ProgramOpt
             options.printPlan = true;
         } else if (name == "print-card" && !value) {
             options.printCard = true;
+        } else if (name == "print-record" && !value) {
+            options.printRecord = true;
         } else if (name == "picture") {
             if (!takeValue())
                 return QStringLiteral("Missing value after '%1'.").arg(shownArgument);
@@ -320,6 +329,9 @@ std::optional<QString> checkTogether(const ArgumentsRead& read, ProgramOptions& 
         return QStringLiteral("--game goes with no preset: a preset names its game.");
     if (options.play && options.printPlan)
         return QStringLiteral("--print-plan takes --preset, not --play.");
+    if (options.printRecord && (options.printPlan || options.printCard || options.play))
+        return QStringLiteral("--print-record takes FILEs, --game or --preset, and no other "
+                              "printing.");
     if (options.printCard && (options.printPlan || !read.presets.isEmpty()))
         return QStringLiteral("--print-card takes FILEs and --game, and nothing of a launch.");
     if (!options.printCard && (!options.picturePath.isEmpty() || !options.mapPath.isEmpty()))

@@ -25,6 +25,9 @@ struct ProgramOptions {
     // (--map MAP OUT.png) where asked, and nothing else. The paths are
     // absolute, the map's name in capitals.
     bool printCard = false;
+    // Prints the play record of the files, a preset's or the game's
+    // (--print-record), writing nothing.
+    bool printRecord = false;
     QByteArray picturePath;
     std::string mapName;
     QByteArray mapPath;

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/PlanPrinter.h"
 #include "app/ProgramOptions.h"
+#include "app/RecordPrinter.h"
 #include "kept/Presets.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
@@ -25,21 +26,23 @@
 namespace {
 
 // What is answered on the terminal alone: --help, --version, a mistake,
-// --print-plan and --print-card, for which no window opens and nothing is written or
-// started. The exit status, or nothing when the program runs.
+// --print-plan, --print-card and --print-record, for which no window opens and nothing is written
+// or started. The exit status, or nothing when the program runs.
 std::optional<int> answeredWithoutWindow(const ProgramOptions& options, char* program) {
     if (options.action != ProgramOptions::Action::Run) {
         std::FILE* out = options.exitCode == 0 ? stdout : stderr;
         std::fputs(options.output.toLocal8Bit().constData(), out);
         return options.exitCode;
     }
-    if (!options.printPlan && !options.printCard)
+    if (!options.printPlan && !options.printCard && !options.printRecord)
         return std::nullopt;
     int qtArgc = 1;
     char* qtArgv[] = {program, nullptr};
     QCoreApplication planning(qtArgc, qtArgv);
     std::string plan;
-    const int status = options.printCard ? printCard(options, plan) : printPlan(options, plan);
+    const int status = options.printCard     ? printCard(options, plan)
+                       : options.printRecord ? printRecord(options, plan)
+                                             : printPlan(options, plan);
     std::fwrite(plan.data(), 1, plan.size(), status == 2 ? stderr : stdout);
     return status;
 }

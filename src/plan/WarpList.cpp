@@ -274,6 +274,7 @@ WarpList warpList(GameId game, const std::string& browsedWad, const std::vector<
             continue;
         }
         entry.text = entryText(row, seed, key, map, warp, title);
+        entry.title = title;
         entry.warpSwitch = switchOf(row, key, warp);
         entry.fromFiles = map.fromFiles;
         ordered.emplace_back(byMapInfo ? warp : position++, std::move(entry));

@@ -34,6 +34,7 @@ struct WarpEntry {
     // (empty for the IWAD's own), for a picture of it.
     std::string lump = {};
     std::string file = {};
+    std::string title = {}; // as the entry names it; empty: none
 };
 
 inline constexpr const char* udmfMark = " (UDMF: no engine here plays it)";

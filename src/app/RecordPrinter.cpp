@@ -1,0 +1,147 @@
+#include "app/RecordPrinter.h"
+
+#include "app/PlanPrinter.h"
+#include "kept/ExtrasFile.h"
+#include "kept/PlayRecord.h"
+#include "kept/Presets.h"
+#include "mods/ModFiles.h"
+#include "plan/WarpList.h"
+#include "platform/Failure.h"
+#include "platform/Host.h"
+#include "platform/ShownText.h"
+#include "platform/dos/DriveMap.h"
+#include "state/GameTable.h"
+#include "state/LocationFile.h"
+
+#include <cstdio>
+#include <ctime>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A time in hundredths as the engines write it: "0:07.34", "1:02:03.45".
+std::string timeText(long hundredths) {
+    const long seconds = hundredths / 100, hours = seconds / 3600;
+    char text[48];
+    if (hours > 0)
+        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld.%02ld", hours, seconds / 60 % 60,
+                      seconds % 60, hundredths % 100);
+    else
+        std::snprintf(text, sizeof text, "%ld:%02ld.%02ld", seconds / 60, seconds % 60,
+                      hundredths % 100);
+    return text;
+}
+
+std::string dateText(std::int64_t when) {
+    const std::time_t time = std::time_t(when);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", std::localtime(&time));
+    return text;
+}
+
+std::string mapLine(const std::string& map, const std::string& title, const MapRecord* record) {
+    std::string line = "Map: " + map + (title.empty() ? "" : "  " + platform::shownInLine(title));
+    if (!record || record->finished == 0)
+        return line + "  not finished\n";
+    line += "  finished " + std::to_string(record->finished) +
+            (record->finished == 1 ? " time" : " times");
+    if (record->secretExits > 0)
+        line += " (" + std::to_string(record->secretExits) + " by its secret exit)";
+    if (record->bestTime >= 0)
+        line += ", best " + timeText(record->bestTime);
+    line += ", kills " + std::to_string(record->kills) + "/" + std::to_string(record->totalKills) +
+            ", items " + std::to_string(record->items) + "/" + std::to_string(record->totalItems) +
+            ", secrets " + std::to_string(record->secrets) + "/" +
+            std::to_string(record->totalSecrets) + ", in " + std::to_string(record->sessions) +
+            (record->sessions == 1 ? " session" : " sessions");
+    return line + "\n";
+}
+
+} // namespace
+
+int printRecord(const ProgramOptions& options, std::string& out) {
+    try {
+        const platform::DriveMap drives(platform::DriveMap::defaultPrefix());
+        if (!drives.refusal().empty())
+            throw platform::Failure(drives.refusal());
+        platform::Host host(drives);
+        host.setPlanningOnly();
+        const std::shared_ptr<void> lookingOnce = host.lookOnce();
+        AppState state;
+        ReadLocationFileOnly(state, host); // the game's folder, for its IWAD
+        const std::vector<fs::path> given = givenFiles(options, host);
+        std::optional<GameId> game = options.game;
+        std::vector<std::string> files;
+        if (!options.preset.empty()) {
+            const std::vector<Preset> presets = readPresets(host);
+            const Preset* preset = findPreset(presets, options.preset);
+            if (!preset) {
+                out = "boltrig: " + unknownPresetText(options.preset, presets) + "\n";
+                return 2;
+            }
+            game = preset->game;
+            files = preset->extras.Files;
+        }
+        if (!game)
+            game = gameOfFiles(given);
+        if (!game) {
+            out = "boltrig: --print-record needs --game: no game was named, and the files do "
+                  "not tell one.\n";
+            return 2;
+        }
+        if (!given.empty()) {
+            files.clear();
+            addInMemory(given, drives, files);
+        } else if (options.preset.empty()) {
+            if (const std::string why = readExtras(*game, state, host); !why.empty())
+                throw platform::Failure(why);
+            files = state.extrasOf(*game).Files;
+        }
+        // The mod as the record knows it: the IWAD found for the game, and
+        // the files.
+        const GameRow& row = gameRow(*game);
+        const std::string& gameDir = state[*game].GameDir;
+        std::string iwad = row.iwadNames.front();
+        try {
+            if (const auto found =
+                    host.findIwad(row.iwadNames, host.iwadFolders(host.hostPath(gameDir)), nullptr))
+                iwad = found->filename().string();
+        } catch (const platform::Failure&) {
+            // a game not located: its first IWAD's name
+        }
+        std::vector<fs::path> hostFiles;
+        for (const std::string& file : files)
+            hostFiles.push_back(host.hostPath(file));
+        const ModRecord record = recordOf(host, modKey(iwad, hostFiles), *game);
+
+        std::string text = std::string("Game: ") + row.name + "\n";
+        text += "Sessions: " + std::to_string(record.sessions);
+        if (record.lastPlayed > 0)
+            text += ", last played " + dateText(record.lastPlayed);
+        text += "\n";
+        std::map<std::string, const MapRecord*> byMap;
+        for (const MapRecord& map : record.maps)
+            byMap[map.map] = &map;
+        const WarpList warps = warpList(*game, "", files, gameDir, host);
+        for (const WarpEntry& entry : warps.entries) {
+            if (entry.lump.empty())
+                continue;
+            const auto found = byMap.find(entry.lump);
+            text +=
+                mapLine(entry.lump, entry.title, found == byMap.end() ? nullptr : found->second);
+            if (found != byMap.end())
+                byMap.erase(found);
+        }
+        // What the record has of maps the list does not (a list of the
+        // game's own, while no WAD is loaded).
+        for (const auto& [map, kept] : byMap)
+            text += mapLine(map, "", kept);
+        out = text;
+        return 0;
+    } catch (const platform::Failure& failure) {
+        out = std::string("Refused: ") + failure.what() + "\n";
+        return 1;
+    }
+}
