@@ -187,6 +187,17 @@ def main():
     os.makedirs(saves)
     with open(os.path.join(saves, "doomsav0.dsg"), "wb") as out:
         out.write(save("ENTRYWAY RUN"))
+    # A DeHackEd patch in Doom's Files (which leaves Warp as it is) with the
+    # text file that came with it: the list names it, and says the mod.
+    mods = os.path.join(drive, "MODS")
+    os.makedirs(mods)
+    with open(os.path.join(mods, "TROPDYN.DEH"), "wb") as out:
+        out.write(b"Patch File for DeHackEd v3.0\n")
+    with open(os.path.join(mods, "tropdyn.txt"), "wb") as out:
+        out.write(b"Title                   : Tropical Dynamite\r\n"
+                  b"Author                  : A. Mapper\r\n")
+    with open(os.path.join(prefix, "extras.ini"), "wb") as out:
+        out.write(b"[doom]\r\nfile=C:\\MODS\\TROPDYN.DEH\r\n")
     runtime = os.path.join(root, "runtime")
     os.makedirs(runtime, mode=0o700)
     record = os.path.join(root, "record.txt")
@@ -229,6 +240,14 @@ def run(record):
             "Network Game": "Cooperative", "Time Limit": "None", "Players": "2"}
     for name, value in rows.items():
         expect(extras, name, value)
+    # The Files list is heard by its files' names, each described by its
+    # path and the mod its text file names.
+    items = [node for node, _ in walk(extras) if node.getRole() == pyatspi.ROLE_LIST_ITEM
+             and node.name == "TROPDYN.DEH"]
+    if not items:
+        fail("no Files entry heard as 'TROPDYN.DEH'")
+    if items[0].description != "C:\\MODS\\TROPDYN.DEH\nTropical Dynamite by A. Mapper":
+        fail("the Files entry is described as %r" % items[0].description)
     # From the Files list: Tab past its four buttons to Saved Game, Down to
     # the save; Tab to Demo, Down to Record; Tab to Demo Name, and a name.
     tab_to(extras, "Saved Game")
