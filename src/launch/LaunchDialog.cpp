@@ -38,7 +38,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <utility>
 
@@ -87,6 +89,9 @@ void LaunchDialog::makeControls() {
     const int mapSide = 3 * warp_->sizeHint().height();
     mapPicture_->setFixedSize(mapSide, mapSide);
     mapPicture_->setAlignment(Qt::AlignCenter);
+    mapDue_ = new QTimer(this);
+    mapDue_->setInterval(4);
+    connect(mapDue_, &QTimer::timeout, this, &LaunchDialog::showMapPicture);
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("Picture1"));
     picture_->setPixmap(gamePicture(game_));
@@ -244,6 +249,13 @@ void LaunchDialog::showMapPicture() {
     const std::string key = shown->file + '\n' + shown->lump;
     if (key == mappedAs_)
         return;
+    // Drawn once the dialog is on the screen: a map of 2 MB takes a few
+    // milliseconds, which the dialog's first showing does not wait for.
+    if (!windowHandle() || !windowHandle()->isExposed()) {
+        mapDue_->start();
+        return;
+    }
+    mapDue_->stop();
     mappedAs_ = key;
     mapPicture_->clear();
     std::optional<MapDrawing> lines;

@@ -17,6 +17,7 @@
 
 class QComboBox;
 class QLabel;
+class QTimer;
 class QPushButton;
 class LaunchForms;
 struct GameRow;
@@ -175,6 +176,7 @@ private:
     QLabel* picture_;
     QLabel* mapPicture_;
     std::string mappedAs_; // the WAD and map drawn in mapPicture_
+    QTimer* mapDue_;       // draws it once the dialog is on the screen
     // The Warp box's entries for the WADs loaded, and those WADs.
     WarpList warps_;
     std::vector<std::string> warpWads_;
