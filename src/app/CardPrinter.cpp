@@ -16,7 +16,6 @@
 #include "platform/engines/WadDirectory.h"
 #include "platform/files/FilePlace.h"
 #include "state/GameTable.h"
-#include "state/LocationFile.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -135,15 +134,11 @@ void writePng(const QImage& image, const QByteArray& path) {
 
 int printCard(const ProgramOptions& options, std::string& out) {
     try {
-        const platform::DriveMap drives(platform::DriveMap::defaultPrefix());
-        if (!drives.refusal().empty())
-            throw platform::Failure(drives.refusal());
-        platform::Host host(drives);
-        host.setPlanningOnly();
-        const std::shared_ptr<void> lookingOnce = host.lookOnce();
-        // The game's folder, where it is located, for the IWAD's colours.
-        AppState state;
-        ReadLocationFileOnly(state, host);
+        // The game's folder, where it is located, is for the IWAD's colours.
+        PrintingHost printing;
+        const platform::DriveMap& drives = printing.drives;
+        platform::Host& host = printing.host;
+        AppState& state = printing.state;
         const std::vector<fs::path> given = givenFiles(options, host);
         const std::optional<GameId> game = options.game ? options.game : gameOfFiles(given);
         if (!game)

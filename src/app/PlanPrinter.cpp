@@ -90,19 +90,31 @@ void addInMemory(const std::vector<std::filesystem::path>& files, const platform
     }
 }
 
+namespace {
+
+platform::DriveMap drivesAsTheyAre() {
+    platform::DriveMap drives(platform::DriveMap::defaultPrefix());
+    if (!drives.refusal().empty())
+        throw platform::Failure(drives.refusal());
+    return drives;
+}
+
+} // namespace
+
+PrintingHost::PrintingHost() : drives(drivesAsTheyAre()), host(drives) {
+    host.setPlanningOnly();
+    lookingOnce = host.lookOnce();
+    locationProblem = ReadLocationFileOnly(state, host);
+}
+
 int printPlan(const ProgramOptions& options, std::string& out) {
     try {
-        // The drive map as it is: nothing is made.
-        const platform::DriveMap drives(platform::DriveMap::defaultPrefix());
-        if (!drives.refusal().empty())
-            throw platform::Failure(drives.refusal());
-        platform::Host host(drives);
-        host.setPlanningOnly();
-        // One look at each place, for the files given and the plan alike.
-        const std::shared_ptr<void> lookingOnce = host.lookOnce();
-        AppState state;
-        if (const std::string problem = ReadLocationFileOnly(state, host); !problem.empty())
-            throw platform::Failure(problem);
+        PrintingHost printing;
+        const platform::DriveMap& drives = printing.drives;
+        platform::Host& host = printing.host;
+        AppState& state = printing.state;
+        if (!printing.locationProblem.empty())
+            throw platform::Failure(printing.locationProblem);
         const std::vector<std::filesystem::path> files = givenFiles(options, host);
         std::optional<GameId> game = options.game;
         std::vector<Preset> presets;

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "app/ProgramOptions.h"
+#include "platform/Host.h"
+#include "platform/dos/DriveMap.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
-
-namespace platform {
-class DriveMap;
-class Host;
-} // namespace platform
 
 // "boltrig --print-plan": what the game's launch would start, planned as
 // the launch dialog plans it, printed, and nothing written or started. The
@@ -31,3 +29,16 @@ std::vector<std::filesystem::path> givenFiles(const ProgramOptions& options,
 // DOS cannot name, is a Failure.
 void addInMemory(const std::vector<std::filesystem::path>& files, const platform::DriveMap& drives,
                  std::vector<std::string>& list);
+
+// What the command line's printers read the machine through: the drive
+// map as it is (nothing is made; a refused one is a Failure), a host that
+// plans only, one look at each place for the files given and the plan
+// alike, and the state the location file gives, with its problem if any.
+struct PrintingHost {
+    PrintingHost();
+    platform::DriveMap drives;
+    platform::Host host;
+    std::shared_ptr<void> lookingOnce;
+    AppState state;
+    std::string locationProblem;
+};

@@ -11,7 +11,6 @@
 #include "platform/ShownText.h"
 #include "platform/dos/DriveMap.h"
 #include "state/GameTable.h"
-#include "state/LocationFile.h"
 
 #include <cstdio>
 #include <ctime>
@@ -63,14 +62,11 @@ std::string mapLine(const std::string& map, const std::string& title, const MapR
 
 int printRecord(const ProgramOptions& options, std::string& out) {
     try {
-        const platform::DriveMap drives(platform::DriveMap::defaultPrefix());
-        if (!drives.refusal().empty())
-            throw platform::Failure(drives.refusal());
-        platform::Host host(drives);
-        host.setPlanningOnly();
-        const std::shared_ptr<void> lookingOnce = host.lookOnce();
-        AppState state;
-        ReadLocationFileOnly(state, host); // the game's folder, for its IWAD
+        // The game's folder, where it is located, is for its IWAD.
+        PrintingHost printing;
+        const platform::DriveMap& drives = printing.drives;
+        platform::Host& host = printing.host;
+        AppState& state = printing.state;
         const std::vector<fs::path> given = givenFiles(options, host);
         std::optional<GameId> game = options.game;
         std::vector<std::string> files;
