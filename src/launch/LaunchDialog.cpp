@@ -250,9 +250,15 @@ void LaunchDialog::showMapPicture() {
     if (key == mappedAs_)
         return;
     // Drawn once the dialog is on the screen: a map of 2 MB takes a few
-    // milliseconds, which the dialog's first showing does not wait for.
-    if (!windowHandle() || !windowHandle()->isExposed()) {
-        mapDue_->start();
+    // milliseconds, which the dialog's first showing does not wait for. A
+    // dialog that is not shown soon (minimized, say) gets it drawn anyway,
+    // so that nothing waits on.
+    const bool exposed = windowHandle() && windowHandle()->isExposed();
+    if (!exposed && (!mapDue_->isActive() || mapWaited_.elapsed() < 250)) {
+        if (!mapDue_->isActive()) {
+            mapWaited_.start();
+            mapDue_->start();
+        }
         return;
     }
     mapDue_->stop();

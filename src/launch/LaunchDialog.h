@@ -6,6 +6,7 @@
 #include "platform/widgets/Form.h"
 #include "state/AppState.h"
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 
 #include <array>
@@ -177,6 +178,7 @@ private:
     QLabel* mapPicture_;
     std::string mappedAs_; // the WAD and map drawn in mapPicture_
     QTimer* mapDue_;       // draws it once the dialog is on the screen
+    QElapsedTimer mapWaited_;
     // The Warp box's entries for the WADs loaded, and those WADs.
     WarpList warps_;
     std::vector<std::string> warpWads_;
