@@ -7,11 +7,11 @@
 #include "platform/Host.h"
 #include "support/Archives.h"
 #include "support/FileTree.h"
+#include "support/PrinterRun.h"
 #include "support/TestDrives.h"
 #include "support/Wads.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QtTest>
 
 namespace fs = std::filesystem;
@@ -72,19 +72,9 @@ struct Printed {
 };
 
 Printed printCard(const TestDrives& drives, const QStringList& arguments) {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("BOLTRIG_PREFIX", QString::fromStdString(drives.prefix().string()));
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(BOLTRIG_PROGRAM), QStringList{"--print-card"} + arguments);
-    Printed printed;
-    if (!program.waitForFinished(20000))
-        return printed;
-    printed.status = program.exitCode();
-    printed.lines = QString::fromUtf8(program.readAllStandardOutput()).split('\n');
-    return printed;
+    const PrinterRun run = runPrinter(QStringLiteral(BOLTRIG_PROGRAM), drives,
+                                      QStringList{"--print-card"} + arguments);
+    return {run.status, QString::fromUtf8(run.out).split('\n')};
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "support/DemoRun.h"
 #include "support/EngineUnderTest.h"
 #include "support/Player.h"
+#include "support/PrinterRun.h"
 #include "support/ProgramUnderTest.h"
 #include "support/RecordingProgram.h"
 #include "support/Wads.h"
@@ -79,16 +80,11 @@ struct PrintedPlan {
 
 // The real program's --print-plan over a test's prefix.
 QByteArray printPlan(const TestDrives& drives, const QStringList& arguments, int* status) {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("BOLTRIG_PREFIX", QString::fromStdString(drives.prefix().string()));
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(BOLTRIG_PROGRAM), QStringList{"--print-plan"} + arguments);
-    [&] { QVERIFY(program.waitForFinished(20000)); }();
-    *status = program.exitCode();
-    return program.readAllStandardOutput();
+    const PrinterRun run = runPrinter(QStringLiteral(BOLTRIG_PROGRAM), drives,
+                                      QStringList{"--print-plan"} + arguments);
+    [&] { QVERIFY(run.status >= 0); }();
+    *status = run.status;
+    return run.out;
 }
 
 } // namespace

@@ -8,10 +8,10 @@
 #include "platform/Host.h"
 #include "platform/files/Database.h"
 #include "state/GameTable.h"
+#include "support/PrinterRun.h"
 #include "support/TestDrives.h"
 #include "support/Wads.h"
 
-#include <QProcess>
 #include <QtTest>
 
 #include <fstream>
@@ -231,18 +231,12 @@ void PlayRecordTest::printRecordShowsEachMapsBest() {
     addSession(host, session(mod, 2000, {level("MAP01", 650, 2, 5, true)}));
     addSession(host, session("another mod", 3000, {level("MAP02", 1, 1, 1)}));
 
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("BOLTRIG_PREFIX", QString::fromStdString(drives.prefix().string()));
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    program.setProcessEnvironment(environment);
     const QStringList before = QDir(QString::fromStdString(drives.prefix().string())).entryList();
-    program.start(QStringLiteral(BOLTRIG_PROGRAM),
-                  {"--print-record", "--game", "doom2", QString::fromStdString(wad.string())});
-    QVERIFY(program.waitForFinished(20000));
-    QCOMPARE(program.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split('\n');
+    const PrinterRun run =
+        runPrinter(QStringLiteral(BOLTRIG_PROGRAM), drives,
+                   {"--print-record", "--game", "doom2", QString::fromStdString(wad.string())});
+    QCOMPARE(run.status, 0);
+    const QStringList lines = QString::fromUtf8(run.out).split('\n');
     QCOMPARE(lines.mid(0, 2),
              QStringList({"Game: Doom II",
                           "Sessions: 2, last played " +
