@@ -174,12 +174,16 @@ void addFilesMaps(LoadedMaps& loaded, const GameRow& row, const std::string& bro
         if (!contents)
             continue;
         const bool inFiles = std::find(files.begin(), files.end(), file) != files.end();
+        // One entry copied over each map's: a megawad replaces the maps
+        // of the files before it, and a copy reuses their strings.
+        LoadedMap entry{nameOf(file), {}, inFiles, false, file};
         for (const std::string& lump : contents->maps)
             if (const auto key = keyOf(row, lump))
-                loaded.maps[*key] = {nameOf(file), {}, inFiles, false, file};
+                loaded.maps[*key] = entry;
+        entry.udmf = true;
         for (const std::string& lump : contents->udmfMaps)
             if (const auto key = keyOf(row, lump))
-                loaded.maps[*key] = {nameOf(file), {}, inFiles, true, file};
+                loaded.maps[*key] = entry;
         for (auto& [map, title] : umapinfoTitles(contents->umapinfo))
             loaded.titles[map] = title;
         if (!contents->mapinfo.empty())
