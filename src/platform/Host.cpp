@@ -52,7 +52,11 @@ void Host::changeDirectory(std::string_view dosPath) {
 }
 
 fs::path Host::hostPath(std::string_view dosPath) const {
-    return drives_.toHost(resolveDosPath(currentDirectory_, dosPath));
+    // A plan names each file's DOS path several times over: the text as
+    // given is enough of a key while the current directory stays.
+    return platform::lookOnce<fs::path>(
+        "host path of", {drives_.prefix().native(), currentDirectory_, dosPath},
+        [&] { return drives_.toHost(resolveDosPath(currentDirectory_, dosPath)); });
 }
 
 bool Host::isFolder(std::string_view dosPath) const {

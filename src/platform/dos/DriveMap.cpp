@@ -342,9 +342,13 @@ fs::path DriveMap::toHost(std::string_view dosPath) const {
 }
 
 fs::path DriveMap::toHostExactly(const DosPath& path) const {
-    fs::path host = driveRoot(path.drive);
-    for (const auto& name : path.names)
-        host /= name;
+    // Joined as text and made a path once: each append would split it again.
+    std::string host = driveRoot(path.drive).native();
+    for (const auto& name : path.names) {
+        if (host.empty() || host.back() != '/')
+            host += '/';
+        host += name;
+    }
     return host;
 }
 
