@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 
 namespace {
 
@@ -68,17 +69,24 @@ std::vector<std::filesystem::path> givenFiles(const ProgramOptions& options,
     std::vector<std::filesystem::path> files;
     for (const QByteArray& file : options.files)
         files.emplace_back(file.toStdString());
-    for (const std::filesystem::path& file : files)
+    std::unordered_set<std::string> checked;
+    for (const std::filesystem::path& file : files) {
         if (std::string why = notAModFile(file, file.string()); !why.empty())
             throw platform::Failure(why);
-    return withArchivesOpened(files, host, false);
+        checked.insert(file.native());
+    }
+    std::vector<std::filesystem::path> opened = withArchivesOpened(files, host, false);
+    // What an archive held is looked at as a file of its own.
+    for (const std::filesystem::path& file : opened)
+        if (!checked.count(file.native()))
+            if (std::string why = notAModFile(file, file.string()); !why.empty())
+                throw platform::Failure(why);
+    return opened;
 }
 
 void addInMemory(const std::vector<std::filesystem::path>& files, const platform::DriveMap& drives,
                  std::vector<std::string>& list) {
     for (const std::filesystem::path& file : files) {
-        if (std::string why = notAModFile(file, file.string()); !why.empty())
-            throw platform::Failure(why);
         const auto dos = drives.toDos(file);
         if (!dos)
             throw platform::Failure("Cannot add " + file.string() +
