@@ -75,6 +75,8 @@ private slots:
     void aRowForSomeEnginesIsPlayedOnlyByThem();
     void moreSwitchesComeLastOrAreRefused_data();
     void moreSwitchesComeLastOrAreRefused();
+    void anEngineThatWritesStatisticsStartsInAFolderOfItsOwn_data();
+    void anEngineThatWritesStatisticsStartsInAFolderOfItsOwn();
     void thePlanIsShownAndCopiedAsItStarts();
     void aPresetKeepsItsSavesAndSettingsApart_data();
     void aPresetKeepsItsSavesAndSettingsApart();
@@ -89,8 +91,10 @@ void EnginePlanTest::anEnginePickedStartsInPlaceOfTheLocatedOne() {
     QCOMPARE(plan.program, fs::path("/z/usr/games/chocolate-doom"));
     QCOMPARE(listOf(plan.arguments).mid(0, 2),
              QStringList({"-iwad", "/usr/share/games/doom/DOOM.WAD"}));
-    // It starts in the game's folder, whose response file it is given.
-    QCOMPARE(plan.folder, fs::path("/c/GAMES/DOOM"));
+    // It starts in a new folder of the launch's own, where it writes its
+    // level statistics, and is given the game's response file.
+    QCOMPARE(plan.folder, fs::path("/prefix/runs"));
+    QVERIFY(plan.folderOfItsOwn);
     QCOMPARE(plan.responseFile.place, fs::path("/c/GAMES/DOOM/Bolt_Rig.cfg"));
     // Its family's rules hold: Chocolate Doom merges WADs with sprites.
     choices.extras.Files = {"C:\\MODS\\SPRITES.WAD"};
@@ -615,19 +619,97 @@ void EnginePlanTest::moreSwitchesComeLastOrAreRefused() {
     QVERIFY(plan.responseFile.content.find("nosound") == std::string::npos);
 }
 
+void EnginePlanTest::anEngineThatWritesStatisticsStartsInAFolderOfItsOwn_data() {
+    QTest::addColumn<QString>("located");
+    QTest::addColumn<int>("game");
+    QTest::addColumn<int>("demo");
+    QTest::addColumn<QString>("asked"); // the arguments that ask for them; empty: none
+    QTest::addColumn<QString>("file");
+    const int doom = int(GameId::Doom), doom2 = int(GameId::Doom2), heretic = int(GameId::Heretic),
+              hexen = int(GameId::Hexen);
+    const int none = int(DemoUse::None), record = int(DemoUse::Record),
+              playBack = int(DemoUse::PlayBack);
+    QTest::newRow("Woof!") << "woof" << doom2 << none << "-levelstat"
+                           << "levelstat.txt";
+    QTest::newRow("DSDA-Doom, Doom") << "dsda-doom" << doom << none << "-levelstat"
+                                     << "levelstat.txt";
+    QTest::newRow("Crispy Doom") << "crispy-doom" << doom2 << none << "-levelstat"
+                                 << "levelstat.txt";
+    QTest::newRow("Crispy Heretic") << "crispy-heretic" << heretic << none << "-levelstat"
+                                    << "levelstat.txt";
+    QTest::newRow("Chocolate Doom, its file named")
+        << "chocolate-doom" << doom << none << "-statdump statdump.txt"
+        << "statdump.txt";
+    QTest::newRow("a recording is played too") << "woof" << doom2 << record << "-levelstat"
+                                               << "levelstat.txt";
+    QTest::newRow("a demo played back is no play") << "woof" << doom2 << playBack << ""
+                                                   << "";
+    QTest::newRow("Chocolate Heretic writes none") << "chocolate-heretic" << heretic << none << ""
+                                                   << "";
+    QTest::newRow("Crispy Hexen writes none") << "crispy-hexen" << hexen << none << ""
+                                              << "";
+    QTest::newRow("a DOS game writes none") << "DOOM.EXE" << doom << none << ""
+                                            << "";
+}
+
+void EnginePlanTest::anEngineThatWritesStatisticsStartsInAFolderOfItsOwn() {
+    QFETCH(QString, located);
+    QFETCH(int, game);
+    QFETCH(int, demo);
+    QFETCH(QString, asked);
+    QFETCH(QString, file);
+    Planned planned(located.toStdString(), GameId(game));
+    planned.facts.demos.insert("/c/GAMES/DOOM/DEMO1.lmp");
+    LaunchChoices choices = normal();
+    choices.extras.Demo = DemoUse(demo);
+    choices.extras.DemoName = "DEMO1";
+    const LaunchPlan plan = planned.plan(choices);
+    const QString arguments = listOf(plan.arguments).join(' ');
+    const QString text = QString::fromStdString(platform::planText(plan));
+    const std::string command = platform::shellCommand(plan);
+    // What asks for them is an argument, never a line of the response file.
+    for (const char* word : {"levelstat", "statdump"})
+        QVERIFY(plan.responseFile.content.find(word) == std::string::npos);
+    if (asked.isEmpty()) {
+        QVERIFY2(!arguments.contains("-levelstat") && !arguments.contains("-statdump"),
+                 qPrintable(arguments));
+        QVERIFY(!plan.folderOfItsOwn);
+        QCOMPARE(plan.folder, fs::path("/c/GAMES/DOOM"));
+        QVERIFY(plan.statsFile.empty());
+        QVERIFY2(!text.contains("Level statistics"), qPrintable(text));
+        QVERIFY2(command.find("cd '/c/GAMES/DOOM' && ") == 0, command.c_str());
+        return;
+    }
+    // Asked once, after the response file's switches and before what the
+    // player adds.
+    QCOMPARE(arguments.count(asked), 1);
+    QVERIFY2(arguments.indexOf(asked) > arguments.indexOf("-skill"), qPrintable(arguments));
+    QVERIFY(plan.folderOfItsOwn);
+    QCOMPARE(plan.folder, fs::path("/prefix/runs"));
+    QCOMPARE(QString::fromStdString(plan.statsFile), file);
+    QVERIFY2(text.contains("Folder: /prefix/runs (a new folder in it, this launch's own)\n"
+                           "Level statistics: " +
+                           file + ", read when the engine ends\n"),
+             qPrintable(text));
+    QVERIFY2(command.find("mkdir -p -m 700 '/prefix/runs' && cd \"$(mktemp -d -p '/prefix/runs' "
+                          "run-XXXXXX)\" && ") == 0,
+             command.c_str());
+}
+
 void EnginePlanTest::thePlanIsShownAndCopiedAsItStarts() {
-    // A folder and a WAD whose names hold what a shell would make something of.
-    Planned planned("chocolate-doom", GameId::Doom);
+    // A folder and a WAD whose names hold what a shell would make something
+    // of; an engine that starts in the game's folder.
+    Planned planned("chocolate-heretic", GameId::Heretic);
     const std::string awkward = "it's \"$HOME\" `id` a\\b\nc";
-    planned.state[GameId::Doom].GameDir = "C:\\" + awkward;
-    planned.state[GameId::Doom].ExePath = "C:\\" + awkward + "\\chocolate-doom @Bolt_Rig.cfg";
-    planned.facts.put("C:\\" + awkward + "\\chocolate-doom", ProgramKind::Native);
+    planned.state[GameId::Heretic].GameDir = "C:\\" + awkward;
+    planned.state[GameId::Heretic].ExePath = "C:\\" + awkward + "\\chocolate-heretic @Bolt_Rig.cfg";
+    planned.facts.put("C:\\" + awkward + "\\chocolate-heretic", ProgramKind::Native);
     LaunchChoices choices = normal();
     choices.extras.MoreSwitches = "-nosound";
     const LaunchPlan plan = planned.plan(choices);
 
     const QString text = QString::fromStdString(platform::planText(plan));
-    QVERIFY2(text.startsWith("Program: /c/it's \"$HOME\" `id` a/b\\x0ac/chocolate-doom\n"
+    QVERIFY2(text.startsWith("Program: /c/it's \"$HOME\" `id` a/b\\x0ac/chocolate-heretic\n"
                              "Argument: -iwad\n"),
              qPrintable(text));
     QVERIFY2(text.contains("Argument: -nosound\nFolder: /c/it's") &&
@@ -638,7 +720,7 @@ void EnginePlanTest::thePlanIsShownAndCopiedAsItStarts() {
 
     const std::string command = platform::shellCommand(plan);
     QVERIFY2(command.find("cd '/c/it'\\''s \"$HOME\" `id` a/b\nc' && '") == 0, command.c_str());
-    QVERIFY2(command.find("' '-iwad' '/usr/share/games/doom/DOOM.WAD'") != std::string::npos,
+    QVERIFY2(command.find("' '-iwad' '/usr/share/games/doom/HERETIC.WAD'") != std::string::npos,
              command.c_str());
     QVERIFY(command.ends_with("'-nosound'"));
     QCOMPARE(platform::shellCommand(LaunchPlan{}), std::string());

@@ -269,12 +269,12 @@ void ExtrasPlanTest::writesTheRulesOfPlay_data() {
     QTest::newRow("an engine hosts Deathmatch 2.0")
         << "chocolate-doom" << doom << "Serial Link"
         << "wait" << alt << 0 << 2 << 0 << " -altdeath"
-        << "-altdeath -privateserver -nodes 2 -port 2342"
+        << "-altdeath -statdump statdump.txt -privateserver -nodes 2 -port 2342"
         << "";
     QTest::newRow("an engine hosts four, with a time limit")
         << "crispy-doom" << doom << "Modem"
         << "answer" << dm << 10 << 4 << 0 << " -deathmatch| -timer 10"
-        << "-deathmatch -timer 10 -privateserver -nodes 4 -port 2342"
+        << "-deathmatch -timer 10 -levelstat -privateserver -nodes 4 -port 2342"
         << "";
     QTest::newRow("an engine that joins plays by the host's rules")
         << "woof" << doom << "Modem"
@@ -306,7 +306,7 @@ void ExtrasPlanTest::writesTheRulesOfPlay_data() {
                                               << "";
     QTest::newRow("DSDA-Doom alone plays") << "dsda-doom" << doom << "Normal"
                                            << "" << dm << 5 << 2 << 0 << ""
-                                           << "-skill 2"
+                                           << "-skill 2 -levelstat"
                                            << "";
     QTest::newRow("DSDA-Doom answering: refused before anything")
         << "dsda-doom" << doom << "Modem"
@@ -406,7 +406,7 @@ void ExtrasPlanTest::writesTheSavedGameAndDemo_data() {
     QTest::newRow("a slot for Chocolate Doom, with the warp the row always writes")
         << "chocolate-doom" << doom2 << "Normal" << 0 << none << ""
         << " -loadgame 0"
-        << "-warp 1 -skill 2 -loadgame 0"
+        << "-warp 1 -skill 2 -loadgame 0 -statdump statdump.txt"
         << "";
     QTest::newRow("a slot for DSDA-Doom: refused")
         << "dsda-doom" << doom << "Normal" << 3 << none << ""
@@ -443,22 +443,22 @@ void ExtrasPlanTest::writesTheSavedGameAndDemo_data() {
     QTest::newRow("record with Chocolate Doom: the demo by its full path, no complevel")
         << "chocolate-doom" << doom2 << "Normal" << -1 << record << "DEMO1"
         << " -record DEMO1"
-        << "-warp 1 -skill 2 -record " + folder + "DEMO1"
+        << "-warp 1 -skill 2 -record " + folder + "DEMO1 -statdump statdump.txt"
         << "";
     QTest::newRow("record with Woof!: complevel vanilla, as an argument only")
         << "woof" << doom2 << "Normal" << -1 << record << "DEMO1"
         << " -record DEMO1"
-        << "-warp 1 -skill 2 -record " + folder + "DEMO1 -complevel vanilla"
+        << "-warp 1 -skill 2 -record " + folder + "DEMO1 -levelstat -complevel vanilla"
         << "";
     QTest::newRow("record with DSDA-Doom, Doom II: complevel 2")
         << "dsda-doom" << doom2 << "Normal" << -1 << record << "DEMO1"
         << " -record DEMO1"
-        << "-warp 1 -skill 2 -record " + folder + "DEMO1 -complevel 2"
+        << "-warp 1 -skill 2 -record " + folder + "DEMO1 -levelstat -complevel 2"
         << "";
     QTest::newRow("record with DSDA-Doom, Doom: complevel 3")
         << "dsda-doom" << doom << "Normal" << -1 << record << "DEMO1"
         << " -record DEMO1"
-        << "-skill 2 -record " + folder + "DEMO1 -complevel 3"
+        << "-skill 2 -record " + folder + "DEMO1 -levelstat -complevel 3"
         << "";
     QTest::newRow("play back with DSDA-Doom: no warp, no complevel")
         << "dsda-doom" << doom2 << "Normal" << -1 << playBack << "DEMO1"
@@ -475,7 +475,7 @@ void ExtrasPlanTest::writesTheSavedGameAndDemo_data() {
     QTest::newRow("record where the game's folder is not the player's: in the kept folder")
         << "chocolate-doom/readonly" << doom2 << "Normal" << -1 << record << "DEMO1"
         << " -record DEMO1"
-        << "-warp 1 -skill 2 -record /kept/DEMO1"
+        << "-warp 1 -skill 2 -record /kept/DEMO1 -statdump statdump.txt"
         << "";
     QTest::newRow("play back the game's own demo, the folder not the player's")
         << "chocolate-doom/readonly" << doom2 << "Normal" << -1 << playBack << "demo1"
@@ -496,7 +496,7 @@ void ExtrasPlanTest::writesTheSavedGameAndDemo_data() {
     QTest::newRow("record where others may add to the game's folder: in the kept folder")
         << "chocolate-doom/shared" << doom2 << "Normal" << -1 << record << "DEMO1"
         << " -record DEMO1"
-        << "-warp 1 -skill 2 -record /kept/DEMO1"
+        << "-warp 1 -skill 2 -record /kept/DEMO1 -statdump statdump.txt"
         << "";
     QTest::newRow("play back a demo others may have put in the game's folder: refused")
         << "chocolate-doom/shared" << doom2 << "Normal" << -1 << playBack << "DEMO1"

@@ -1,9 +1,21 @@
 // What engines write of the levels played: levelstat.txt lines and
-// -statdump blocks, as tables of what they say and what is skipped.
+// -statdump blocks, as tables of what they say and what is skipped; and
+// the run folders they are written in, kept few, and read back safely.
 
+#include "platform/Failure.h"
 #include "platform/engines/LevelStats.h"
+#include "platform/engines/RunFolders.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,6 +49,9 @@ private slots:
     void levelStatLinesAreRead();
     void statDumpBlocksAreRead_data();
     void statDumpBlocksAreRead();
+    void runFoldersAreNewAndTheOldestCleared();
+    void runsThatOthersMayWriteAreRefused();
+    void whatARunLeftIsReadSafely();
 };
 
 void LevelStatsTest::levelStatLinesAreRead_data() {
@@ -122,6 +137,110 @@ void LevelStatsTest::statDumpBlocksAreRead() {
     const platform::LevelStatsRead read = platform::readStatDump(text.toStdString());
     QCOMPARE(describedAll(read), levels);
     QCOMPARE(read.skipped, skipped);
+}
+
+void LevelStatsTest::runFoldersAreNewAndTheOldestCleared() {
+    QTemporaryDir prefix;
+    const fs::path runs = fs::path(prefix.path().toStdString()) / "runs";
+    std::vector<fs::path> made;
+    for (int i = 0; i < platform::keptRunFolders + 3; ++i) {
+        made.push_back(platform::newRunFolder(runs));
+        std::ofstream(made.back() / platform::LevelStatFileName) << "MAP01 - 0:07.34 (0:07)\n";
+        // What the engine wrote for the player in the oldest: a screenshot.
+        if (i == 0)
+            std::ofstream(made.back() / "DOOM00.png") << "png";
+    }
+    // Each new, and the player's alone, with the folder holding them.
+    for (const fs::path& folder : {runs, made.back()}) {
+        struct stat st {};
+        QVERIFY(::stat(folder.c_str(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+    }
+    QCOMPARE(int(std::set<fs::path>(made.begin(), made.end()).size()), int(made.size()));
+    // The newest are kept whole; of those before, the statistics went, and
+    // the folder with them unless the player's screenshot is in it.
+    const size_t cleared = made.size() - platform::keptRunFolders;
+    for (size_t i = 0; i < made.size(); ++i) {
+        const bool kept = i >= cleared;
+        QCOMPARE(fs::exists(made[i] / platform::LevelStatFileName), kept);
+        QCOMPARE(fs::exists(made[i]), kept || i == 0);
+    }
+    QVERIFY(fs::exists(made[0] / "DOOM00.png"));
+}
+
+void LevelStatsTest::runsThatOthersMayWriteAreRefused() {
+    // Another user could put a link or a folder of theirs where the engine
+    // writes: no run folder is made there.
+    QTemporaryDir prefix;
+    const fs::path runs = fs::path(prefix.path().toStdString()) / "runs";
+    fs::create_directory(runs);
+    ::chmod(runs.c_str(), 0777);
+    QString refused;
+    try {
+        platform::newRunFolder(runs);
+    } catch (const platform::Failure& failure) {
+        refused = QString::fromUtf8(failure.what());
+    }
+    QVERIFY2(refused.startsWith("The engine's folder for this launch cannot be made: "),
+             qPrintable(refused));
+    QVERIFY(fs::is_empty(runs));
+}
+
+void LevelStatsTest::whatARunLeftIsReadSafely() {
+    using platform::LevelStatsWriting;
+    QTemporaryDir prefix;
+    const fs::path run = fs::path(prefix.path().toStdString());
+    const fs::path file = run / platform::LevelStatFileName;
+    // Nothing left, or an empty file (an engine ended before it wrote): no
+    // statistics at all, which is not a level unfinished.
+    QVERIFY(
+        !platform::readRunStats(run, platform::LevelStatFileName, LevelStatsWriting::LevelStat));
+    std::ofstream(file).flush();
+    QVERIFY(
+        !platform::readRunStats(run, platform::LevelStatFileName, LevelStatsWriting::LevelStat));
+    QVERIFY(!platform::readRunStats(run, "", LevelStatsWriting::None));
+
+    std::ofstream(file) << "MAP01 - 0:07.34 (0:07)  K: 0/1  I: 0/1  S: 0/0\njunk\n";
+    auto read =
+        platform::readRunStats(run, platform::LevelStatFileName, LevelStatsWriting::LevelStat);
+    QVERIFY(read);
+    QCOMPARE(describedAll(*read), QStringList{"MAP01 - 734 0/1 0/1 0/0"});
+    QCOMPARE(read->skipped, 1);
+
+    // A -statdump file, in its own format.
+    std::ofstream(run / platform::StatDumpFileName)
+        << "===========================================\nMAP01\n"
+           "===========================================\n\nTime: 0:07 (par: 0:30)\n\n"
+           "Player 1 (Green):\n\tKills: 0 / 1 (0%)\n\tItems: 0 / 1 (0%)\n"
+           "\tSecrets: 0\n\n";
+    read = platform::readRunStats(run, platform::StatDumpFileName, LevelStatsWriting::StatDump);
+    QVERIFY(read);
+    QCOMPARE(describedAll(*read), QStringList{"MAP01 - 700 0/1 0/1 0/0"});
+
+    // Only the first MiB is read: the line cut there is skipped.
+    {
+        std::ofstream big(file, std::ios::trunc);
+        const std::string line = "MAP01 - 0:07.34 (0:07)  K: 0/1  I: 0/1  S: 0/0\n";
+        for (size_t written = 0; written < platform::maxLevelStatsSize + line.size() * 10;
+             written += line.size())
+            big << line;
+    }
+    read = platform::readRunStats(run, platform::LevelStatFileName, LevelStatsWriting::LevelStat);
+    QVERIFY(read);
+    const size_t perLine = std::string("MAP01 - 0:07.34 (0:07)  K: 0/1  I: 0/1  S: 0/0\n").size();
+    QCOMPARE(read->levels.size(), platform::maxLevelStatsSize / perLine);
+
+    // Never through a link put in its place, never waiting on a pipe.
+    fs::remove(file);
+    const fs::path elsewhere = run / "elsewhere.txt";
+    std::ofstream(elsewhere) << "MAP01 - 0:07.34 (0:07)  K: 0/1  I: 0/1  S: 0/0\n";
+    fs::create_symlink(elsewhere, file);
+    QVERIFY(
+        !platform::readRunStats(run, platform::LevelStatFileName, LevelStatsWriting::LevelStat));
+    fs::remove(file);
+    QVERIFY(::mkfifo(file.c_str(), 0600) == 0);
+    QVERIFY(
+        !platform::readRunStats(run, platform::LevelStatFileName, LevelStatsWriting::LevelStat));
 }
 
 QTEST_MAIN(LevelStatsTest)

@@ -270,7 +270,7 @@ void MainWindowTest::theFirstMinuteByKeyboard() {
     QCOMPARE(program.argumentsSeen(),
              QStringList({"-iwad",
                           QString::fromStdString((program.drives.iwads() / "DOOM2.WAD").string()),
-                          "-warp", "1", "-skill", "2"}));
+                          "-warp", "1", "-skill", "2", "-levelstat"}));
     // The location file: the engine for the games it plays, Heretic's lines
     // as they were, Hexen still not located.
     const std::string engine = *program.host.driveMap().toDos(games / "crispy-doom");

@@ -95,22 +95,9 @@ int printRecord(const ProgramOptions& options, std::string& out) {
                 throw platform::Failure(why);
             files = state.extrasOf(*game).Files;
         }
-        // The mod as the record knows it: the IWAD found for the game, and
-        // the files.
         const GameRow& row = gameRow(*game);
         const std::string& gameDir = state[*game].GameDir;
-        std::string iwad = row.iwadNames.front();
-        try {
-            if (const auto found =
-                    host.findIwad(row.iwadNames, host.iwadFolders(host.hostPath(gameDir)), nullptr))
-                iwad = found->filename().string();
-        } catch (const platform::Failure&) {
-            // a game not located: its first IWAD's name
-        }
-        std::vector<fs::path> hostFiles;
-        for (const std::string& file : files)
-            hostFiles.push_back(host.hostPath(file));
-        const ModRecord record = recordOf(host, modKey(iwad, hostFiles), *game);
+        const ModRecord record = recordOf(host, modOfLaunch(*game, "", files, state, host), *game);
 
         std::string text = std::string("Game: ") + row.name + "\n";
         text += "Sessions: " + std::to_string(record.sessions);

@@ -1,8 +1,12 @@
 #include "kept/PlayRecord.h"
 
+#include "plan/LaunchChoices.h"
+#include "plan/OptionTables.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/dos/DriveMap.h"
+#include "platform/engines/EngineWatch.h"
+#include "platform/engines/RunFolders.h"
 #include "platform/files/Database.h"
 #include "state/GameTable.h"
 
@@ -56,6 +60,57 @@ std::string modKey(const std::string& iwad, const std::vector<fs::path>& files) 
         key += "|" + lowered(file.filename().string()) + ":" + std::to_string(size);
     }
     return key;
+}
+
+std::string modOfLaunch(GameId game, const std::string& browsedWad,
+                        const std::vector<std::string>& files, const AppState& state,
+                        const platform::Host& host) {
+    const GameRow& row = gameRow(game);
+    std::string iwad = row.iwadNames.front();
+    try {
+        if (const auto found = host.findIwad(
+                row.iwadNames, host.iwadFolders(host.hostPath(state[game].GameDir)), nullptr))
+            iwad = found->filename().string();
+    } catch (const platform::Failure&) {
+        // a game not located: its first IWAD's name
+    }
+    std::vector<std::string> order;
+    if (!browsedWad.empty())
+        order.push_back(browsedWad);
+    order.insert(order.end(), files.begin(), files.end());
+    std::vector<fs::path> loaded;
+    for (const std::string& file : order)
+        try {
+            loaded.push_back(host.hostPath(file));
+        } catch (const platform::Failure&) {
+            loaded.push_back(file); // a drive not mapped: by its name alone
+        }
+    return modKey(iwad, loaded);
+}
+
+PlaySession sessionOfLaunch(GameId game, const LaunchChoices& choices, const AppState& state,
+                            const platform::Host& host, const std::string& preset,
+                            const std::string& engine) {
+    PlaySession session;
+    session.mod = modOfLaunch(game, state.WadArg, choices.extras.Files, state, host);
+    session.game = game;
+    session.preset = preset;
+    session.engine = engine;
+    const std::string skill = SkillArg(game, choices.skill); // " -skill 3"
+    session.skill = skill.back() - '0';
+    session.pistolStart = choices.extras.PistolStart;
+    return session;
+}
+
+void endSession(PlaySession& session, const platform::EngineEnd& end,
+                platform::LevelStatsWriting writing, const std::string& file) {
+    session.started = end.started;
+    session.seconds = end.seconds;
+    session.levels.clear();
+    const auto read = platform::readRunStats(end.folder, file, writing);
+    session.statistics = read.has_value();
+    if (read)
+        session.levels = read->levels;
 }
 
 void addSession(const platform::Host& host, const PlaySession& session, fs::path* moved) {

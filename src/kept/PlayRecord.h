@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+struct LaunchChoices;
+
 namespace platform {
 class Host;
-}
+struct EngineEnd;
+} // namespace platform
 
 // What the player played: a session a launch, the levels it finished with
 // the engine's statistics, kept in library.sqlite in the prefix (see
@@ -23,6 +26,13 @@ inline constexpr const char* LibraryFileName = "library.sqlite";
 // names and sizes, in load order ("doom2.wad|tropdyn.wad:78082"), so that
 // the same files unpacked again, or moved, are the same mod.
 std::string modKey(const std::string& iwad, const std::vector<std::filesystem::path>& files);
+
+// The mod a launch of game plays, as the record knows it: the IWAD found
+// for the game (its first IWAD's name where none is found), then the WAD
+// browsed and the Files, in load order.
+std::string modOfLaunch(GameId game, const std::string& browsedWad,
+                        const std::vector<std::string>& files, const AppState& state,
+                        const platform::Host& host);
 
 // One launch: of which mod and game, with which preset (empty: none),
 // engine (its family's word, "woof"), skill (1 to 5), and pistol start;
@@ -42,6 +52,20 @@ struct PlaySession {
     bool statistics = false;
     std::vector<platform::LevelStats> levels;
 };
+
+// A launch's session as it starts: of the mod its WAD and Files make,
+// with its preset (empty: none), engine (its program's name), skill and
+// Pistol Start; when and how long, and the levels, come at its end.
+PlaySession sessionOfLaunch(GameId game, const LaunchChoices& choices, const AppState& state,
+                            const platform::Host& host, const std::string& preset,
+                            const std::string& engine);
+
+// A session ended as the engine's end says: when it started, how long it
+// ran, and the levels it finished, as the statistics it left in the folder
+// it ran in say (file, in writing's format); none left, or none written,
+// is a session with no statistics.
+void endSession(PlaySession& session, const platform::EngineEnd& end,
+                platform::LevelStatsWriting writing, const std::string& file);
 
 // Adds a session to the record, in one transaction. A Failure says why it
 // could not be kept (another user could change the database, a newer

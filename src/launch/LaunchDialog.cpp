@@ -176,6 +176,7 @@ LaunchDialog::~LaunchDialog() = default;
 
 void LaunchDialog::load() {
     state_.WadArg.clear();
+    presetFilled_.clear();
     checkFolder();
     host_.createResponseFile(responseFileOf(game_, state_, host_));
     const LaunchChoices noWads; // each box's list as the game has it

@@ -165,6 +165,9 @@ private:
     // The files a demo was recorded with (the browsed WAD, the Files), for
     // the launch that "Use the Demo's Files" carries out, and for it alone.
     std::optional<std::pair<std::string, std::vector<std::string>>> demoFiles_;
+    // The preset the dialog was last filled from, for the play record;
+    // empty when none since it was loaded.
+    std::string presetFilled_;
     QPushButton* browse_;
     QPushButton* launch_;
     QPushButton* goBack_;

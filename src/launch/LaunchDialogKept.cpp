@@ -23,6 +23,7 @@
 
 void LaunchDialog::fillFromPreset(const Preset& preset, bool told) {
     state_.extrasOf(game_) = extrasOfPreset(preset);
+    presetFilled_ = preset.name;
     std::string unkept;
     try {
         writeExtras(game_, state_, host_);

@@ -7,6 +7,7 @@
 
 #include "kept/DemoRecords.h"
 #include "kept/ExtrasFile.h"
+#include "kept/PlayRecord.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchForms.h"
 #include "launch/OptionBox.h"
@@ -28,6 +29,27 @@
 #include <QPushButton>
 
 #include <utility>
+
+namespace {
+
+// Adds a session of game to the play record; what keeps it from being
+// kept, or a record that was damaged and moved aside, is told over home.
+void recordSession(const platform::Host& host, const PlaySession& session, QWidget* home) {
+    const std::string game = gameRow(session.game).name;
+    try {
+        std::filesystem::path moved;
+        addSession(host, session, &moved);
+        if (!moved.empty())
+            platform::showFailure(
+                home, "The play record was damaged: Bolt Rig moved it to " + moved.string() +
+                          " and began a new one with this session of " + game + ".");
+    } catch (const platform::Failure& failure) {
+        platform::showFailure(home, "This session of " + game +
+                                        " is not in the play record: " + failure.what());
+    }
+}
+
+} // namespace
 
 std::pair<LaunchChoices, AppState> LaunchDialog::played() const {
     std::pair<LaunchChoices, AppState> played{choices(), state_};
@@ -240,8 +262,21 @@ void LaunchDialog::carryOut(const platform::LaunchPlan& plan) {
                 "pick another engine.";
         platform::showFailure(home, text);
     };
+    // What the engine played is recorded when it ends: a demo played back
+    // is no play of the player's.
+    std::function<void(const platform::EngineEnd&)> ended;
+    if (plan.start == platform::LaunchPlan::Start::Program && !playsDemoBack(choices())) {
+        PlaySession session = sessionOfLaunch(game_, choices(), state_, host_, presetFilled_,
+                                              plan.program.filename().string());
+        const platform::Host* host = &host_;
+        ended = [session, host, home, writing = plan.statsWriting,
+                 file = plan.statsFile](const platform::EngineEnd& end) mutable {
+            endSession(session, end, writing, file);
+            recordSession(*host, session, home);
+        };
+    }
     try {
-        host_.carryOut(plan, stoppedAtOnce);
+        host_.carryOut(plan, stoppedAtOnce, ended);
     } catch (const platform::Failure& failure) {
         // A launch played straight away shows its dialog to say why not.
         forms_.launch(game_).show();

@@ -7,6 +7,8 @@
 
 namespace {
 
+using Writes = platform::LevelStatsWriting;
+
 // Chocolate Doom's and Crispy Doom's -gameversion, of the versions they
 // emulate those a player of Doom and Doom II has.
 constexpr CompatLevel gameVersions[] = {{"1.9", "Doom 1.9"},
@@ -48,6 +50,7 @@ constexpr EngineFamily dosGame{
     .pistolStartStopsRecording = false,
     .pistolStartStopsPlayback = false,
     .pistolStartStopsNetwork = false,
+    .levelStats = {Writes::None, Writes::None, Writes::None, Writes::None},
     .warpsDuringPlayback = true,
     // DOSBox's serial port listens, not the game.
     .portTaken = nullptr,
@@ -84,6 +87,7 @@ constexpr std::array<EngineFamily, 6> nativeFamilies = {{
      .pistolStartStopsRecording = false,
      .pistolStartStopsPlayback = false,
      .pistolStartStopsNetwork = false,
+     .levelStats = {Writes::StatDump, Writes::StatDump, Writes::None, Writes::None},
      .warpsDuringPlayback = false,
      // "NET_SDL_InitServer: Unable to bind to port 2342", then its error window.
      .portTaken = "Unable to bind to port",
@@ -118,6 +122,7 @@ constexpr std::array<EngineFamily, 6> nativeFamilies = {{
      .pistolStartStopsRecording = true,
      .pistolStartStopsPlayback = false,
      .pistolStartStopsNetwork = true,
+     .levelStats = {Writes::LevelStat, Writes::LevelStat, Writes::LevelStat, Writes::None},
      .warpsDuringPlayback = false,
      .portTaken = "Unable to bind to port",
      .compatSwitch = "-gameversion",
@@ -153,6 +158,7 @@ constexpr std::array<EngineFamily, 6> nativeFamilies = {{
      .pistolStartStopsRecording = false,
      .pistolStartStopsPlayback = false,
      .pistolStartStopsNetwork = false,
+     .levelStats = {Writes::LevelStat, Writes::LevelStat, Writes::None, Writes::None},
      .warpsDuringPlayback = false,
      .portTaken = "Unable to bind to port",
      .compatSwitch = "-complevel",
@@ -185,6 +191,7 @@ constexpr std::array<EngineFamily, 6> nativeFamilies = {{
      .pistolStartStopsRecording = true,
      .pistolStartStopsPlayback = true,
      .pistolStartStopsNetwork = false,
+     .levelStats = {Writes::LevelStat, Writes::LevelStat, Writes::LevelStat, Writes::LevelStat},
      .warpsDuringPlayback = false,
      .portTaken = nullptr,
      .compatSwitch = "-complevel",
@@ -220,6 +227,7 @@ constexpr std::array<EngineFamily, 6> nativeFamilies = {{
      .pistolStartStopsRecording = false,
      .pistolStartStopsPlayback = false,
      .pistolStartStopsNetwork = false,
+     .levelStats = {Writes::None, Writes::None, Writes::None, Writes::None},
      .warpsDuringPlayback = false,
      .portTaken = nullptr,
      .compatSwitch = nullptr,
@@ -253,6 +261,7 @@ constexpr std::array<EngineFamily, 6> nativeFamilies = {{
      .pistolStartStopsRecording = false,
      .pistolStartStopsPlayback = false,
      .pistolStartStopsNetwork = false,
+     .levelStats = {Writes::None, Writes::None, Writes::None, Writes::None},
      .warpsDuringPlayback = false,
      .portTaken = nullptr,
      .compatSwitch = nullptr,

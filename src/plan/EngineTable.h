@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LaunchPlan.h"
+#include "platform/engines/LevelStats.h"
 #include "platform/engines/SaveHeader.h"
 #include "state/AppState.h"
 
@@ -95,6 +96,11 @@ struct EngineFamily {
     bool pistolStartStopsRecording;
     bool pistolStartStopsPlayback;
     bool pistolStartStopsNetwork;
+    // How it writes the statistics of the levels it plays, by game, for
+    // the play record: Crispy Doom (Doom, Doom II, Heretic), Woof! and
+    // DSDA-Doom with -levelstat, Chocolate Doom (Doom games) with
+    // -statdump; the DOS games and the rest write none.
+    ByGame<platform::LevelStatsWriting> levelStats;
     // Is given the level's -warp when it plays a demo back: a DOS game
     // ignores it, but DSDA-Doom crashes on a -warp the demo never reaches
     // and the other engines fast-forward to it.

@@ -293,9 +293,22 @@ void planTheStart(const Decided& d, platform::StartRequest request, platform::La
     // One that picks its own IWAD is given none: it would get two.
     if (!family.givesItsOwnIwad)
         request.iwadNames = table.iwadNames;
-    request.extraArguments = compatibilityArguments(
-        d.game, d.choices, family,
-        modCompatLevel(d.game, d.state.WadArg, d.choices.extras.Files, family, d.facts));
+    // An engine that writes the statistics of the levels played writes them
+    // for the play record, in a folder of the launch's own; a demo played
+    // back is not the player's play.
+    const platform::LevelStatsWriting stats =
+        d.started.is(platform::ProgramKind::Native) && !playsDemoBack(d.choices)
+            ? family.levelStats[d.game]
+            : platform::LevelStatsWriting::None;
+    if (stats == platform::LevelStatsWriting::LevelStat)
+        request.extraArguments.push_back("-levelstat");
+    else if (stats == platform::LevelStatsWriting::StatDump)
+        request.extraArguments.insert(request.extraArguments.end(),
+                                      {"-statdump", platform::StatDumpFileName});
+    for (std::string& argument : compatibilityArguments(
+             d.game, d.choices, family,
+             modCompatLevel(d.game, d.state.WadArg, d.choices.extras.Files, family, d.facts)))
+        request.extraArguments.push_back(std::move(argument));
     for (std::string& argument : pistolStartArguments(
              d.game, d.choices, family, d.network.type != platform::NetworkGame::Type::None))
         request.extraArguments.push_back(std::move(argument));
@@ -308,6 +321,15 @@ void planTheStart(const Decided& d, platform::StartRequest request, platform::La
     plan.demoPlayed = playedDemo;
     planDemoRecordAndMerge(d.game, d.choices, d.state, family, d.facts, plan, request);
     platform::planStart(plan, request, d.started, d.facts);
+    if (stats != platform::LevelStatsWriting::None) {
+        plan.folder = d.facts.runsFolder();
+        plan.folderKept = false;
+        plan.folderOfItsOwn = true;
+        plan.statsWriting = stats;
+        plan.statsFile = stats == platform::LevelStatsWriting::LevelStat
+                             ? platform::LevelStatFileName
+                             : platform::StatDumpFileName;
+    }
     // An engine that hosts and finds the port taken says so and waits in a
     // window of its own: its words are watched for.
     if (d.side == NetworkSide::Hosts && family.portTaken)

@@ -143,6 +143,10 @@ fs::path Host::engineFolder(const fs::path& gameFolder) const {
     return gameFolder;
 }
 
+fs::path Host::runsFolder() const {
+    return drives_.prefix() / "runs";
+}
+
 fs::path Host::recordFolder(const fs::path& gameFolder) const {
     const fs::path folder = engineFolder(gameFolder);
     if (folder == gameFolder && ::faccessat(AT_FDCWD, gameFolder.c_str(), W_OK, AT_EACCESS) != 0)

@@ -22,6 +22,7 @@
 namespace platform {
 
 struct EarlyStop;
+struct EngineEnd;
 
 // The host binding: the services the program asks for in DOS terms (the
 // current directory, text files named by DOS paths), the facts a launch is
@@ -61,6 +62,7 @@ public:
                                                   const std::vector<std::filesystem::path>& folders,
                                                   std::string* passedOver) const override;
     std::filesystem::path engineFolder(const std::filesystem::path& gameFolder) const override;
+    std::filesystem::path runsFolder() const override;
     std::filesystem::path recordFolder(const std::filesystem::path& gameFolder) const override;
     std::optional<OtherUsersFile> otherUsersFile(const std::filesystem::path& folder,
                                                  const std::string& name) const override;
@@ -131,9 +133,11 @@ public:
     // plan asks, and starts the program detached, maximized with the focus
     // where the host can ask for it. A failure names what failed. A native
     // engine that stops with a failure within its first seconds is told to
-    // stoppedAtOnce, later, from the event loop.
-    void carryOut(const LaunchPlan& plan,
-                  std::function<void(const EarlyStop&)> stoppedAtOnce = {}) const;
+    // stoppedAtOnce, later, from the event loop, and its end, whenever it
+    // comes, to ended (with the folder it ran in: a new one of the launch's
+    // own where the plan asks for one).
+    void carryOut(const LaunchPlan& plan, std::function<void(const EarlyStop&)> stoppedAtOnce = {},
+                  std::function<void(const EngineEnd&)> ended = {}) const;
 
     // A host that only plans (boltrig --print-plan) starts nothing ahead of
     // time: DOSBox is asked for the player's configuration only when a
@@ -156,8 +160,8 @@ private:
     // response file written is returned, to be flushed to disk after the
     // start), and a native engine started under the watch.
     std::filesystem::path makePlannedFiles(const LaunchPlan& plan) const;
-    void startEngine(const LaunchPlan& plan,
-                     std::function<void(const EarlyStop&)> stoppedAtOnce) const;
+    void startEngine(const LaunchPlan& plan, std::function<void(const EarlyStop&)> stoppedAtOnce,
+                     std::function<void(const EngineEnd&)> ended) const;
     // The launcher's own folder for a game in a host folder, in the prefix.
     std::filesystem::path keptFolder(const std::filesystem::path& gameFolder) const;
 

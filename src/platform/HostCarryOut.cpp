@@ -5,6 +5,7 @@
 
 #include "platform/Failure.h"
 #include "platform/engines/EngineWatch.h"
+#include "platform/engines/RunFolders.h"
 #include "platform/files/FilePlace.h"
 #include "platform/files/PrivateFolder.h"
 #include "platform/files/RegularFile.h"
@@ -30,20 +31,6 @@ namespace {
 // How a failure to start the launch's command begins.
 std::string cannotStart(const std::string& commandLine) {
     return "Cannot start \"" + commandLine + "\"";
-}
-
-// Makes a folder of the launcher's own, in the prefix, where it is
-// missing: the player's alone, whatever the umask. what says what it is for.
-void makeOwnFolder(const fs::path& folder, const std::string& what) {
-    fs::path made;
-    for (const fs::path& part : folder) {
-        made /= part;
-        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
-            throw Failure(what + ": the folder " + folder.string() +
-                          " cannot be created: " + std::strerror(errno) + ".");
-    }
-    if (const auto open = othersMayAddTo(folder, thePlayer()))
-        throw Failure(what + ": " + open->text());
 }
 
 // Copies a file of the player's where nothing is yet; nothing to copy is
@@ -180,8 +167,8 @@ fs::path Host::makePlannedFiles(const LaunchPlan& plan) const {
     return response;
 }
 
-void Host::startEngine(const LaunchPlan& plan,
-                       std::function<void(const EarlyStop&)> stoppedAtOnce) const {
+void Host::startEngine(const LaunchPlan& plan, std::function<void(const EarlyStop&)> stoppedAtOnce,
+                       std::function<void(const EngineEnd&)> ended) const {
     // An engine is watched for its first seconds: one that stops at
     // once, or says it cannot go on, is told, with what it printed.
     fs::path log = "/dev/null";
@@ -190,11 +177,21 @@ void Host::startEngine(const LaunchPlan& plan,
     } catch (const Failure&) {
         // No folder of the launcher's own: the engine is watched, unheard.
     }
+    // An engine that writes level statistics runs in a new folder of the
+    // launch's own, where they are read back when it ends.
+    fs::path folder = plan.folder;
+    if (plan.folderOfItsOwn)
+        try {
+            folder = newRunFolder(plan.folder);
+        } catch (const Failure& failure) {
+            throw Failure(cannotStart(plan.commandLine) + ": " + failure.what() +
+                          " Nothing was started.");
+        }
     try {
         startWatched(
-            plan.program, plan.arguments, plan.folder, log, watches_.get(),
+            plan.program, plan.arguments, folder, log, watches_.get(),
             stoppedAtOnce ? std::move(stoppedAtOnce) : [](const EarlyStop&) {}, plan.failureWords,
-            environmentWith(plan.environment));
+            environmentWith(plan.environment), std::move(ended));
     } catch (const Failure& failure) {
         throw Failure(cannotStart(plan.commandLine) + ": " + plan.program.string() +
                       " cannot be started: " + failure.what() + ".");
@@ -202,8 +199,8 @@ void Host::startEngine(const LaunchPlan& plan,
     ++programsStarted_;
 }
 
-void Host::carryOut(const LaunchPlan& plan,
-                    std::function<void(const EarlyStop&)> stoppedAtOnce) const {
+void Host::carryOut(const LaunchPlan& plan, std::function<void(const EarlyStop&)> stoppedAtOnce,
+                    std::function<void(const EngineEnd&)> ended) const {
     // The response file reaches the disk once what reads it has started
     // (or failed to): the start does not wait for the disk.
     struct FlushedAtEnd {
@@ -218,7 +215,7 @@ void Host::carryOut(const LaunchPlan& plan,
     case LaunchPlan::Start::Nothing:
         return;
     case LaunchPlan::Start::Program:
-        startEngine(plan, std::move(stoppedAtOnce));
+        startEngine(plan, std::move(stoppedAtOnce), std::move(ended));
         return;
     case LaunchPlan::Start::DosBox:
         arguments << QStringLiteral("-conf")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dos/ProgramKind.h"
+#include "platform/engines/LevelStats.h"
 #include "platform/engines/NetworkGame.h"
 #include "platform/engines/WadDirectory.h"
 
@@ -83,6 +84,13 @@ struct LaunchPlan {
     // launcher's own (made where missing) instead of the game's folder.
     std::filesystem::path folder;
     bool folderKept = false;
+    // A native engine that writes the statistics of the levels it plays
+    // starts in a new folder of this launch's own, made in folder (the
+    // prefix's runs, where the oldest are cleared out), and writes them
+    // there as statsFile, in statsWriting's format, read when it ends.
+    bool folderOfItsOwn = false;
+    LevelStatsWriting statsWriting = LevelStatsWriting::None;
+    std::string statsFile;
     // For DOSBox: the configuration of this run, written into privateFolder
     // and given after the arguments.
     std::string dosBoxConfiguration;
@@ -185,6 +193,9 @@ public:
     // a game's folder the player may not write (/usr/games), then the
     // launcher's own folder for that game.
     virtual std::filesystem::path recordFolder(const std::filesystem::path& gameFolder) const = 0;
+    // Where the folders of the launches that collect level statistics are
+    // made (the prefix's runs).
+    virtual std::filesystem::path runsFolder() const = 0;
     // A file in folder named name, letter case aside, that belongs to
     // neither the player nor root; nothing when there is none.
     virtual std::optional<OtherUsersFile> otherUsersFile(const std::filesystem::path& folder,

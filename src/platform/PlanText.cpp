@@ -35,7 +35,11 @@ std::string planText(const LaunchPlan& plan) {
         for (const EnvironmentChange& change : plan.environment)
             text += line("Environment", change.name + (change.value ? "=" + *change.value
                                                                     : std::string(" (left out)")));
-        text += line("Folder", plan.folder.string());
+        text += line("Folder", plan.folderOfItsOwn ? plan.folder.string() +
+                                                         " (a new folder in it, this launch's own)"
+                                                   : plan.folder.string());
+        if (!plan.statsFile.empty())
+            text += line("Level statistics", plan.statsFile + ", read when the engine ends");
         for (const LaunchPlan::Link& link : plan.links)
             text += line("Link", link.place.string() + " -> " + link.target.string());
         for (const fs::path& folder : plan.folders)
@@ -82,7 +86,12 @@ std::string shellWord(std::string_view word) {
 std::string shellCommand(const LaunchPlan& plan) {
     if (plan.start == LaunchPlan::Start::Nothing)
         return {};
-    std::string command = "cd " + shellWord(plan.folder.string());
+    // A folder of the launch's own is a new one in the folder named.
+    std::string command = plan.folderOfItsOwn
+                              ? "mkdir -p -m 700 " + shellWord(plan.folder.string()) +
+                                    " && cd \"$(mktemp -d -p " + shellWord(plan.folder.string()) +
+                                    " run-XXXXXX)\""
+                              : "cd " + shellWord(plan.folder.string());
     for (const LaunchPlan::Link& link : plan.links)
         command += " && mkdir -p " + shellWord(link.place.parent_path().string()) + " && ln -sfn " +
                    shellWord(link.target.string()) + " " + shellWord(link.place.string());

@@ -89,6 +89,7 @@ struct FakeFacts : platform::LaunchFacts {
     fs::path recordFolder(const fs::path& gameFolder) const override {
         return gameFolderReadOnly ? "/kept" : engineFolder(gameFolder);
     }
+    fs::path runsFolder() const override { return "/prefix/runs"; }
     std::optional<platform::OtherUsersFile> otherUsersFile(const fs::path& folder,
                                                            const std::string& name) const override {
         if (!othersFiles.count((folder / name).string()))

@@ -311,10 +311,12 @@ pid_t spawnEngine(ExecWords& exec, const fs::path& folder, int output) {
 // the deadline (told once the relay has logged what it printed last).
 class Watch : public QObject {
 public:
-    Watch(QObject* owner, int reportFd, long deadline, fs::path log,
-          std::vector<std::string> failureWords, std::function<void(const EarlyStop&)> stopped)
+    Watch(QObject* owner, int reportFd, long deadline, fs::path log, fs::path folder,
+          std::vector<std::string> failureWords, std::function<void(const EarlyStop&)> stopped,
+          std::function<void(const EngineEnd&)> ended)
         : QObject(owner), reportFd_(reportFd), deadline_(deadline), log_(std::move(log)),
-          failureWords_(std::move(failureWords)), stopped_(std::move(stopped)) {
+          failureWords_(std::move(failureWords)), stopped_(std::move(stopped)),
+          ended_(std::move(ended)), started_(std::time(nullptr)), folder_(std::move(folder)) {
         auto* report = new QSocketNotifier(reportFd_, QSocketNotifier::Read, this);
         connect(report, &QSocketNotifier::activated, this, [this, report] {
             report->setEnabled(false);
@@ -328,9 +330,21 @@ public:
 
     // The engine ended: told where that was within the watch.
     void engineEnded(const siginfo_t& info) {
-        if (nowMs() < deadline_)
-            ended_ = info;
+        const long now = nowMs();
+        if (now < deadline_)
+            endedEarly_ = info;
         done_ |= 1;
+        if (ended_) {
+            EngineEnd end;
+            end.started = started_;
+            end.folder = folder_;
+            end.seconds = (now - (deadline_ - long(engineWatchTime.count()))) / 1000;
+            if (info.si_code == CLD_EXITED)
+                end.status = info.si_status;
+            else
+                end.signal = info.si_status;
+            ended_(end);
+        }
         decide();
     }
     void relayEnded() {
@@ -365,14 +379,14 @@ private:
     // the log), the end is told if it was a failure; once all three are
     // over, the watch goes.
     void decide() {
-        if (ended_ && (done_ & 4) && !told_) {
+        if (endedEarly_ && (done_ & 4) && !told_) {
             told_ = true;
             EarlyStop stop;
-            if (ended_->si_code == CLD_EXITED)
-                stop.status = ended_->si_status;
-            else if ((ended_->si_code == CLD_KILLED || ended_->si_code == CLD_DUMPED) &&
-                     isCrash(ended_->si_status))
-                stop.crashSignal = ended_->si_status;
+            if (endedEarly_->si_code == CLD_EXITED)
+                stop.status = endedEarly_->si_status;
+            else if ((endedEarly_->si_code == CLD_KILLED || endedEarly_->si_code == CLD_DUMPED) &&
+                     isCrash(endedEarly_->si_status))
+                stop.crashSignal = endedEarly_->si_status;
             if (stop.status != 0 || stop.crashSignal != 0) {
                 stop.lastLines = lastLinesOf(log_, 5);
                 stopped_(stop);
@@ -387,7 +401,10 @@ private:
     fs::path log_;
     std::vector<std::string> failureWords_;
     std::function<void(const EarlyStop&)> stopped_;
-    std::optional<siginfo_t> ended_;
+    std::function<void(const EngineEnd&)> ended_;
+    std::int64_t started_;
+    fs::path folder_;
+    std::optional<siginfo_t> endedEarly_;
     bool told_ = false;
     int done_ = 0; // 1: the engine ended, 2: the relay ended, 4: the report closed
 };
@@ -398,7 +415,8 @@ void startWatched(const fs::path& program, const std::vector<std::string>& argum
                   const fs::path& folder, const fs::path& log, QObject* owner,
                   std::function<void(const EarlyStop&)> stopped,
                   const std::vector<std::string>& failureWords,
-                  const std::vector<std::string>& environment) {
+                  const std::vector<std::string>& environment,
+                  std::function<void(const EngineEnd&)> ended) {
     // Everything the engine and its relay need is made before either starts.
     ExecWords exec(program, arguments, environment);
     Words watched{&failureWords, 0};
@@ -432,7 +450,8 @@ void startWatched(const fs::path& program, const std::vector<std::string>& argum
     closeEnd(output.read);
     closeEnd(status.write);
 
-    auto* watch = new Watch(owner, status.read, deadline, log, failureWords, std::move(stopped));
+    auto* watch = new Watch(owner, status.read, deadline, log, folder, failureWords,
+                            std::move(stopped), std::move(ended));
     new ProcessEnd(engine, watch, [watch](const siginfo_t& info) { watch->engineEnded(info); });
     if (relayed > 0)
         new ProcessEnd(relayed, watch, [watch](const siginfo_t&) { watch->relayEnded(); });

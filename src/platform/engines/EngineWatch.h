@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,6 +30,17 @@ struct EarlyStop {
     std::string lastLines;
 };
 
+// How a watched engine ended: when it was started (seconds since 1970)
+// and how many seconds it ran, its exit status, or the signal that ended
+// it (0: it exited); and the folder it ran in.
+struct EngineEnd {
+    std::int64_t started = 0;
+    std::int64_t seconds = 0;
+    int status = 0;
+    int signal = 0;
+    std::filesystem::path folder;
+};
+
 // Starts a program with one posix_spawn, in a session of its own (so that
 // it outlives the launcher and no signal to the launcher's group reaches
 // it), and watches it from the event loop through a pidfd, reaping it when
@@ -45,11 +57,13 @@ struct EarlyStop {
 // gone) is a Failure thrown at once, naming why. The watch belongs to
 // owner: once owner is gone, nothing is called. environment, when not
 // empty, is the program's whole environment ("NAME=value"); otherwise it
-// has the launcher's.
+// has the launcher's. ended, when given, is called from the event loop
+// whenever the engine ends, early or late, while owner lives.
 void startWatched(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                   const std::filesystem::path& folder, const std::filesystem::path& log,
                   QObject* owner, std::function<void(const EarlyStop&)> stopped,
                   const std::vector<std::string>& failureWords = {},
-                  const std::vector<std::string>& environment = {});
+                  const std::vector<std::string>& environment = {},
+                  std::function<void(const EngineEnd&)> ended = {});
 
 } // namespace platform

@@ -10,6 +10,16 @@
 // skipped and counted.
 namespace platform {
 
+// How an engine writes the statistics of the levels it plays, when asked:
+// -levelstat's levelstat.txt in the folder it runs in (Crispy Doom, Woof!,
+// DSDA-Doom), or -statdump's file (Chocolate Doom); or not at all.
+enum class LevelStatsWriting { None, LevelStat, StatDump };
+
+// The files they are written to, in the folder the engine runs in: the
+// name -levelstat always writes, and the one -statdump is given.
+inline constexpr const char* LevelStatFileName = "levelstat.txt";
+inline constexpr const char* StatDumpFileName = "statdump.txt";
+
 // The most of a statistics file that is read.
 inline constexpr std::size_t maxLevelStatsSize = 1024 * 1024;
 

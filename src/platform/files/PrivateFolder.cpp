@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -59,6 +60,18 @@ void removeOldCopies(const fs::path& folder) {
 }
 
 } // namespace
+
+void makeOwnFolder(const fs::path& folder, const std::string& what) {
+    fs::path made;
+    for (const fs::path& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+            throw Failure(what + ": the folder " + folder.string() +
+                          " cannot be created: " + std::strerror(errno) + ".");
+    }
+    if (const auto open = othersMayAddTo(folder, thePlayer()))
+        throw Failure(what + ": " + open->text());
+}
 
 fs::path privateFolder(const fs::path& prefix, bool make) {
     std::vector<std::string> problems;

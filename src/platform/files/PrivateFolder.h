@@ -15,6 +15,11 @@ namespace platform {
 // goes in it).
 std::filesystem::path privateFolder(const std::filesystem::path& prefix, bool make = true);
 
+// Makes a folder of the launcher's own, in the prefix, where it is
+// missing: the player's alone, whatever the umask. One that others may add
+// to is a Failure; what begins its message, saying what the folder is for.
+void makeOwnFolder(const std::filesystem::path& folder, const std::string& what);
+
 // Writes a new file into a private folder, readable by the player alone,
 // named after its kind ("dosbox") and unique to this launch, and clears
 // out those of earlier days.
