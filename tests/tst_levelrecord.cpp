@@ -6,7 +6,10 @@
 #include "app/MainWindow.h"
 #include "kept/ExtrasFile.h"
 #include "kept/PlayRecord.h"
+#include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
+#include "launch/RecordView.h"
+#include "launch/WarpMarks.h"
 #include "state/GameTable.h"
 #include "support/EndingMap.h"
 #include "support/EngineUnderTest.h"
@@ -15,6 +18,8 @@
 #include "support/ProgramUnderTest.h"
 #include "support/WidgetNames.h"
 
+#include <QLabel>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace fs = std::filesystem;
@@ -84,6 +89,7 @@ private slots:
     void theMapAnEngineFinishedIsRecorded_data();
     void theMapAnEngineFinishedIsRecorded();
     void anEngineEndedEarlyLeavesASessionWithNoStatistics();
+    void theRecordIsShownWhereTheModIsPlayed();
 
 private:
     QTemporaryDir home_;
@@ -136,6 +142,17 @@ void LevelRecordTest::theMapAnEngineFinishedIsRecorded() {
         printed.contains(QRegularExpression("Map: MAP01 .*finished 1 time, best 0:07.34, "
                                             "kills 0/0, items 0/0, secrets 0/0, in 1 session")),
         qPrintable(printed));
+    // The card says it too.
+    const PrinterRun card = runPrinter(
+        QStringLiteral(BOLTRIG_PROGRAM), program.drives,
+        {"--print-card", "--game", "doom2", QString::fromStdString(program.room.string())});
+    QVERIFY2(card.out.contains("\nPlayed: 1 of 1 map finished, last played "),
+             card.out.constData());
+    // The launch dialog opened again marks the map in Warp.
+    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
+    auto* warp = d->findChild<QComboBox*>(ui::launch::Warp);
+    QCOMPARE(warp->itemData(warp->findText("1  (ROOM.WAD)"), WarpMarkRole).toString(), "✓ 0:07.34");
 }
 
 void LevelRecordTest::anEngineEndedEarlyLeavesASessionWithNoStatistics() {
@@ -175,6 +192,104 @@ void LevelRecordTest::anEngineEndedEarlyLeavesASessionWithNoStatistics() {
     const QString printed = program.printed();
     QVERIFY2(printed.contains("Sessions: 2, last played"), qPrintable(printed));
     QVERIFY2(printed.contains("finished 1 time, best 0:07.34"), qPrintable(printed));
+}
+
+void LevelRecordTest::theRecordIsShownWhereTheModIsPlayed() {
+    // A mod of two maps, the first finished twice; and the game with no mod,
+    // its MAP02 finished once.
+    Program program;
+    program.room =
+        program.drives.put("MODS/ROOM.WAD", wads::pwadOf({"MAP01", "THINGS", "MAP02", "THINGS"}));
+    const EngineUnderTest engine(program.drives, "E", "/bin/true", "", "woof");
+    program.locate(engine, "woof");
+    auto finished = [&](const std::vector<std::string>& files, const char* map, long time,
+                        int kills = 0, int items = 0) {
+        PlaySession session;
+        session.mod = modOfLaunch(GameId::Doom2, "", files, program.state, program.host);
+        session.game = GameId::Doom2;
+        session.engine = "woof";
+        session.started = 1000;
+        session.statistics = true;
+        platform::LevelStats level;
+        level.map = map;
+        level.levelTime = time;
+        level.kills = kills;
+        level.totalKills = 5;
+        level.items = items;
+        level.totalItems = 2;
+        level.secrets = 0;
+        level.totalSecrets = 1;
+        session.levels = {level};
+        addSession(program.host, session);
+    };
+    finished({"C:\\MODS\\ROOM.WAD"}, "MAP01", 900, 5, 1);
+    finished({"C:\\MODS\\ROOM.WAD"}, "MAP01", 734, 3, 2);
+    finished({}, "MAP02", 6000);
+
+    auto marksOf = [&](QComboBox* warp) {
+        QStringList marks;
+        for (int i = 0; i < warp->count(); ++i)
+            if (const QString mark = warp->itemData(i, WarpMarkRole).toString(); !mark.isEmpty())
+                marks << warp->itemText(i) + " " + mark + " | " +
+                             warp->itemData(i, Qt::AccessibleTextRole).toString() + " | " +
+                             warp->itemData(i, Qt::ToolTipRole).toString();
+        return marks;
+    };
+    program.start();
+    LaunchDialog* d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
+    auto* warp = d->findChild<QComboBox*>(ui::launch::Warp);
+    // The game's own list, by its maps' numbers (named as the IWAD found
+    // names them).
+    const QStringList own = marksOf(warp);
+    QCOMPARE(own.size(), 1);
+    QVERIFY2(own[0].startsWith("2   ") && own[0].contains(" ✓ 1:00.00 | 2   ") &&
+                 own[0].endsWith(", finished, best 1:00.00 | Finished once, best time 1:00.00"),
+             qPrintable(own[0]));
+
+    program.state.extrasOf(GameId::Doom2).Files = {"C:\\MODS\\ROOM.WAD"};
+    writeExtras(GameId::Doom2, program.state, program.host);
+    click(d->findChild<QPushButton*>(ui::launch::GoBack));
+    d = program.open(Qt::Key_F2, GameId::Doom2);
+    QVERIFY(d);
+    warp = d->findChild<QComboBox*>(ui::launch::Warp);
+    QCOMPARE(marksOf(warp), QStringList{"1  (ROOM.WAD) ✓ 0:07.34 | 1  (ROOM.WAD), finished, best "
+                                        "0:07.34 | Finished 2 times, best time 0:07.34"});
+    // The entry's text is the map's as before: picked, it warps there.
+    pickMap(warp, "1");
+    QCOMPARE(warp->currentText(), "1  (ROOM.WAD)");
+
+    // Extras says how much of the mod is finished, and its Record... shows
+    // each map.
+    click(d->findChild<QPushButton*>(ui::launch::Extras));
+    ExtrasDialog* extras = program.window->launchForms().extras(GameId::Doom2).get();
+    QVERIFY(extras);
+    const QString date = QString::fromStdString(recordDateText(1000));
+    QCOMPARE(extras->findChild<QLabel*>("lblPlayRecord")->text(),
+             "1 of 2 maps finished, last played " + date.left(10));
+    click(extras->findChild<QPushButton*>("cmdRecord"));
+    RecordView* view = program.window->launchForms().record().get();
+    QVERIFY(view);
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(view->objectName(), "frmPlayRecord");
+    QCOMPARE(view->findChild<QLabel*>("lblRecordSummary")->text(),
+             "ROOM.WAD: 2 sessions, last played " + date + ".");
+    auto* maps = view->findChild<QTreeWidget*>("lstPlayRecord");
+    QCOMPARE(maps->topLevelItemCount(), 2);
+    auto row = [&](int i) {
+        QStringList columns;
+        for (int c = 0; c < maps->columnCount(); ++c)
+            columns << maps->topLevelItem(i)->text(c);
+        return columns.join('|');
+    };
+    QCOMPARE(row(0), "MAP01||2 times|0:07.34|5/5 (100%)|2/2 (100%)|0/1|2");
+    QCOMPARE(row(1), "MAP02||no|||||");
+    QCOMPARE(maps->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(),
+             "MAP01, Finished 2 times, Best time 0:07.34, Kills 5/5 (100%), Items 2/2 (100%), "
+             "Secrets 0/1, "
+             "Sessions 2");
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_VERIFY(!program.window->launchForms().record().get());
 }
 
 QTEST_MAIN(LevelRecordTest)

@@ -124,7 +124,7 @@ void ModCardTest::theCardOfAZipWithItsText() {
                      "may not play it as made.",
                      "Needs: TROPDYN.WAD's MAP02 is in the UDMF format, which no engine "
                      "Bolt Rig knows plays: it is never warped to.",
-                     ""}));
+                     "Played: not yet", ""}));
 
     // The title picture at its own size in the mod's colours, pixel for pixel.
     const QImage title(picture);

@@ -1,6 +1,7 @@
 #include "app/CardPrinter.h"
 
 #include "app/PlanPrinter.h"
+#include "kept/PlayRecord.h"
 #include "launch/GamePicture.h"
 #include "mods/ExtraFiles.h"
 #include "mods/MapDrawing.h"
@@ -192,6 +193,17 @@ int printCard(const ProgramOptions& options, std::string& out) {
                     ", as its text file says (Advanced engine needed)\n";
         for (const std::string& need : read.needs)
             card += "Needs: " + need + "\n";
+        // How much of it the player finished, as the play record has it.
+        try {
+            std::vector<std::string> lumps;
+            for (const auto& [map, where] : read.maps)
+                lumps.push_back(map);
+            const std::string played = recordSummary(
+                recordOf(host, modOfLaunch(*game, "", files, state, host), *game), lumps);
+            card += "Played: " + (played.empty() ? std::string("not yet") : played) + "\n";
+        } catch (const platform::Failure& failure) {
+            card += std::string("Played: the play record cannot be read: ") + failure.what() + "\n";
+        }
 
         if (!options.picturePath.isEmpty()) {
             const QImage image = picture ? titleImage(*picture) : QImage();

@@ -20,26 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A time in hundredths as the engines write it: "0:07.34", "1:02:03.45".
-std::string timeText(long hundredths) {
-    const long seconds = hundredths / 100, hours = seconds / 3600;
-    char text[48];
-    if (hours > 0)
-        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld.%02ld", hours, seconds / 60 % 60,
-                      seconds % 60, hundredths % 100);
-    else
-        std::snprintf(text, sizeof text, "%ld:%02ld.%02ld", seconds / 60, seconds % 60,
-                      hundredths % 100);
-    return text;
-}
-
-std::string dateText(std::int64_t when) {
-    const std::time_t time = std::time_t(when);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", std::localtime(&time));
-    return text;
-}
-
 std::string mapLine(const std::string& map, const std::string& title, const MapRecord* record) {
     std::string line = "Map: " + map + (title.empty() ? "" : "  " + platform::shownInLine(title));
     if (!record || record->finished == 0)
@@ -49,7 +29,7 @@ std::string mapLine(const std::string& map, const std::string& title, const MapR
     if (record->secretExits > 0)
         line += " (" + std::to_string(record->secretExits) + " by its secret exit)";
     if (record->bestTime >= 0)
-        line += ", best " + timeText(record->bestTime);
+        line += ", best " + recordTimeText(record->bestTime);
     line += ", kills " + std::to_string(record->kills) + "/" + std::to_string(record->totalKills) +
             ", items " + std::to_string(record->items) + "/" + std::to_string(record->totalItems) +
             ", secrets " + std::to_string(record->secrets) + "/" +
@@ -102,7 +82,7 @@ int printRecord(const ProgramOptions& options, std::string& out) {
         std::string text = std::string("Game: ") + row.name + "\n";
         text += "Sessions: " + std::to_string(record.sessions);
         if (record.lastPlayed > 0)
-            text += ", last played " + dateText(record.lastPlayed);
+            text += ", last played " + recordDateText(record.lastPlayed);
         text += "\n";
         std::map<std::string, const MapRecord*> byMap;
         for (const MapRecord& map : record.maps)

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <ctime>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -196,4 +198,39 @@ ModRecord recordOf(const platform::Host& host, const std::string& mod, GameId ga
         record.maps.push_back(map);
     }
     return record;
+}
+
+std::string recordTimeText(long hundredths) {
+    const long seconds = hundredths / 100, hours = seconds / 3600;
+    char text[48];
+    if (hours > 0)
+        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld.%02ld", hours, seconds / 60 % 60,
+                      seconds % 60, hundredths % 100);
+    else
+        std::snprintf(text, sizeof text, "%ld:%02ld.%02ld", seconds / 60, seconds % 60,
+                      hundredths % 100);
+    return text;
+}
+
+std::string recordDateText(std::int64_t when) {
+    const std::time_t time = std::time_t(when);
+    std::tm local{};
+    ::localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+std::string recordSummary(const ModRecord& record, const std::vector<std::string>& maps) {
+    if (record.sessions == 0)
+        return {};
+    size_t finished = 0;
+    for (const std::string& map : maps)
+        if (std::any_of(record.maps.begin(), record.maps.end(), [&](const MapRecord& kept) {
+                return kept.map == map && kept.finished > 0;
+            }))
+            ++finished;
+    return std::to_string(finished) + " of " + std::to_string(maps.size()) +
+           (maps.size() == 1 ? " map" : " maps") + " finished, last played " +
+           recordDateText(record.lastPlayed).substr(0, 10); // the day
 }

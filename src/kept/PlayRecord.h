@@ -98,3 +98,13 @@ struct ModRecord {
     std::int64_t lastPlayed = 0;
 };
 ModRecord recordOf(const platform::Host& host, const std::string& mod, GameId game);
+
+// A time in hundredths as the engines write it: "0:07.34", "1:02:03.45".
+std::string recordTimeText(long hundredths);
+// When a session started, in the player's time: "2027-01-05 01:42".
+std::string recordDateText(std::int64_t when);
+
+// How much of a mod's maps the record has finished: "12 of 32 maps
+// finished, last played 2027-01-05" (of the maps in maps, by
+// lump); empty when the mod was never played.
+std::string recordSummary(const ModRecord& record, const std::vector<std::string>& maps);

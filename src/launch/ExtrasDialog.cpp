@@ -122,6 +122,13 @@ ExtrasDialog::ExtrasDialog(GameId game, AppState& state, platform::Host& host, L
         class_ = choiceBox(QStringLiteral("cboClass"), table.playerClasses, this);
     pistolStart_ = new QCheckBox(QStringLiteral("Pistol Start"), this);
     pistolStart_->setObjectName(QStringLiteral("chkPistolStart"));
+    playRecord_ = new platform::FittedLabel(2, this);
+    playRecord_->setObjectName(QStringLiteral("lblPlayRecord"));
+    record_ =
+        platform::captionButton(QStringLiteral("Record..."), QStringLiteral("cmdRecord"), this);
+    record_->setToolTip(QStringLiteral("Each map of the mod in Files: finished, best time, kills, "
+                                       "items and secrets"));
+    playRecord_->setBuddy(record_);
     engineRows_ = new EngineRows(game, state, host, forms, this);
     connect(engineRows_, &EngineRows::changed, this, [this] {
         remember();
@@ -229,7 +236,14 @@ QGridLayout* ExtrasDialog::layOutLaunchRows() {
         if (control == demoName_)
             grid->addWidget(demoInfo_, row++, 1, 1, 2);
     }
-    grid->addWidget(pistolStart_, row, 1, 1, 2);
+    // Beside it, what the player has played of the mod.
+    auto* lastRow = new QHBoxLayout;
+    lastRow->setSpacing(8);
+    lastRow->addWidget(pistolStart_);
+    lastRow->addSpacing(16);
+    lastRow->addWidget(playRecord_, 1);
+    lastRow->addWidget(record_);
+    grid->addLayout(lastRow, row, 1, 1, 2);
     return grid;
 }
 
@@ -296,6 +310,7 @@ void ExtrasDialog::orderTabs() {
     if (class_)
         order.push_back(class_);
     order.push_back(pistolStart_);
+    order.push_back(record_);
     for (QWidget* control : {netGame_, timeLimit_, players_})
         order.push_back(control);
     for (QWidget* control : engineRows_->tabOrder())
@@ -334,6 +349,7 @@ void ExtrasDialog::connectControls() {
     connect(down_, &QPushButton::clicked, this, [this] { move(+1); });
     connect(remove_, &QPushButton::clicked, this, &ExtrasDialog::remove);
     connect(text_, &QPushButton::clicked, this, &ExtrasDialog::showModText);
+    connect(record_, &QPushButton::clicked, this, &ExtrasDialog::openPlayRecord);
     connect(pistolStart_, &QCheckBox::toggled, this, [this](bool ticked) {
         state_.extrasOf(game_).PistolStart = ticked;
         remember();

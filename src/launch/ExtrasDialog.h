@@ -18,7 +18,6 @@ class EngineRows;
 class PresetRows;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QListWidget;
 class QPushButton;
 class LaunchForms;
@@ -97,6 +96,10 @@ private:
     void showTextButton();
     // Opens the text of the current Files entry.
     void showModText();
+    // What the play record has of the mod the Files make (with the WAD
+    // browsed): "12 of 32 maps finished, last played ...", and its view.
+    void showPlayRecord();
+    void openPlayRecord();
     void move(int by);
     void remove();
     // Remembers the list and tells the launch dialog; a failure to write is
@@ -150,6 +153,8 @@ private:
     QComboBox* players_;
     QComboBox* class_ = nullptr; // games with classes only
     QCheckBox* pistolStart_;
+    platform::FittedLabel* playRecord_;
+    QPushButton* record_;
     platform::FittedLabel* networkNote_;
     EngineRows* engineRows_;
     PresetRows* presetRows_;

@@ -5,14 +5,17 @@
 #include "launch/ExtrasDialog.h"
 
 #include "kept/DemoRecords.h"
+#include "kept/PlayRecord.h"
 #include "launch/LaunchForms.h"
 #include "launch/ModTextView.h"
 #include "launch/OptionBox.h"
+#include "launch/RecordView.h"
 #include "mods/ModArchives.h"
 #include "mods/ModFiles.h"
 #include "plan/LaunchPlanner.h"
 #include "plan/SavedGames.h"
 #include "plan/SavesAndDemos.h"
+#include "plan/WarpList.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/ShownText.h"
@@ -25,6 +28,7 @@
 #include "platform/widgets/FileLists.h"
 #include "platform/widgets/FittedLabel.h"
 #include "platform/widgets/WorkDialog.h"
+#include "state/GameTable.h"
 
 #include <QComboBox>
 #include <QDropEvent>
@@ -266,6 +270,72 @@ void ExtrasDialog::showFiles(int current) {
     down_->setEnabled(any);
     remove_->setEnabled(any);
     showTextButton();
+    showPlayRecord();
+}
+
+namespace {
+
+// The maps a launch of the mod has, in Warp's order: each lump and title.
+std::vector<RecordView::Map> mapsOfMod(GameId game, const AppState& state,
+                                       const platform::Host& host) {
+    std::vector<RecordView::Map> maps;
+    try {
+        const WarpList list =
+            warpList(game, state.WadArg, state.extrasOf(game).Files, state[game].GameDir, host);
+        for (const WarpEntry& entry : list.entries)
+            if (!entry.lump.empty() && entry.fromFiles)
+                maps.push_back({entry.lump, entry.title});
+    } catch (const platform::Failure&) {
+        // a game not located: no maps known
+    }
+    return maps;
+}
+
+} // namespace
+
+void ExtrasDialog::showPlayRecord() {
+    const std::vector<std::string>& files = state_.extrasOf(game_).Files;
+    std::string said;
+    bool played = false;
+    try {
+        const ModRecord record =
+            recordOf(host_, modOfLaunch(game_, state_.WadArg, files, state_, host_), game_);
+        played = record.sessions > 0;
+        std::vector<std::string> lumps;
+        for (const RecordView::Map& map : mapsOfMod(game_, state_, host_))
+            lumps.push_back(map.lump);
+        said = lumps.empty() && record.sessions > 0
+                   ? std::to_string(record.sessions) +
+                         (record.sessions == 1 ? " session" : " sessions") + ", last played " +
+                         recordDateText(record.lastPlayed).substr(0, 10)
+                   : recordSummary(record, lumps);
+        if (said.empty())
+            said = "Not played yet";
+    } catch (const platform::Failure& failure) {
+        said = std::string("The play record cannot be read: ") + failure.what();
+    }
+    playRecord_->setText(QString::fromStdString(said));
+    // Nothing to show of a mod never played.
+    record_->setEnabled(played);
+    record_->setAccessibleDescription(playRecord_->text());
+}
+
+void ExtrasDialog::openPlayRecord() {
+    platform::guarded(this, [&] {
+        const std::vector<std::string>& files = state_.extrasOf(game_).Files;
+        const ModRecord record =
+            recordOf(host_, modOfLaunch(game_, state_.WadArg, files, state_, host_), game_);
+        std::string name = gameRow(game_).name;
+        if (!state_.WadArg.empty())
+            name = state_.WadArg.substr(state_.WadArg.rfind('\\') + 1);
+        else if (!files.empty())
+            name = files.front().substr(files.front().rfind('\\') + 1);
+        RecordView& view = forms_.record().load();
+        view.showRecord(QString::fromStdString(platform::shownInLine(name)), record,
+                        mapsOfMod(game_, state_, host_));
+        platform::placeOver(&view, this);
+        forms_.record().show();
+    });
 }
 
 void ExtrasDialog::showTextButton() {

@@ -1,12 +1,14 @@
 #include "launch/LaunchDialog.h"
 
 #include "kept/ExtrasFile.h"
+#include "kept/PlayRecord.h"
 #include "launch/ConnectionDialogs.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/GamePicture.h"
 #include "launch/LaunchForms.h"
 #include "launch/OptionBox.h"
 #include "launch/WadBrowser.h"
+#include "launch/WarpMarks.h"
 #include "mods/ExtraFiles.h"
 #include "mods/MapDrawing.h"
 #include "mods/ModArchives.h"
@@ -42,6 +44,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <cstdio>
 #include <utility>
 
 LaunchDialog::LaunchDialog(GameId game, AppState& state, platform::Host& host, LaunchForms& forms)
@@ -61,6 +64,7 @@ void LaunchDialog::makeControls() {
         boxes_[i] = optionBox(QString::fromLatin1(boxNameOf(optionRows()[i], game_)), 24, this);
     gameType_ = boxes_.at(optionRowOf(&LaunchChoices::gameType));
     warp_ = boxes_.at(optionRowOf(&LaunchChoices::warp));
+    warp_->setItemDelegate(new WarpMarkDelegate(warp_->itemDelegate(), warp_));
     browse_ =
         platform::captionButton(QStringLiteral("Browse..."), QStringLiteral("Command3"), this);
     launch_ = platform::captionButton(QString::fromLatin1(table_.launchCaption),
@@ -231,6 +235,37 @@ void LaunchDialog::showWarps(const std::vector<std::string>& files) {
         showInOptionBox(warp_, text);
     showWhatEmptyGives();
     showMapPicture();
+    showPlayRecord(files);
+}
+
+void LaunchDialog::showPlayRecord(const std::vector<std::string>& files) {
+    // Each entry's map: the list's, or the game's own list's by its number.
+    std::vector<std::string> lumps;
+    if (!warps_.entries.empty()) {
+        for (const WarpEntry& entry : warps_.entries)
+            lumps.push_back(entry.lump);
+    } else if (!table_.warpsByMapInfo) {
+        for (const std::string& own : table_.warps) {
+            int episode = 0, map = 0;
+            const std::string warp = WarpArg(game_, own);
+            char lump[16] = "";
+            if (table_.warpRule == WarpRule::EpisodeMap &&
+                std::sscanf(warp.c_str(), " -warp %d %d", &episode, &map) == 2)
+                std::snprintf(lump, sizeof lump, "E%dM%d", episode, map);
+            else if (table_.warpRule == WarpRule::MapNumber &&
+                     std::sscanf(warp.c_str(), " -warp %d", &map) == 1)
+                std::snprintf(lump, sizeof lump, "MAP%02d", map);
+            lumps.emplace_back(lump);
+        }
+    }
+    std::vector<MapRecord> finished;
+    try {
+        finished =
+            recordOf(host_, modOfLaunch(game_, state_.WadArg, files, state_, host_), game_).maps;
+    } catch (const platform::Failure&) {
+        // a record that cannot be read marks nothing; a launch says why
+    }
+    markFinishedMaps(warp_, lumps, finished);
 }
 
 void LaunchDialog::showMapPicture() {

@@ -114,6 +114,9 @@ private:
     // while that map is one a loaded WAD adds; its accessible name says
     // which. Drawn again only for another map.
     void showMapPicture();
+    // Marks in Warp the maps the play record has finished of the mod the
+    // browsed WAD and files make.
+    void showPlayRecord(const std::vector<std::string>& files);
     // Names, in one message, the Files of Extras that have gone.
     void nameGoneFiles();
     // Refuses a located folder that does not exist, in the player's words.

@@ -5,6 +5,7 @@
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
 #include "launch/ModTextView.h"
+#include "launch/RecordView.h"
 #include "launch/WadBrowser.h"
 
 LaunchForms::LaunchForms(AppState& state, platform::Host& host) {
@@ -42,6 +43,8 @@ LaunchForms::LaunchForms(AppState& state, platform::Host& host) {
         [&host] { return std::make_unique<ExtraFilesBrowser>(host); });
     modText_ = std::make_unique<platform::FormSlot<ModTextView>>(
         [] { return std::make_unique<ModTextView>(); });
+    record_ = std::make_unique<platform::FormSlot<RecordView>>(
+        [] { return std::make_unique<RecordView>(); });
 }
 
 void LaunchForms::showExtrasInForce(GameId game) {
@@ -63,5 +66,5 @@ bool LaunchForms::holds(const QWidget* window) const {
         if (slot->holds(window))
             return true;
     return modem_->holds(window) || serial_->holds(window) || wad_->holds(window) ||
-           extraFiles_->holds(window) || modText_->holds(window);
+           extraFiles_->holds(window) || modText_->holds(window) || record_->holds(window);
 }

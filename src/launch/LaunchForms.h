@@ -16,6 +16,7 @@ class ExtrasDialog;
 class LaunchDialog;
 class ModemDialog;
 class ModTextView;
+class RecordView;
 class SerialDialog;
 class WadBrowser;
 
@@ -33,6 +34,7 @@ public:
     platform::FormSlot<ExtrasDialog>& extras(GameId game) { return *extras_[indexOf(game)]; }
     platform::FormSlot<ExtraFilesBrowser>& extraFiles() { return *extraFiles_; }
     platform::FormSlot<ModTextView>& modText() { return *modText_; }
+    platform::FormSlot<RecordView>& record() { return *record_; }
     // Whether a window is one of these dialogs.
     bool holds(const QWidget* window) const;
 
@@ -57,5 +59,6 @@ private:
     std::array<std::unique_ptr<platform::FormSlot<ExtrasDialog>>, GameCount> extras_;
     std::unique_ptr<platform::FormSlot<ExtraFilesBrowser>> extraFiles_;
     std::unique_ptr<platform::FormSlot<ModTextView>> modText_;
+    std::unique_ptr<platform::FormSlot<RecordView>> record_;
     QWidget* home_ = nullptr;
 };
