@@ -6,6 +6,7 @@
 
 #include "app/MainWindow.h"
 #include "kept/ExtrasFile.h"
+#include "kept/PlayRecord.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/GamePicture.h"
 #include "launch/LaunchDialog.h"
@@ -16,6 +17,8 @@
 #include "platform/Host.h"
 #include "platform/dos/DosBox.h"
 #include "platform/dos/DriveMap.h"
+#include "platform/engines/EngineWatch.h"
+#include "platform/engines/LevelStats.h"
 #include "platform/engines/WadDirectory.h"
 
 #include "MapsPwad.h"
@@ -147,8 +150,15 @@ struct Bench {
         std::ofstream(c / "NATIVE" / "DOOM.WAD") << "IWAD";
         fs::copy_file(recorder, c / "DOS" / "GAME.EXE");
         std::ofstream(c / "BoltRig.cfg", std::ios::binary)
-            << "C:\\NATIVE\\engine\r\nC:\\DOS\\GAME.EXE\r\nC:\\DEMOS10K\\engine\r\n \r\n"
-               "C:\\NATIVE\r\nC:\\DOS\r\nC:\\DEMOS10K\r\n \r\n";
+            << "C:\\NATIVE\\engine\r\nC:\\DOS\\GAME.EXE\r\nC:\\DEMOS10K\\engine\r\n"
+               "C:\\RUNS\\dsda-hexen\r\n"
+               "C:\\NATIVE\r\nC:\\DOS\r\nC:\\DEMOS10K\r\nC:\\RUNS\r\n";
+        // Hexen as DSDA-Doom, which writes level statistics: it starts in a
+        // new folder of the launch's own.
+        fs::create_directories(c / "RUNS");
+        fs::copy_file(engine, c / "RUNS" / "dsda-hexen");
+        fs::permissions(c / "RUNS" / "dsda-hexen", fs::perms::owner_all);
+        std::ofstream(c / "RUNS" / "HEXEN.WAD") << "IWAD";
         fs::create_directories(c / "DEMOS10K");
         fs::copy_file(engine, c / "DEMOS10K" / "engine");
         fs::permissions(c / "DEMOS10K" / "engine", fs::perms::owner_all);
@@ -366,6 +376,76 @@ struct Bench {
         }
     }
 
+    // The same for an engine that writes level statistics (Hexen located as
+    // DSDA-Doom): its launch makes a new folder of its own and clears out
+    // the oldest; the floor is one posix_spawn of it.
+    void engineRunningInItsFolder(bool floor) {
+        const fs::path runner = driveC / "RUNS" / "dsda-hexen";
+        if (floor) {
+            const std::string program = runner.string();
+            char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+            pid_t pid = 0;
+            const double spawned = monotonicNs();
+            if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0) {
+                sample("enginerun", "floor", engineStartedAfter(spawned));
+                ::waitpid(pid, nullptr, 0);
+            }
+            return;
+        }
+        LaunchDialog* d = openNormal(Qt::Key_F4, GameId::Hexen);
+        auto* launch = d->findChild<QPushButton*>(QStringLiteral("Command2"));
+        const double start = monotonicNs();
+        launch->click();
+        sample("enginerun", "launcher", engineStartedAfter(start));
+        closeDialog(GameId::Hexen);
+    }
+
+    // An engine's end as the launch dialog takes it: the statistics of a
+    // megawad's 32 maps read from its run folder (the floor reads the same
+    // file whole), then the session added to the play record (no floor: a
+    // transaction of SQLite's, the database opened and checked first).
+    void sessionRecorded(bool floor) {
+        const fs::path run = work / "run-ended";
+        if (!fs::exists(run)) {
+            fs::create_directories(run);
+            std::ofstream out(run / platform::LevelStatFileName);
+            for (int map = 1; map <= 32; ++map) {
+                char line[96];
+                std::snprintf(line, sizeof line,
+                              "MAP%02d - %d:%02d.%02d (%d:%02d)  K: 40/52  I: "
+                              "30/31  S: 2/3\n",
+                              map, map % 7, map % 60, map % 100, map, map % 60);
+                out << line;
+            }
+        }
+        if (floor) {
+            const double start = nowMs();
+            std::ifstream in(run / platform::LevelStatFileName, std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            sample("sessionend", "floor", nowMs() - start);
+            if (text.size() < 32 * 40)
+                std::cerr << "bench_dialogs: the statistics were not read\n";
+            return;
+        }
+        PlaySession session;
+        session.mod = "freedoom2.wad|bench.wad:1234";
+        session.game = GameId::Doom2;
+        session.engine = "dsda-doom";
+        platform::EngineEnd end;
+        end.started = 1000;
+        end.seconds = 600;
+        end.folder = run;
+        const double start = nowMs();
+        endSession(session, end, platform::LevelStatsWriting::LevelStat,
+                   platform::LevelStatFileName);
+        const double read = nowMs();
+        addSession(host, session);
+        sample("sessionend", "launcher", read - start);
+        sample("sessionkept", "launcher", nowMs() - read);
+        if (session.levels.size() != 32)
+            std::cerr << "bench_dialogs: the statistics were not read\n";
+    }
+
     // "Launch !!!" to the DOS program running in DOSBox (it writes WAD.TXT
     // last); the floor runs DOSBox directly with the same mounts and command.
     void dosRunning(bool floor) {
@@ -534,6 +614,8 @@ int main(int argc, char* argv[]) {
         {"extrasfull", &Bench::extrasWithSavesShown},
         {"extras10k", &Bench::extrasWithManyDemosShown},
         {"engine", &Bench::engineRunning},
+        {"enginerun", &Bench::engineRunningInItsFolder},
+        {"sessionend", &Bench::sessionRecorded},
         {"dos", &Bench::dosRunning},
         {"wads", &Bench::wadsListed},
         {"warps", &Bench::warpsFilled},
