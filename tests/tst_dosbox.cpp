@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "kept/ExtrasFile.h"
+#include "kept/PlayRecord.h"
 #include "launch/ConnectionDialogs.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchDialog.h"
@@ -189,6 +190,12 @@ void DosBoxTest::launchesADosGameWithItsResponseFileAndWad() {
     QCOMPARE(program.seen("GAMES/DOOM", "WAD.TXT"), std::string("YES"));
     QCOMPARE(program.seen("GAMES/DOOM", "TAIL.TXT"), std::string(" @Bolt_Rig.cfg"));
     QCOMPARE(program.seen("GAMES/DOOM", "RESP.TXT"), response);
+    // DOSBox ends with the game: the play record has the session, played
+    // with the WAD, and no statistics, which a DOS game writes none of.
+    const std::string mod =
+        modOfLaunch(GameId::Doom, "C:\\WADS\\MYLEVEL.WAD", {}, program.state, program.host);
+    QTRY_COMPARE_WITH_TIMEOUT(recordOf(program.host, mod, GameId::Doom).sessions, 1, 30000);
+    QVERIFY(recordOf(program.host, mod, GameId::Doom).maps.empty());
 }
 
 void DosBoxTest::launchesTheSerialDriver() {

@@ -667,9 +667,14 @@ void EnginePlanTest::anEngineThatWritesStatisticsStartsInAFolderOfItsOwn() {
     const QString arguments = listOf(plan.arguments).join(' ');
     const QString text = QString::fromStdString(platform::planText(plan));
     const std::string command = platform::shellCommand(plan);
-    // What asks for them is an argument, never a line of the response file.
+    // What asks for them is an argument, never a line of the response file,
+    // whose bytes are those any engine is given for the same launch.
     for (const char* word : {"levelstat", "statdump"})
         QVERIFY(plan.responseFile.content.find(word) == std::string::npos);
+    if (demo == int(DemoUse::None)) {
+        Planned unknown("engine", GameId(game));
+        QCOMPARE(plan.responseFile.content, unknown.plan(choices).responseFile.content);
+    }
     if (asked.isEmpty()) {
         QVERIFY2(!arguments.contains("-levelstat") && !arguments.contains("-statdump"),
                  qPrintable(arguments));

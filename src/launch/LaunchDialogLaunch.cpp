@@ -265,9 +265,13 @@ void LaunchDialog::carryOut(const platform::LaunchPlan& plan) {
     // What the engine played is recorded when it ends: a demo played back
     // is no play of the player's.
     std::function<void(const platform::EngineEnd&)> ended;
-    if (plan.start == platform::LaunchPlan::Start::Program && !playsDemoBack(choices())) {
+    if (plan.start != platform::LaunchPlan::Start::Nothing && !playsDemoBack(choices())) {
+        // A DOS game is known by its program, not DOSBox's.
+        const std::string program = plan.start == platform::LaunchPlan::Start::DosBox
+                                        ? plan.commandLine.substr(0, plan.commandLine.find(' '))
+                                        : plan.program.string();
         PlaySession session = sessionOfLaunch(game_, choices(), state_, host_, presetFilled_,
-                                              plan.program.filename().string());
+                                              program.substr(program.find_last_of("/\\") + 1));
         const platform::Host* host = &host_;
         ended = [session, host, home, writing = plan.statsWriting,
                  file = plan.statsFile](const platform::EngineEnd& end) mutable {

@@ -130,12 +130,12 @@ public:
     // launch dialog does; a file that is there is never emptied.
     void createResponseFile(const PlannedFile& file) const;
     // Carries out a plan: writes the response file whole, creates what the
-    // plan asks, and starts the program detached, maximized with the focus
+    // plan asks, and starts the program in a session of its own, maximized with the focus
     // where the host can ask for it. A failure names what failed. A native
-    // engine that stops with a failure within its first seconds is told to
-    // stoppedAtOnce, later, from the event loop, and its end, whenever it
-    // comes, to ended (with the folder it ran in: a new one of the launch's
-    // own where the plan asks for one).
+    // engine, or DOSBox, that stops with a failure within its first seconds
+    // is told to stoppedAtOnce, later, from the event loop, and its end,
+    // whenever it comes, to ended (with the folder it ran in: a new one of
+    // the launch's own where the plan asks for one).
     void carryOut(const LaunchPlan& plan, std::function<void(const EarlyStop&)> stoppedAtOnce = {},
                   std::function<void(const EngineEnd&)> ended = {}) const;
 
@@ -160,7 +160,8 @@ private:
     // response file written is returned, to be flushed to disk after the
     // start), and a native engine started under the watch.
     std::filesystem::path makePlannedFiles(const LaunchPlan& plan) const;
-    void startEngine(const LaunchPlan& plan, std::function<void(const EarlyStop&)> stoppedAtOnce,
+    void startEngine(const LaunchPlan& plan, const std::vector<std::string>& arguments,
+                     std::function<void(const EarlyStop&)> stoppedAtOnce,
                      std::function<void(const EngineEnd&)> ended) const;
     // The launcher's own folder for a game in a host folder, in the prefix.
     std::filesystem::path keptFolder(const std::filesystem::path& gameFolder) const;

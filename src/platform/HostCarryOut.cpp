@@ -11,9 +11,6 @@
 #include "platform/files/RegularFile.h"
 #include "platform/files/TrustedPlace.h"
 
-#include <QProcess>
-#include <QStringList>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -167,10 +164,12 @@ fs::path Host::makePlannedFiles(const LaunchPlan& plan) const {
     return response;
 }
 
-void Host::startEngine(const LaunchPlan& plan, std::function<void(const EarlyStop&)> stoppedAtOnce,
+void Host::startEngine(const LaunchPlan& plan, const std::vector<std::string>& arguments,
+                       std::function<void(const EarlyStop&)> stoppedAtOnce,
                        std::function<void(const EngineEnd&)> ended) const {
-    // An engine is watched for its first seconds: one that stops at
-    // once, or says it cannot go on, is told, with what it printed.
+    // An engine (or DOSBox) is watched for its first seconds: one that
+    // stops at once, or says it cannot go on, is told, with what it
+    // printed; and its end, whenever it comes.
     fs::path log = "/dev/null";
     try {
         log = newEngineLog(privateFolder());
@@ -189,7 +188,7 @@ void Host::startEngine(const LaunchPlan& plan, std::function<void(const EarlySto
         }
     try {
         startWatched(
-            plan.program, plan.arguments, folder, log, watches_.get(),
+            plan.program, arguments, folder, log, watches_.get(),
             stoppedAtOnce ? std::move(stoppedAtOnce) : [](const EarlyStop&) {}, plan.failureWords,
             environmentWith(plan.environment), std::move(ended));
     } catch (const Failure& failure) {
@@ -208,33 +207,24 @@ void Host::carryOut(const LaunchPlan& plan, std::function<void(const EarlyStop&)
         ~FlushedAtEnd() { flushToDisk(file); }
     } const response{makePlannedFiles(plan)};
 
-    QStringList arguments;
-    for (const std::string& argument : plan.arguments)
-        arguments << QString::fromStdString(argument);
     switch (plan.start) {
     case LaunchPlan::Start::Nothing:
         return;
     case LaunchPlan::Start::Program:
-        startEngine(plan, std::move(stoppedAtOnce), std::move(ended));
+        startEngine(plan, plan.arguments, std::move(stoppedAtOnce), std::move(ended));
         return;
-    case LaunchPlan::Start::DosBox:
-        arguments << QStringLiteral("-conf")
-                  << QString::fromStdString(writePrivateFile(plan.privateFolder, "dosbox", ".conf",
-                                                             plan.dosBoxConfiguration)
-                                                .string());
-        break;
+    case LaunchPlan::Start::DosBox: {
+        // Started with no shell in between, as an engine is: no character
+        // in a path or an argument changes what runs.
+        std::vector<std::string> arguments = plan.arguments;
+        arguments.push_back("-conf");
+        arguments.push_back(
+            writePrivateFile(plan.privateFolder, "dosbox", ".conf", plan.dosBoxConfiguration)
+                .string());
+        startEngine(plan, arguments, std::move(stoppedAtOnce), std::move(ended));
+        return;
     }
-    // Started detached, with no shell in between: no character in a path
-    // or an argument changes what runs.
-    QProcess process;
-    process.setProgram(QString::fromStdString(plan.program.string()));
-    process.setArguments(arguments);
-    process.setWorkingDirectory(QString::fromStdString(plan.folder.string()));
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (!process.startDetached())
-        throw Failure(cannotStart(plan.commandLine) + ": " + plan.program.string() +
-                      " cannot be started: " + process.errorString().toStdString() + ".");
-    ++programsStarted_;
+    }
 }
 
 } // namespace platform
