@@ -33,6 +33,7 @@ struct SqliteLibrary {
     decltype(&::sqlite3_column_text) columnText = nullptr;
     decltype(&::sqlite3_last_insert_rowid) lastRowId = nullptr;
     decltype(&::sqlite3_busy_timeout) busyTimeout = nullptr;
+    decltype(&::sqlite3_free) free = nullptr;
 };
 
 const SqliteLibrary& sqlite() {
@@ -52,6 +53,7 @@ const SqliteLibrary& sqlite() {
         lib.find(loaded.columnText, "sqlite3_column_text");
         lib.find(loaded.lastRowId, "sqlite3_last_insert_rowid");
         lib.find(loaded.busyTimeout, "sqlite3_busy_timeout");
+        lib.find(loaded.free, "sqlite3_free");
         loaded.usable = lib.usable();
         return loaded;
     }();
@@ -159,16 +161,26 @@ Database::Opened Database::open(const fs::path& path, int version,
     }
     std::unique_ptr<Database> database(new Database(handle, path));
     database->execute("PRAGMA journal_mode=WAL");
-    Statement read(*database, "PRAGMA user_version");
-    int now = read.step() ? int(read.integer(0)) : 0;
-    if (now > version)
-        throw Failure(path.string() + " was made by a newer Bolt Rig (its schema is version " +
-                      std::to_string(now) + "): this one reads version " + std::to_string(version) +
-                      " and leaves it as it is.");
-    for (; now < version; ++now)
+    auto schema = [&] {
+        Statement read(*database, "PRAGMA user_version");
+        const int now = read.step() ? int(read.integer(0)) : 0;
+        if (now > version)
+            throw Failure(path.string() + " was made by a newer Bolt Rig (its schema is version " +
+                          std::to_string(now) + "): this one reads version " +
+                          std::to_string(version) + " and leaves it as it is.");
+        return now;
+    };
+    // Each step reads the version again inside its own transaction: another
+    // connection (a scan on its thread, a second copy) may have taken it
+    // that step meanwhile.
+    for (int now = schema(); now < version;)
         database->transaction([&] {
+            now = schema();
+            if (now >= version)
+                return;
             migrate(*database, now);
             database->execute("PRAGMA user_version = " + std::to_string(now + 1));
+            ++now;
         });
     opened.database = std::move(database);
     return opened;
@@ -178,7 +190,8 @@ void Database::execute(const std::string& sql) {
     char* error = nullptr;
     if (sqlite().exec(handle_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string why = error ? error : "failed";
-        std::free(error);
+        // SQLite's own memory: freed by SQLite.
+        sqlite().free(error);
         throw Failure("Cannot change " + path_.string() + ": " + why + ".");
     }
 }
