@@ -73,10 +73,13 @@ void MainWindowTest::hasItsCaptionMenusAndShortcuts() {
         const char* caption;
         QKeySequence key;
     };
-    const Item items[] = {
-        {"Doom", "&Doom", Qt::Key_F1},       {"Doom2", "Doom&2", Qt::Key_F2},
-        {"Heretic", "&Heretic", Qt::Key_F3}, {"Hexen", "He&xen", Qt::Key_F4},
-        {"mnuSetup", "&Setup", Qt::Key_F8},  {"Instruc", "&Instructions", Qt::Key_F9}};
+    const Item items[] = {{"Doom", "&Doom", Qt::Key_F1},
+                          {"Doom2", "Doom&2", Qt::Key_F2},
+                          {"Heretic", "&Heretic", Qt::Key_F3},
+                          {"Hexen", "He&xen", Qt::Key_F4},
+                          {"mnuLibrary", "&Library...", Qt::Key_F5},
+                          {"mnuSetup", "&Setup", Qt::Key_F8},
+                          {"Instruc", "&Instructions", Qt::Key_F9}};
     for (const Item& item : items) {
         auto* action = w.findChild<QAction*>(item.name);
         QVERIFY2(action, item.name);
@@ -84,7 +87,9 @@ void MainWindowTest::hasItsCaptionMenusAndShortcuts() {
         QCOMPARE(action->shortcut(), item.key);
     }
     QCOMPARE(top[0]->menu()->objectName(), ui::window::GameMenu);
-    QCOMPARE(top[0]->menu()->actions().size(), 4);
+    // The four games, then the Library.
+    QCOMPARE(top[0]->menu()->actions().size(), 5);
+    QCOMPARE(top[0]->menu()->actions().last()->objectName(), "mnuLibrary");
     QCOMPARE(top[1]->menu()->objectName(), "Info");
     // A new player hovering over the window, or hearing it, is told where
     // to begin.

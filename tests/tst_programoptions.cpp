@@ -54,6 +54,11 @@ void ProgramOptionsTest::theProgramAnswersAndExits_data() {
                                                        << "--game";
     QTest::newRow("a preset without its name") << QStringList{"--play"} << 2 << ""
                                                << "--play";
+    QTest::newRow("the library with a game")
+        << QStringList{"--library", "--game", "doom"} << 2 << ""
+        << "--library takes FOLDERs alone";
+    QTest::newRow("the library and a plan") << QStringList{"--library", "--print-plan"} << 2 << ""
+                                            << "--library takes FOLDERs alone";
     QTest::newRow("a preset and a game")
         << QStringList{"--preset", "Mod", "--game", "doom"} << 2 << ""
         << "a preset names its game";

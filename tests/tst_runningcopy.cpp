@@ -4,6 +4,7 @@
 // stop the next start; launchers with prefixes of their own run side by side.
 
 #include "app/ProgramOptions.h"
+#include "kept/Library.h"
 #include "kept/Presets.h"
 #include "platform/Host.h"
 #include "platform/desktop/RunningCopy.h"
@@ -77,6 +78,7 @@ private slots:
     void requestsCarryFilesWhole();
     void filesNamedByLaterStartsJoinTheGamesList();
     void aSecondStartHandsItsPresetToTheFirst();
+    void aSecondStartHandsItsLibraryFolderToTheFirst();
 };
 
 void RunningCopyTest::aSecondStartHandsItsGameToTheFirst() {
@@ -309,6 +311,14 @@ void RunningCopyTest::requestsCarryFilesWhole() {
     QCOMPARE(requestedToken(request), QByteArray("kwin-1_TIME2"));
     QCOMPARE(requestedFiles(runningCopyRequest(std::nullopt, {}, files)), files);
     QCOMPARE(requestedGame(runningCopyRequest(std::nullopt, {}, files)), std::nullopt);
+    // The library, with folders to add, is neither a game nor a preset.
+    const QByteArray library =
+        runningCopyRequest(std::nullopt, "kwin-1_TIME2", files, {}, false, true);
+    QVERIFY(requestedLibrary(library));
+    QCOMPARE(requestedFiles(library), files);
+    QCOMPARE(requestedGame(library), std::nullopt);
+    QVERIFY(!requestedPreset(library));
+    QVERIFY(!requestedLibrary(request));
     // A preset's name, whatever it holds, comes back whole, with the files.
     for (const std::string& name :
          {std::string("Eviternity"), std::string("file"), std::string("a \"b\" $c token %d é")}) {
@@ -379,6 +389,25 @@ void RunningCopyTest::filesNamedByLaterStartsJoinTheGamesList() {
     QCOMPARE(third->exitCode(), 0);
     QTest::qWait(500);
     QVERIFY2(readAll(extras).find("[doom]") == std::string::npos, readAll(extras).c_str());
+    QCOMPARE(first->state(), QProcess::Running);
+    stop(*first);
+}
+
+void RunningCopyTest::aSecondStartHandsItsLibraryFolderToTheFirst() {
+    // boltrig --library FOLDER while a copy runs: that copy opens its
+    // Library and reads the folder into it.
+    Prefix prefix;
+    prefix.drives.put("MODS/ROOM.WAD", wads::pwadOf({"MAP01", "THINGS"}));
+    const auto first = prefix.start({});
+    QVERIFY(first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(pathExists(prefix.socket()), 10000);
+    const auto second = prefix.start(
+        {"--library", QString::fromStdString((prefix.drives.driveC() / "MODS").string())});
+    QVERIFY(second->waitForFinished(10000));
+    QCOMPARE(second->exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(libraryRows(prefix.drives.prefix()).size() == 1, 10000);
+    QCOMPARE(libraryRows(prefix.drives.prefix()).front().path.filename().string(),
+             std::string("ROOM.WAD"));
     QCOMPARE(first->state(), QProcess::Running);
     stop(*first);
 }

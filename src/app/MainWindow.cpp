@@ -1,7 +1,9 @@
 #include "app/MainWindow.h"
 
+#include "kept/ExtrasFile.h"
 #include "kept/Presets.h"
 #include "launch/LaunchDialog.h"
+#include "mods/ModFiles.h"
 #include "plan/EngineTable.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
@@ -10,6 +12,7 @@
 #include "platform/widgets/DroppedFiles.h"
 #include "platform/widgets/FailureMessage.h"
 #include "platform/widgets/TitleBar.h"
+#include "platform/widgets/WorkDialog.h"
 #include "setup/EngineFinder.h"
 #include "setup/SetupDialog.h"
 #include "state/GameTable.h"
@@ -35,7 +38,11 @@ MainWindow::MainWindow(AppState& state, platform::Host& host)
           return notice;
       }),
       launchForms_(state, host), setupForms_(host, state, [] { endProgram(); }),
-      instructions_([] { return std::make_unique<InstructionsDialog>(); }) {
+      instructions_([] { return std::make_unique<InstructionsDialog>(); }), library_([this] {
+          auto library = std::make_unique<LibraryDialog>(state_, host_);
+          connect(library.get(), &LibraryDialog::playRequested, this, &MainWindow::playFromLibrary);
+          return library;
+      }) {
     setObjectName(QStringLiteral("Form1"));
     launchForms_.setHome(this);
     launchForms_.onPresetsChanged = [this] { showPresets(); };
@@ -84,6 +91,12 @@ void MainWindow::buildMenu() {
         connect(action, &QAction::triggered, this, [this, id] { openGame(id); });
         gameEntries_[indexOf(id)] = action;
     }
+    // The player's collection, after the games and before the presets.
+    QAction* library = game->addAction(QStringLiteral("&Library..."));
+    library->setObjectName(QStringLiteral("mnuLibrary"));
+    library->setShortcut(QKeySequence(Qt::Key_F5));
+    menuKeys_.push_back(library);
+    connect(library, &QAction::triggered, this, [this] { openLibrary(); });
 
     QMenu* info = bar->addMenu(QStringLiteral("&Info"));
     info->setObjectName(QStringLiteral("Info"));
@@ -119,7 +132,7 @@ bool MainWindow::owns(const QWindow* window) const {
             continue;
         for (const QWidget* w = top; w; w = w->parentWidget())
             if (w == this || launchForms_.holds(w) || setupForms_.holds(w) ||
-                instructions_.holds(w) || notFoundNotice_.holds(w))
+                instructions_.holds(w) || notFoundNotice_.holds(w) || library_.holds(w))
                 return true;
     }
     return false;
@@ -313,4 +326,28 @@ void endProgram() {
     }
     QCoreApplication::exit(0);
     ending = false;
+}
+
+void MainWindow::openLibrary(const std::vector<std::filesystem::path>& folders) {
+    platform::guarded(this, [&] {
+        LibraryDialog& library = library_.show();
+        for (const std::filesystem::path& folder : folders)
+            library.addFolder(folder);
+    });
+}
+
+void MainWindow::playFromLibrary(GameId game, const std::vector<std::filesystem::path>& files) {
+    QWidget* owner = library_.get() ? static_cast<QWidget*>(library_.get()) : this;
+    platform::guarded(owner, [&] {
+        // An archive is opened (unpacked where it was not) as Add... does.
+        const std::vector<std::string> dos =
+            modFilesAsDos(files, host_, platform::workInDialog(owner));
+        if (const std::string why = readExtras(game, state_, host_); !why.empty())
+            throw platform::Failure(why);
+        state_.extrasOf(game).Files = dos;
+        writeExtras(game, state_, host_);
+        // A dialog open for the game shows the new Files.
+        launchForms_.launch(game).unload();
+        openGame(game);
+    });
 }

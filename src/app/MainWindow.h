@@ -2,6 +2,7 @@
 
 #include "app/NotFoundNotice.h"
 #include "launch/LaunchForms.h"
+#include "launch/LibraryDialog.h"
 #include "manual/InstructionsDialog.h"
 #include "platform/widgets/Form.h"
 #include "setup/SetupForms.h"
@@ -68,6 +69,9 @@ public:
     // Opens game g: shows its launch dialog, then changes into its
     // directory; on any failure shows the not-found notice instead.
     void openGame(GameId game);
+    // Opens the library, and adds each folder to it (scanned in turn).
+    void openLibrary(const std::vector<std::filesystem::path>& folders = {});
+    platform::FormSlot<LibraryDialog>& library() { return library_; }
 
     // The dialogs the window opens. Only tests reach them from outside, to
     // find the dialog a key or a menu opened.
@@ -99,6 +103,9 @@ private:
     // Locates the offered engine for the games it plays that are not
     // located, and opens the game it was offered for.
     void useOfferedEngine();
+    // Plays a mod of the library: its files become the game's Files, and
+    // the game's launch dialog opens with them.
+    void playFromLibrary(GameId game, const std::vector<std::filesystem::path>& files);
     // The window a message about the program's state goes in front of: an
     // open launch dialog, or this one.
     QWidget* frontWindow();
@@ -111,6 +118,7 @@ private:
     LaunchForms launchForms_;
     SetupForms setupForms_;
     platform::FormSlot<InstructionsDialog> instructions_;
+    platform::FormSlot<LibraryDialog> library_;
     std::vector<QAction*> menuKeys_;  // the menu's entries that have a key
     std::vector<QMenu*> presetMenus_; // a game's presets, when the menu would not fit
     bool askingAgain_ = false;        // about files an earlier start put off

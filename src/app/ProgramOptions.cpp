@@ -70,9 +70,12 @@ QByteArray absolute(const QByteArray& file) {
 } // namespace
 
 QByteArray runningCopyRequest(std::optional<GameId> game, const QByteArray& token,
-                              const QByteArrayList& files, const std::string& preset, bool play) {
+                              const QByteArrayList& files, const std::string& preset, bool play,
+                              bool library) {
     QByteArray request("open");
-    if (!preset.empty())
+    if (library)
+        request += " library";
+    else if (!preset.empty())
         // In hexadecimal: no name reads as one of the request's own words.
         request +=
             QByteArray(play ? " play " : " preset ") + QByteArray::fromStdString(preset).toHex();
@@ -128,6 +131,10 @@ std::optional<GameId> requestedGame(const QByteArray& request) {
         if (words == QList<QByteArray>{"open", name.name})
             return name.game;
     return std::nullopt;
+}
+
+bool requestedLibrary(const QByteArray& request) {
+    return openWords(request) == QList<QByteArray>{"open", "library"};
 }
 
 std::optional<PresetRequest> requestedPreset(const QByteArray& request) {
@@ -202,6 +209,11 @@ void describeOptions(QCommandLineParser& parser) {
                        "was finished, its best time and its best kills, items and secrets. "
                        "Exits 0, or 1 with the reason. Nothing is written."));
     parser.addOption(printRecord);
+    const QCommandLineOption library(
+        QStringLiteral("library"),
+        QStringLiteral("Opens the Library, as Game's Library... does, and adds each FILE to it "
+                       "as a folder, whose WADs, zips and patches it then reads."));
+    parser.addOption(library);
     const QCommandLineOption picture(
         QStringLiteral("picture"),
         QStringLiteral("With --print-card, writes the title picture at its own size (320x200) "
@@ -281,6 +293,8 @@ std::optional<QString> readArguments(const QByteArrayList& arguments, ProgramOpt
             options.printCard = true;
         } else if (name == "print-record" && !value) {
             options.printRecord = true;
+        } else if (name == "library" && !value) {
+            options.library = true;
         } else if (name == "picture") {
             if (!takeValue())
                 return QStringLiteral("Missing value after '%1'.").arg(shownArgument);
@@ -329,6 +343,9 @@ std::optional<QString> checkTogether(const ArgumentsRead& read, ProgramOptions& 
         return QStringLiteral("--game goes with no preset: a preset names its game.");
     if (options.play && options.printPlan)
         return QStringLiteral("--print-plan takes --preset, not --play.");
+    if (options.library && (options.printPlan || options.printCard || options.printRecord ||
+                            !read.presets.isEmpty() || !read.games.isEmpty()))
+        return QStringLiteral("--library takes FOLDERs alone.");
     if (options.printRecord && (options.printPlan || options.printCard || options.play))
         return QStringLiteral("--print-record takes FILEs, --game or --preset, and no other "
                               "printing.");

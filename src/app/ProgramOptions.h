@@ -28,6 +28,8 @@ struct ProgramOptions {
     // Prints the play record of the files, a preset's or the game's
     // (--print-record), writing nothing.
     bool printRecord = false;
+    // Opens the library (--library), adding each FILE to it as a folder.
+    bool library = false;
     QByteArray picturePath;
     std::string mapName;
     QByteArray mapPath;
@@ -44,13 +46,16 @@ struct ProgramOptions {
 };
 
 // What a later start asks of the copy that runs: "open", or "open doom2"
-// for --game doom2, or "open preset <name>" for --preset and "open play
-// <name>" for --play (the name in hexadecimal), then " file <path>" for
-// each file (percent-encoded, so that a path is one word), then " token <token>" when
-// the desktop gave the start one for bringing a window forward.
+// for --game doom2, "open library" for --library, or "open preset <name>" for --preset and "open
+// play <name>" for --play (the name in hexadecimal), then " file <path>" for each file
+// (percent-encoded, so that a path is one word), then " token <token>" when the desktop gave the
+// start one for bringing a window forward.
 QByteArray runningCopyRequest(std::optional<GameId> game, const QByteArray& token = {},
                               const QByteArrayList& files = {}, const std::string& preset = {},
-                              bool play = false);
+                              bool play = false, bool library = false);
+// Whether a request asks to open the library ("open library"), its files
+// the folders to add.
+bool requestedLibrary(const QByteArray& request);
 // The preset a request asks to open or to play, if any.
 struct PresetRequest {
     std::string name;

@@ -92,8 +92,8 @@ std::optional<int> claimRunningCopy(std::unique_ptr<platform::RunningCopy>& copy
     try {
         copy = std::make_unique<platform::RunningCopy>(
             platform::runningCopySocket(host.privateFolder(), prefix));
-        switch (copy->claim(
-            runningCopyRequest(options.game, token, options.files, options.preset, options.play))) {
+        switch (copy->claim(runningCopyRequest(options.game, token, options.files, options.preset,
+                                               options.play, options.library))) {
         case platform::RunningCopy::Outcome::HandedOver:
             return 0;
         case platform::RunningCopy::Outcome::Unanswered:
@@ -161,6 +161,14 @@ int main(int argc, char* argv[]) {
     if (copy)
         QObject::connect(copy.get(), &platform::RunningCopy::requested, &window,
                          [&window](const QByteArray& request) {
+                             if (requestedLibrary(request)) {
+                                 window.bringForward();
+                                 std::vector<std::filesystem::path> folders;
+                                 for (const QByteArray& folder : requestedFiles(request))
+                                     folders.emplace_back(folder.toStdString());
+                                 window.openLibrary(folders);
+                                 return;
+                             }
                              const auto preset = requestedPreset(request);
                              window.answer(requestedGame(request), requestedToken(request),
                                            requestedFiles(request),
@@ -170,7 +178,13 @@ int main(int argc, char* argv[]) {
     window.show();
     if (!problem.empty())
         platform::showFailure(&window, problem);
-    if (options.preset.empty()) {
+    if (options.library) {
+        window.start(std::nullopt);
+        std::vector<std::filesystem::path> folders;
+        for (const QByteArray& folder : options.files)
+            folders.emplace_back(folder.toStdString());
+        window.openLibrary(folders);
+    } else if (options.preset.empty()) {
         window.start(options.game, options.files);
     } else {
         window.start(std::nullopt);

@@ -1,5 +1,7 @@
 #include "kept/PlayRecord.h"
 
+#include "kept/LibraryDatabase.h"
+
 #include "plan/LaunchChoices.h"
 #include "plan/OptionTables.h"
 #include "platform/Failure.h"
@@ -20,31 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The schema, a step a version: the record's tables.
-constexpr int schemaVersion = 1;
-
-void migrate(platform::Database& database, int from) {
-    if (from == 0) {
-        database.execute("CREATE TABLE sessions ("
-                         " id INTEGER PRIMARY KEY,"
-                         " mod TEXT NOT NULL, game TEXT NOT NULL, preset TEXT NOT NULL,"
-                         " engine TEXT NOT NULL, skill INTEGER NOT NULL,"
-                         " pistol_start INTEGER NOT NULL, started INTEGER NOT NULL,"
-                         " seconds INTEGER NOT NULL, statistics INTEGER NOT NULL)");
-        database.execute("CREATE INDEX sessions_of_mod ON sessions (mod, game)");
-        database.execute("CREATE TABLE levels ("
-                         " session INTEGER NOT NULL REFERENCES sessions (id),"
-                         " map TEXT NOT NULL, secret_exit INTEGER NOT NULL,"
-                         " time INTEGER NOT NULL,"
-                         " kills INTEGER NOT NULL, total_kills INTEGER NOT NULL,"
-                         " items INTEGER NOT NULL, total_items INTEGER NOT NULL,"
-                         " secrets INTEGER NOT NULL, total_secrets INTEGER NOT NULL)");
-        database.execute("CREATE INDEX levels_of_session ON levels (session)");
-    }
-}
-
 fs::path placeOf(const platform::Host& host) {
-    return host.driveMap().prefix() / LibraryFileName;
+    return libraryPlace(host.driveMap().prefix());
 }
 
 } // namespace
@@ -117,7 +96,7 @@ void endSession(PlaySession& session, const platform::EngineEnd& end,
 
 void addSession(const platform::Host& host, const PlaySession& session, fs::path* moved) {
     platform::Database::Opened opened =
-        platform::Database::open(placeOf(host), schemaVersion, migrate);
+        openLibraryDatabase(host.driveMap().prefix());
     if (moved)
         *moved = opened.movedTo;
     platform::Database& database = *opened.database;
@@ -162,7 +141,7 @@ ModRecord recordOf(const platform::Host& host, const std::string& mod, GameId ga
     if (::lstat(placeOf(host).c_str(), &st) != 0)
         return record; // nothing recorded yet: nothing is made
     platform::Database::Opened opened =
-        platform::Database::open(placeOf(host), schemaVersion, migrate);
+        openLibraryDatabase(host.driveMap().prefix());
     platform::Database& database = *opened.database;
     const std::string word = gameRow(game).word;
     platform::Database::Statement sessions(
@@ -233,4 +212,27 @@ std::string recordSummary(const ModRecord& record, const std::vector<std::string
     return std::to_string(finished) + " of " + std::to_string(maps.size()) +
            (maps.size() == 1 ? " map" : " maps") + " finished, last played " +
            recordDateText(record.lastPlayed).substr(0, 10); // the day
+}
+
+std::map<std::pair<std::string, std::string>, RecordGlance>
+recordGlances(const fs::path& prefix) {
+    std::map<std::pair<std::string, std::string>, RecordGlance> glances;
+    struct stat st {};
+    if (::lstat(libraryPlace(prefix).c_str(), &st) != 0)
+        return glances;
+    platform::Database::Opened opened = openLibraryDatabase(prefix);
+    platform::Database& database = *opened.database;
+    platform::Database::Statement sessions(
+        database, "SELECT mod, game, COUNT(*), MAX(started) FROM sessions GROUP BY mod, game");
+    while (sessions.step()) {
+        RecordGlance& glance = glances[{sessions.text(0), sessions.text(1)}];
+        glance.sessions = int(sessions.integer(2));
+        glance.lastPlayed = sessions.integer(3);
+    }
+    platform::Database::Statement maps(
+        database, "SELECT mod, game, COUNT(DISTINCT map) FROM levels"
+                  " JOIN sessions ON sessions.id = levels.session GROUP BY mod, game");
+    while (maps.step())
+        glances[{maps.text(0), maps.text(1)}].mapsFinished = int(maps.integer(2));
+    return glances;
 }

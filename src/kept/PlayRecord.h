@@ -1,10 +1,12 @@
 #pragma once
 
+#include "kept/LibraryDatabase.h"
 #include "platform/engines/LevelStats.h"
 #include "state/AppState.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,6 @@ struct EngineEnd;
 // platform::Database for whom it is opened). Records are only ever added:
 // no session or level is changed or removed.
 
-inline constexpr const char* LibraryFileName = "library.sqlite";
 
 // A mod as the record knows it: its IWAD's name and each of its files'
 // names and sizes, in load order ("doom2.wad|tropdyn.wad:78082"), so that
@@ -108,3 +109,14 @@ std::string recordDateText(std::int64_t when);
 // finished, last played 2027-01-05" (of the maps in maps, by
 // lump); empty when the mod was never played.
 std::string recordSummary(const ModRecord& record, const std::vector<std::string>& maps);
+
+// Of every mod the record has in a game ("doom2"), by its key: how many
+// sessions, when last played, and how many maps were finished; read in
+// two queries, for a list of many mods. Empty when there is no record yet.
+struct RecordGlance {
+    int sessions = 0;
+    std::int64_t lastPlayed = 0;
+    int mapsFinished = 0;
+};
+std::map<std::pair<std::string, std::string>, RecordGlance>
+recordGlances(const std::filesystem::path& prefix);

@@ -1,0 +1,351 @@
+// The library: a folder of a few hundred mods made here (WADs of each
+// game, zips, patches beside their WADs and alone, text files), read into
+// rows off the GUI thread, read again only where a file changed, and the
+// window as a player uses it: typed into, sorted, filtered, played.
+
+#include "app/MainWindow.h"
+#include "kept/ExtrasFile.h"
+#include "kept/Library.h"
+#include "kept/PlayRecord.h"
+#include "launch/LaunchDialog.h"
+#include "launch/LibraryDialog.h"
+#include "platform/files/Database.h"
+#include "state/GameTable.h"
+#include "support/Player.h"
+#include "support/ProgramUnderTest.h"
+#include "support/Wads.h"
+#include "support/WidgetNames.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTreeView>
+#include <QtTest>
+
+#include <fstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace player;
+
+namespace {
+
+// A WAD of maps (their names) and, where given, a lump of a game's own.
+std::string wadOf(const std::vector<std::string>& maps, const std::string& extra = {}) {
+    std::vector<wads::Lump> lumps;
+    for (const std::string& map : maps) {
+        lumps.emplace_back(map, "");
+        lumps.emplace_back("THINGS", "");
+        if (!extra.empty())
+            lumps.emplace_back(extra, "");
+    }
+    return wads::pwad(lumps);
+}
+
+// The collection: 200 Doom II WADs (every tenth with its text file, every
+// twentieth with a patch of its name), 50 Doom ones, 20 Hexen ones, in
+// folders up to four deep (and one deeper, not read), 10 zips, 5 patches
+// alone.
+struct Collection {
+    fs::path root;
+    int rows = 0;
+    explicit Collection(const fs::path& at) : root(at) {
+        auto put = [&](const fs::path& file, const std::string& bytes) {
+            fs::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << bytes;
+        };
+        for (int i = 0; i < 200; ++i) {
+            const fs::path folder = root / ("d2-" + std::to_string(i % 4)) / "a" / "b";
+            const std::string name = "MOD" + std::to_string(i);
+            put(folder / (name + ".WAD"), wadOf({"MAP01", "MAP02", "MAP03"}));
+            if (i % 10 == 0)
+                put(folder / (name + ".txt"),
+                    "Title                   : Mod Number " + std::to_string(i) +
+                        "\nAuthor                  : Author " + std::to_string(i % 3) + "\n");
+            if (i % 20 == 0)
+                put(folder / (name + ".deh"), "Patch File for DeHackEd v3.0\n");
+            ++rows;
+        }
+        for (int i = 0; i < 50; ++i, ++rows)
+            put(root / "doom" / ("EP" + std::to_string(i) + ".wad"), wadOf({"E1M1", "E1M2"}));
+        for (int i = 0; i < 20; ++i, ++rows)
+            put(root / "hexen" / ("HX" + std::to_string(i) + ".WAD"), wadOf({"MAP01"}, "BEHAVIOR"));
+        for (int i = 0; i < 10; ++i, ++rows)
+            put(root / "zips" / ("pack" + std::to_string(i) + ".zip"),
+                "PK\5\6" + std::string(18, '\0'));
+        for (int i = 0; i < 5; ++i, ++rows)
+            put(root / "patches" / ("FIX" + std::to_string(i) + ".bex"), "Patch File\n");
+        // Five folders deep: past the library's reach.
+        put(root / "1" / "2" / "3" / "4" / "5" / "DEEP.WAD", wadOf({"MAP01"}));
+    }
+};
+
+const LibraryRow* rowNamed(const std::vector<LibraryRow>& rows, const std::string& name) {
+    for (const LibraryRow& row : rows)
+        if (row.path.filename() == name)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+class LibraryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startingOpensNoDatabase();
+    void aFolderIsReadIntoRows();
+    void aRescanReadsWhatChangedAlone();
+    void aScanStoppedKeepsTheRowsBeforeIt();
+    void aStatementThatFailsIsToldAndNothingElse();
+    void thePlayRecordIsKeptThroughTheNewSchema();
+    void theWindowIsSearchedSortedAndFiltered();
+    void playOpensTheGameWithTheModsFiles();
+    void theFoldersOfFilesAreOfferedOnce();
+};
+
+void LibraryTest::startingOpensNoDatabase() {
+    // Nothing of the library, nor SQLite itself, is loaded at start.
+    ProgramUnderTest program;
+    program.start();
+    QVERIFY(!fs::exists(program.drives.prefix() / LibraryFileName));
+    QVERIFY(readAll("/proc/self/maps").find("libsqlite3") == std::string::npos);
+}
+
+void LibraryTest::aFolderIsReadIntoRows() {
+    TestDrives drives;
+    const Collection mods(drives.root() / "mods");
+    const fs::path prefix = drives.prefix();
+    addLibraryFolder(prefix, mods.root);
+    int told = 0;
+    const LibraryScan scan = scanLibrary(prefix, [&](const LibraryScan&) { ++told; });
+    QCOMPARE(scan.total, mods.rows);
+    QCOMPARE(scan.read, mods.rows);
+    QCOMPARE(told, mods.rows);
+    const std::vector<LibraryRow> rows = libraryRows(prefix);
+    QCOMPARE(int(rows.size()), mods.rows);
+    QVERIFY(!rowNamed(rows, "DEEP.WAD"));
+    // The title from its text file, else the file's name; the game from the
+    // maps; a patch of a WAD's name is the WAD's.
+    const LibraryRow* titled = rowNamed(rows, "MOD20.WAD");
+    QVERIFY(titled);
+    QCOMPARE(titled->title, std::string("Mod Number 20"));
+    QCOMPARE(titled->author, std::string("Author 2"));
+    QCOMPARE(titled->game, std::optional<GameId>(GameId::Doom2));
+    QCOMPARE(titled->maps, 3);
+    QCOMPARE(titled->patch.filename().string(), std::string("MOD20.deh"));
+    QCOMPARE(filesOfRow(*titled).size(), size_t(2));
+    QVERIFY(!rowNamed(rows, "MOD20.deh"));
+    QCOMPARE(rowNamed(rows, "MOD21.WAD")->title, std::string("MOD21.WAD"));
+    QCOMPARE(rowNamed(rows, "EP3.wad")->game, std::optional<GameId>(GameId::Doom));
+    QCOMPARE(rowNamed(rows, "HX3.WAD")->game, std::optional<GameId>(GameId::Hexen));
+    // A zip is one row; a patch alone is its own.
+    QCOMPARE(rowNamed(rows, "pack3.zip")->kind, std::string("zip"));
+    QCOMPARE(rowNamed(rows, "FIX2.bex")->kind, std::string("patch"));
+    QCOMPARE(libraryFolders(prefix).size(), size_t(1));
+}
+
+void LibraryTest::aRescanReadsWhatChangedAlone() {
+    TestDrives drives;
+    const Collection mods(drives.root() / "mods");
+    const fs::path prefix = drives.prefix();
+    addLibraryFolder(prefix, mods.root);
+    scanLibrary(prefix, {});
+    QCOMPARE(scanLibrary(prefix, {}).read, 0);
+    // One file changed (its size and time), one gone, one new.
+    const fs::path changed = mods.root / "doom" / "EP7.wad";
+    std::ofstream(changed, std::ios::binary) << wadOf({"E1M1", "E1M2", "E1M3"});
+    fs::last_write_time(changed, fs::last_write_time(changed) + std::chrono::seconds(5));
+    fs::remove(mods.root / "doom" / "EP8.wad");
+    std::ofstream(mods.root / "doom" / "NEW.WAD", std::ios::binary) << wadOf({"E2M1"});
+    const LibraryScan again = scanLibrary(prefix, {});
+    QCOMPARE(again.read, 2);
+    const std::vector<LibraryRow> rows = libraryRows(prefix);
+    QCOMPARE(rowNamed(rows, "EP7.wad")->maps, 3);
+    // What is gone is marked, not removed; a folder gone leaves its rows.
+    QVERIFY(rowNamed(rows, "EP8.wad")->gone);
+    QVERIFY(!rowNamed(rows, "EP7.wad")->gone);
+    fs::rename(mods.root, drives.root() / "elsewhere");
+    scanLibrary(prefix, {});
+    QVERIFY(libraryFolders(prefix).front().gone);
+    QCOMPARE(int(libraryRows(prefix).size()), mods.rows + 1);
+    // Removing the folder removes its rows.
+    removeLibraryFolder(prefix, libraryFolders(prefix).front().path);
+    QVERIFY(libraryRows(prefix).empty());
+}
+
+void LibraryTest::aScanStoppedKeepsTheRowsBeforeIt() {
+    // Stopped part of the way (as a kill would, between two files), the
+    // library opens and holds the batches written before.
+    TestDrives drives;
+    const Collection mods(drives.root() / "mods");
+    const fs::path prefix = drives.prefix();
+    addLibraryFolder(prefix, mods.root);
+    std::atomic<bool> cancel{false};
+    const LibraryScan scan = scanLibrary(
+        prefix, [&](const LibraryScan& done) { cancel = done.done >= 150; }, &cancel);
+    QVERIFY(scan.cancelled);
+    QCOMPARE(scan.done, 150);
+    const size_t kept = libraryRows(prefix).size();
+    QVERIFY2(kept >= 100 && kept <= 150, std::to_string(kept).c_str());
+    // The next scan reads the rest alone.
+    QCOMPARE(scanLibrary(prefix, {}).read, mods.rows - int(kept));
+}
+
+void LibraryTest::aStatementThatFailsIsToldAndNothingElse() {
+    // SQLite's own message is the failure's, and its memory SQLite's.
+    TestDrives drives;
+    QString told;
+    try {
+        platform::Database::open(drives.prefix() / "broken.sqlite", 1,
+                                 [](platform::Database& db, int) { db.execute("NOT SQL"); });
+    } catch (const platform::Failure& failure) {
+        told = failure.what();
+    }
+    QVERIFY2(told.contains("syntax error"), qPrintable(told));
+    // Nothing of the failed step is kept: the schema is still to be made.
+    auto opened = platform::Database::open(
+        drives.prefix() / "broken.sqlite", 1,
+        [](platform::Database& db, int) { db.execute("CREATE TABLE made (x)"); });
+    platform::Database::Statement made(*opened.database, "SELECT COUNT(*) FROM made");
+    QVERIFY(made.step());
+}
+
+void LibraryTest::thePlayRecordIsKeptThroughTheNewSchema() {
+    // A record made before the library's tables existed (version 1) is
+    // migrated forward with its sessions.
+    TestDrives drives;
+    const fs::path place = drives.prefix() / LibraryFileName;
+    {
+        auto opened = platform::Database::open(place, 1, [](platform::Database& db, int) {
+            db.execute("CREATE TABLE sessions (id INTEGER PRIMARY KEY, mod TEXT NOT NULL, game "
+                       "TEXT NOT NULL, preset TEXT NOT NULL, engine TEXT NOT NULL, skill INTEGER "
+                       "NOT NULL, pistol_start INTEGER NOT NULL, started INTEGER NOT NULL, "
+                       "seconds INTEGER NOT NULL, statistics INTEGER NOT NULL)");
+            db.execute("CREATE TABLE levels (session INTEGER NOT NULL, map TEXT NOT NULL, "
+                       "secret_exit INTEGER NOT NULL, time INTEGER NOT NULL, kills INTEGER NOT "
+                       "NULL, total_kills INTEGER NOT NULL, items INTEGER NOT NULL, total_items "
+                       "INTEGER NOT NULL, secrets INTEGER NOT NULL, total_secrets INTEGER NOT "
+                       "NULL)");
+        });
+        opened.database->execute(
+            "INSERT INTO sessions VALUES (1, 'mod', 'doom2', '', 'woof', 3, 0, 100, 60, 0)");
+    }
+    const platform::Host host(drives.map());
+    QCOMPARE(recordOf(host, "mod", GameId::Doom2).sessions, 1);
+    addLibraryFolder(drives.prefix(), drives.root());
+    QCOMPARE(libraryFolders(drives.prefix()).size(), size_t(1));
+    QCOMPARE(recordOf(host, "mod", GameId::Doom2).sessions, 1);
+}
+
+void LibraryTest::theWindowIsSearchedSortedAndFiltered() {
+    ProgramUnderTest program;
+    const Collection mods(program.drives.driveC() / "MODS");
+    program.start();
+    program.window->openLibrary({mods.root});
+    LibraryDialog* library = program.window->library().get();
+    QVERIFY(library);
+    QCOMPARE(library->objectName(), "mnuLibrary");
+    QCOMPARE(library->windowTitle(), "Library");
+    QTRY_VERIFY_WITH_TIMEOUT(!library->scanning(), 20000);
+    QTreeView* view = library->rows();
+    QCOMPARE(view->model()->rowCount(), mods.rows);
+    // The search box has the keyboard; what is typed filters as it goes.
+    auto* search = library->findChild<QLineEdit*>("txtSearch");
+    QCOMPARE(QApplication::focusWidget(), search);
+    QTest::keyClicks(search, "mod number");
+    QCOMPARE(view->model()->rowCount(), 20);
+    QTest::keyClicks(search, " 10");
+    QStringList titles;
+    for (int i = 0; i < view->model()->rowCount(); ++i)
+        titles << view->model()->index(i, 0).data().toString();
+    QCOMPARE(titles, QStringList({"Mod Number 10", "Mod Number 100", "Mod Number 110"}));
+    // The author is searched too; a screen reader hears a row by its title.
+    search->clear();
+    // Every word must be found, each anywhere: Author 2's six, and Mod
+    // Number 120's "2".
+    QTest::keyClicks(search, "author 2");
+    QCOMPARE(view->model()->rowCount(), 7);
+    QVERIFY(view->model()
+                ->index(0, 0)
+                .data(Qt::AccessibleTextRole)
+                .toString()
+                .startsWith("Mod Number "));
+    search->clear();
+    // By game, and by the number of maps, largest first.
+    auto* game = library->findChild<QComboBox*>("cboLibraryGame");
+    pick(game, "Hexen");
+    QCOMPARE(view->model()->rowCount(), 20);
+    pick(game, "Every game");
+    view->header()->setSortIndicator(3, Qt::DescendingOrder);
+    QCOMPARE(view->model()->index(0, 3).data().toString(), "3");
+    QCOMPARE(view->model()->index(view->model()->rowCount() - 1, 3).data().toString(), "");
+    // A favourite marked is kept, and filtered by.
+    view->setCurrentIndex(view->model()->index(0, 0));
+    const QString first = view->model()->index(0, 0).data().toString();
+    click(library->findChild<QPushButton*>("cmdFavourite"));
+    library->findChild<QCheckBox*>("chkFavourites")->setChecked(true);
+    QCOMPARE(view->model()->rowCount(), 1);
+    QCOMPARE(view->model()->index(0, 0).data().toString(), first);
+    const std::vector<LibraryRow> kept = libraryRows(program.drives.prefix());
+    QCOMPARE(int(std::count_if(kept.begin(), kept.end(),
+                               [](const LibraryRow& row) { return row.favourite; })),
+             1);
+}
+
+void LibraryTest::playOpensTheGameWithTheModsFiles() {
+    ProgramUnderTest program;
+    program.locate(GameId::Doom2, "DOOM2", "DOOM2.EXE");
+    program.drives.put("DOOM2/DOOM2.EXE", "MZ");
+    const Collection mods(program.drives.driveC() / "MODS");
+    program.start();
+    program.window->openLibrary({mods.root});
+    LibraryDialog* library = program.window->library().get();
+    QTRY_VERIFY_WITH_TIMEOUT(!library->scanning(), 20000);
+    auto* search = library->findChild<QLineEdit*>("txtSearch");
+    QTest::keyClicks(search, "mod20.wad");
+    QCOMPARE(library->rows()->model()->rowCount(), 1);
+    // Enter in the search box plays the row: Doom II's dialog opens with
+    // the WAD and its patch as Files, Warp listing its maps.
+    QTest::keyClick(search, Qt::Key_Return);
+    QTRY_VERIFY(program.dialog(GameId::Doom2) && program.dialog(GameId::Doom2)->isVisible());
+    const std::vector<std::string> files = program.state.extrasOf(GameId::Doom2).Files;
+    QCOMPARE(files.size(), size_t(2));
+    QVERIFY2(files[0].ends_with("\\MOD20.WAD") && files[1].ends_with("\\MOD20.deh"),
+             files[0].c_str());
+    auto* warp = program.dialog(GameId::Doom2)->findChild<QComboBox*>(ui::launch::Warp);
+    QCOMPARE(warp->itemText(2), "3  (MOD20.WAD)");
+}
+
+void LibraryTest::theFoldersOfFilesAreOfferedOnce() {
+    // The first time the Library opens, the folders of the files in a
+    // game's Files are offered; Enter adds them.
+    ProgramUnderTest program;
+    program.drives.put("MODS/ONE/A.WAD", wadOf({"MAP01"}));
+    program.drives.put("MODS/TWO/B.WAD", wadOf({"MAP01"}));
+    program.state.extrasOf(GameId::Doom2).Files = {"C:\\MODS\\ONE\\A.WAD", "C:\\MODS\\TWO\\B.WAD"};
+    writeExtras(GameId::Doom2, program.state, program.host);
+    program.start();
+    program.window->openLibrary();
+    QMessageBox* offer = nullptr;
+    QTRY_VERIFY(
+        (offer = program.window->library().get()->findChild<QMessageBox*>("libraryFolderOffer")) &&
+        offer->isVisible());
+    QVERIFY2(offer->text().contains("MODS/ONE") && offer->text().contains("MODS/TWO"),
+             qPrintable(offer->text()));
+    QTest::keyClick(offer, Qt::Key_Return);
+    QTRY_COMPARE(libraryFolders(program.drives.prefix()).size(), size_t(2));
+    LibraryDialog* library = program.window->library().get();
+    QTRY_VERIFY_WITH_TIMEOUT(!library->scanning() && library->rows()->model()->rowCount() == 2,
+                             20000);
+    // Not again.
+    click(library->findChild<QPushButton*>("cmdLibraryClose"));
+    program.window->openLibrary();
+    QTest::qWait(200);
+    QVERIFY(!program.window->library().get()->findChild<QMessageBox*>("libraryFolderOffer"));
+}
+
+QTEST_MAIN(LibraryTest)
+#include "tst_library.moc"
