@@ -330,9 +330,17 @@ void endProgram() {
 
 void MainWindow::openLibrary(const std::vector<std::filesystem::path>& folders) {
     platform::guarded(this, [&] {
-        LibraryDialog& library = library_.show();
+        if (LibraryDialog* open = library_.get()) {
+            for (const std::filesystem::path& folder : folders)
+                open->addFolder(folder);
+            library_.show();
+            return;
+        }
+        // Added before it opens: its first scan reads them, and they are
+        // the library's folders already.
         for (const std::filesystem::path& folder : folders)
-            library.addFolder(folder);
+            addLibraryFolder(host_.driveMap().prefix(), folder);
+        library_.show();
     });
 }
 
