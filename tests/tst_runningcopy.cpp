@@ -6,6 +6,7 @@
 #include "app/ProgramOptions.h"
 #include "kept/Library.h"
 #include "kept/Presets.h"
+#include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/desktop/RunningCopy.h"
 #include "support/TestDrives.h"
@@ -405,7 +406,15 @@ void RunningCopyTest::aSecondStartHandsItsLibraryFolderToTheFirst() {
         {"--library", QString::fromStdString((prefix.drives.driveC() / "MODS").string())});
     QVERIFY(second->waitForFinished(10000));
     QCOMPARE(second->exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(libraryRows(prefix.drives.prefix()).size() == 1, 10000);
+    // Read while the other copy may be writing: a moment busy is asked again.
+    auto rows = [&] {
+        try {
+            return libraryRows(prefix.drives.prefix()).size();
+        } catch (const platform::Failure&) {
+            return size_t(0);
+        }
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(rows() == 1, 10000);
     QCOMPARE(libraryRows(prefix.drives.prefix()).front().path.filename().string(),
              std::string("ROOM.WAD"));
     QCOMPARE(first->state(), QProcess::Running);

@@ -99,14 +99,25 @@ sqlite3* openHandle(const fs::path& path) {
     return handle;
 }
 
-// Whether SQLite finds the database whole.
+// Whether SQLite finds the database whole. Only what SQLite calls damage
+// is: a database another connection holds busy (made, or written, by a
+// scan or another copy of the program that moment) is not damaged, and is
+// never moved aside.
 bool whole(sqlite3* handle) {
     const SqliteLibrary& lib = sqlite();
+    auto damage = [](int code) {
+        const int primary = code & 0xff;
+        return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    };
     sqlite3_stmt* check = nullptr;
-    if (lib.prepare(handle, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
-        return false;
-    const bool ok = lib.step(check) == SQLITE_ROW &&
-                    std::strcmp(reinterpret_cast<const char*>(lib.columnText(check, 0)), "ok") == 0;
+    if (const int prepared = lib.prepare(handle, "PRAGMA quick_check", -1, &check, nullptr);
+        prepared != SQLITE_OK)
+        return !damage(prepared);
+    const int stepped = lib.step(check);
+    const bool ok =
+        stepped == SQLITE_ROW
+            ? std::strcmp(reinterpret_cast<const char*>(lib.columnText(check, 0)), "ok") == 0
+            : !damage(stepped);
     lib.finalize(check);
     return ok;
 }
