@@ -7,6 +7,7 @@
 #include "mods/ModText.h"
 #include "platform/Failure.h"
 #include "platform/engines/WadDirectory.h"
+#include "platform/files/LookOnce.h"
 #include "platform/files/TrustedPlace.h"
 #include "state/GameTable.h"
 
@@ -165,6 +166,9 @@ std::vector<LibraryRow> libraryRows(const fs::path& prefix) {
 LibraryScan scanLibrary(const fs::path& prefix,
                         const std::function<void(const LibraryScan&)>& progress,
                         const std::atomic<bool>* cancel) {
+    // A folder's entries are listed once for all its files (a WAD's text
+    // file is looked for beside it in any letter case), on this thread.
+    const platform::LookOnce lookingOnce;
     auto opened = openLibraryDatabase(prefix);
     platform::Database& database = *opened.database;
     std::vector<LibraryFolder> folders;

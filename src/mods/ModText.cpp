@@ -3,13 +3,16 @@
 #include "platform/Failure.h"
 #include "platform/TextCodes.h"
 #include "platform/engines/WadDirectory.h"
+#include "platform/files/LookOnce.h"
 #include "platform/files/LookedFile.h"
 #include "platform/files/RegularFile.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <memory>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -256,13 +259,21 @@ std::optional<ModText> modTextOf(const fs::path& file, const fs::path& unpacked)
         if (found.source.empty() && texts.size() == 1)
             found.source = texts.front().string();
     } else {
+        // The folder's names by their letters in lower case, made once a
+        // scope: a folder of thousands of WADs is not read through again
+        // for each one's text.
         const fs::path folder = file.parent_path();
-        const auto entries = platform::lookedEntries(folder);
-        for (const platform::FolderEntry& entry : *entries)
-            if (sameName(entry.name, want)) {
-                found.source = (folder / entry.name).string();
-                break;
-            }
+        using Names = std::shared_ptr<const std::unordered_map<std::string, std::string>>;
+        const Names names =
+            platform::lookOnce<Names>("entries by lower case", {folder.native()}, [&] {
+                auto made = std::make_shared<std::unordered_map<std::string, std::string>>();
+                const auto entries = platform::lookedEntries(folder); // held for the loop
+                for (const platform::FolderEntry& entry : *entries)
+                    made->emplace(lowered(entry.name), entry.name); // the first of a name wins
+                return Names(std::move(made));
+            });
+        if (const auto entry = names->find(lowered(want)); entry != names->end())
+            found.source = (folder / entry->second).string();
     }
     if (!found.source.empty())
         bytes = readText(found.source);
