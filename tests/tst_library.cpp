@@ -6,13 +6,18 @@
 #include "app/MainWindow.h"
 #include "kept/ExtrasFile.h"
 #include "kept/Library.h"
+#include "kept/LibraryDatabase.h"
 #include "kept/PlayRecord.h"
+#include "kept/Presets.h"
 #include "launch/LaunchDialog.h"
 #include "launch/LibraryDialog.h"
+#include "plan/OptionRows.h"
 #include "platform/files/Database.h"
 #include "state/GameTable.h"
+#include "support/OtherUser.h"
 #include "support/Player.h"
 #include "support/ProgramUnderTest.h"
+#include "support/RecordingProgram.h"
 #include "support/Wads.h"
 #include "support/WidgetNames.h"
 
@@ -22,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTreeView>
 #include <QtTest>
 
@@ -99,7 +105,10 @@ private slots:
     void aFolderIsReadIntoRows();
     void aRescanReadsWhatChangedAlone();
     void aScanStoppedKeepsTheRowsBeforeIt();
+    void aScanKilledLeavesALibraryThatOpens();
+    void aLibraryAnotherUserCouldChangeIsNeverOpened();
     void aStatementThatFailsIsToldAndNothingElse();
+    void aDatabaseBusyElsewhereIsNotTakenForDamaged();
     void thePlayRecordIsKeptThroughTheNewSchema();
     void theWindowIsSearchedSortedAndFiltered();
     void playOpensTheGameWithTheModsFiles();
@@ -194,6 +203,61 @@ void LibraryTest::aScanStoppedKeepsTheRowsBeforeIt() {
     QCOMPARE(scanLibrary(prefix, {}).read, mods.rows - int(kept));
 }
 
+void LibraryTest::aScanKilledLeavesALibraryThatOpens() {
+    // The real program reads a folder of 5,000 WADs and is killed once it
+    // has written its first rows: the library opens, whole, with the
+    // batches it wrote, and a scan reads the rest.
+    TestDrives drives;
+    const fs::path folder = drives.root() / "many";
+    fs::create_directories(folder);
+    const std::string wad = wadOf({"MAP01"});
+    for (int i = 0; i < 5000; ++i)
+        std::ofstream(folder / ("W" + std::to_string(i) + ".WAD"), std::ios::binary) << wad;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("BOLTRIG_PREFIX", QString::fromStdString(drives.prefix().string()));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.start(BOLTRIG_PROGRAM, {"--library", QString::fromStdString(folder.string())});
+    QVERIFY(program.waitForStarted());
+    const fs::path place = drives.prefix() / LibraryFileName;
+    size_t seen = 0;
+    for (int i = 0; i < 20000 && seen == 0; ++i) {
+        ::usleep(1000);
+        if (fs::exists(place))
+            try {
+                seen = libraryRows(drives.prefix()).size();
+            } catch (const platform::Failure&) {
+                // made meanwhile: asked again
+            }
+    }
+    program.kill();
+    program.waitForFinished();
+    QVERIFY(seen > 0);
+    const size_t kept = libraryRows(drives.prefix()).size();
+    QVERIFY2(kept < 5000 && kept % 100 == 0, std::to_string(kept).c_str());
+    QCOMPARE(libraryFolders(drives.prefix()).size(), size_t(1));
+    QCOMPARE(scanLibrary(drives.prefix(), {}).read, 5000 - int(kept));
+}
+
+void LibraryTest::aLibraryAnotherUserCouldChangeIsNeverOpened() {
+    if (!asRoot())
+        QSKIP("another user's file is made with chown, as root");
+    TestDrives drives;
+    addLibraryFolder(drives.prefix(), drives.root());
+    const fs::path place = drives.prefix() / LibraryFileName;
+    QVERIFY(otheruser::owns(place));
+    const auto before = fs::file_size(place);
+    QString refused;
+    try {
+        libraryRows(drives.prefix());
+    } catch (const platform::Failure& failure) {
+        refused = failure.what();
+    }
+    QVERIFY2(refused.contains(QString::fromStdString(place.string())), qPrintable(refused));
+    QCOMPARE(fs::file_size(place), before);
+}
+
 void LibraryTest::aStatementThatFailsIsToldAndNothingElse() {
     // SQLite's own message is the failure's, and its memory SQLite's.
     TestDrives drives;
@@ -211,6 +275,30 @@ void LibraryTest::aStatementThatFailsIsToldAndNothingElse() {
         [](platform::Database& db, int) { db.execute("CREATE TABLE made (x)"); });
     platform::Database::Statement made(*opened.database, "SELECT COUNT(*) FROM made");
     QVERIFY(made.step());
+}
+
+void LibraryTest::aDatabaseBusyElsewhereIsNotTakenForDamaged() {
+    // Another connection holds the library alone (as another copy writing
+    // it might): opening it now fails, saying so, and moves nothing aside.
+    TestDrives drives;
+    addLibraryFolder(drives.prefix(), drives.root());
+    auto holder = openLibraryDatabase(drives.prefix());
+    holder.database->execute("PRAGMA locking_mode=EXCLUSIVE");
+    holder.database->execute("BEGIN EXCLUSIVE");
+    holder.database->execute("INSERT INTO done (what) VALUES ('held')");
+    QString told;
+    try {
+        libraryFolders(drives.prefix());
+    } catch (const platform::Failure& failure) {
+        told = failure.what();
+    }
+    QVERIFY2(told.contains("locked"), qPrintable(told));
+    holder.database->execute("COMMIT");
+    for (const auto& entry : fs::directory_iterator(drives.prefix()))
+        QVERIFY2(entry.path().string().find(".damaged-") == std::string::npos,
+                 entry.path().c_str());
+    holder.database.reset();
+    QCOMPARE(libraryFolders(drives.prefix()).size(), size_t(1));
 }
 
 void LibraryTest::thePlayRecordIsKeptThroughTheNewSchema() {
@@ -296,9 +384,9 @@ void LibraryTest::theWindowIsSearchedSortedAndFiltered() {
 }
 
 void LibraryTest::playOpensTheGameWithTheModsFiles() {
-    ProgramUnderTest program;
-    program.locate(GameId::Doom2, "DOOM2", "DOOM2.EXE");
-    program.drives.put("DOOM2/DOOM2.EXE", "MZ");
+    RecordingProgram program;
+    program.drives.putRecorder("GAMES/DOOM2/engine");
+    program.locate(GameId::Doom2, "GAMES\\DOOM2", "engine");
     const Collection mods(program.drives.driveC() / "MODS");
     program.start();
     program.window->openLibrary({mods.root});
@@ -315,8 +403,38 @@ void LibraryTest::playOpensTheGameWithTheModsFiles() {
     QCOMPARE(files.size(), size_t(2));
     QVERIFY2(files[0].ends_with("\\MOD20.WAD") && files[1].ends_with("\\MOD20.deh"),
              files[0].c_str());
-    auto* warp = program.dialog(GameId::Doom2)->findChild<QComboBox*>(ui::launch::Warp);
-    QCOMPARE(warp->itemText(2), "3  (MOD20.WAD)");
+    LaunchDialog* d = program.dialog(GameId::Doom2);
+    QCOMPARE(d->findChild<QComboBox*>(ui::launch::Warp)->itemText(2), "3  (MOD20.WAD)");
+    // The engine is given them.
+    pick(d->findChild<QComboBox*>(ui::launch::GameType), "Normal");
+    click(d->findChild<QPushButton*>(ui::launch::Launch));
+    program.waitForStart();
+    const QStringList given = program.argumentsSeen();
+    const QString wad =
+        QString::fromStdString((mods.root / "d2-0" / "a" / "b" / "MOD20.WAD").string());
+    QVERIFY2(given.indexOf("-file") >= 0 && given.value(given.indexOf("-file") + 1) == wad,
+             qPrintable(given.join(' ')));
+    QVERIFY2(given.indexOf("-deh") >= 0 &&
+                 given.value(given.indexOf("-deh") + 1).endsWith("/MOD20.deh"),
+             qPrintable(given.join(' ')));
+
+    // A preset of the mod's own opens instead: its boxes are filled in.
+    Preset own;
+    own.name = "Twenty";
+    own.game = GameId::Doom2;
+    own.boxes[size_t(optionRowOf(&LaunchChoices::skill))] = gameRow(GameId::Doom2).skills.front();
+    own.extras.Files = files;
+    savePreset(own, program.host);
+    program.window->library().show();
+    library = program.window->library().get();
+    library->rows()->setFocus();
+    QTest::keyClick(library->rows(), Qt::Key_Return);
+    QTRY_VERIFY(program.dialog(GameId::Doom2) && program.dialog(GameId::Doom2)->isVisible());
+    QTRY_COMPARE(program.dialog(GameId::Doom2)
+                     ->findChild<QComboBox*>(ui::launch::Skill)
+                     ->currentText()
+                     .toStdString(),
+                 gameRow(GameId::Doom2).skills.front());
 }
 
 void LibraryTest::theFoldersOfFilesAreOfferedOnce() {

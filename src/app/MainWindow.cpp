@@ -350,6 +350,13 @@ void MainWindow::playFromLibrary(GameId game, const std::vector<std::filesystem:
         // An archive is opened (unpacked where it was not) as Add... does.
         const std::vector<std::string> dos =
             modFilesAsDos(files, host_, platform::workInDialog(owner));
+        // A mod with a preset of its own (of the game, with the same Files
+        // and no other WAD) opens that preset.
+        for (const Preset& preset : readPresets(host_))
+            if (preset.game == game && preset.wad.empty() && preset.extras.Files == dos) {
+                openPreset(preset.name, false);
+                return;
+            }
         if (const std::string why = readExtras(game, state_, host_); !why.empty())
             throw platform::Failure(why);
         state_.extrasOf(game).Files = dos;
