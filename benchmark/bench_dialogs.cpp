@@ -6,10 +6,12 @@
 
 #include "app/MainWindow.h"
 #include "kept/ExtrasFile.h"
+#include "kept/Library.h"
 #include "kept/PlayRecord.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/GamePicture.h"
 #include "launch/LaunchDialog.h"
+#include "launch/LibraryDialog.h"
 #include "launch/WadBrowser.h"
 #include "mods/MapDrawing.h"
 #include "mods/TitlePicture.h"
@@ -28,16 +30,20 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 #include <QtTest>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,6 +52,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -446,6 +453,100 @@ struct Bench {
             std::cerr << "bench_dialogs: the statistics were not read\n";
     }
 
+    // The library's 5,000 WADs (every tenth with its text file beside it),
+    // made once.
+    fs::path libraryFolder() {
+        const fs::path folder = driveC / "LIBRARY";
+        if (!fs::exists(folder)) {
+            fs::create_directories(folder);
+            const std::string wad = mapsPwad();
+            for (int i = 0; i < 5000; ++i) {
+                const std::string name = "L" + std::to_string(i);
+                std::ofstream(folder / (name + ".WAD"), std::ios::binary) << wad;
+                if (i % 10 == 0)
+                    std::ofstream(folder / (name + ".txt"))
+                        << "Title                   : Library mod " << i
+                        << "\nAuthor                  : A. Mapper\n";
+            }
+        }
+        return folder;
+    }
+
+    // The first scan of 5,000 WADs into a library of its own; the floor
+    // reads each one's header and lump directory, and each text file.
+    void libraryScanned(bool floor) {
+        const fs::path folder = libraryFolder();
+        if (floor) {
+            const double start = nowMs();
+            size_t read = 0;
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                if (entry.path().extension() == ".txt") {
+                    std::ifstream in(entry.path(), std::ios::binary);
+                    read += std::string(std::istreambuf_iterator<char>(in), {}).size();
+                    continue;
+                }
+                const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+                char header[12];
+                if (fd >= 0 && ::pread(fd, header, 12, 0) == 12) {
+                    uint32_t count = 0, at = 0;
+                    std::memcpy(&count, header + 4, 4);
+                    std::memcpy(&at, header + 8, 4);
+                    std::vector<char> directory(size_t(count) * 16);
+                    read += size_t(::pread(fd, directory.data(), directory.size(), at));
+                }
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            sample("libscan", "floor", nowMs() - start);
+            if (read == 0)
+                std::cerr << "bench_dialogs: the library's WADs were not read\n";
+            return;
+        }
+        const fs::path prefix = work / "library-prefix";
+        fs::remove_all(prefix);
+        fs::create_directories(prefix);
+        fs::permissions(prefix, fs::perms::owner_all);
+        addLibraryFolder(prefix, folder);
+        const double start = nowMs();
+        const LibraryScan scan = scanLibrary(prefix, {});
+        sample("libscan", "launcher", nowMs() - start);
+        if (scan.read != 5000)
+            std::cerr << "bench_dialogs: the library read " << scan.read << " WADs\n";
+    }
+
+    // The Library window opened over 5,000 rows read before, to its first
+    // paint; then one key typed in its search box to the list filtered.
+    void libraryOpened(bool floor) {
+        if (floor)
+            return;
+        const fs::path prefix = host.driveMap().prefix();
+        static bool scanned = false;
+        if (!scanned) {
+            addLibraryFolder(prefix, libraryFolder());
+            scanLibrary(prefix, {});
+            scanned = true;
+        }
+        const double start = nowMs();
+        window.openLibrary();
+        LibraryDialog* library = window.library().get();
+        waitUntil([&] { return exposed(library); });
+        sample("libopen", "launcher", nowMs() - start);
+        waitUntil([&] { return !library->scanning(); });
+        if (library->rows()->model()->rowCount() != 5000)
+            std::cerr << "bench_dialogs: the Library shows " << library->rows()->model()->rowCount()
+                      << " rows\n";
+        auto* search = library->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+        search->clear();
+        const double typed = nowMs();
+        QTest::keyClick(search, Qt::Key_7);
+        const int shown = library->rows()->model()->rowCount();
+        sample("libkey", "launcher", nowMs() - typed);
+        if (shown == 5000 || shown == 0)
+            std::cerr << "bench_dialogs: the search filtered nothing\n";
+        window.library().unload();
+        waitUntil([] { return false; }, 50);
+    }
+
     // "Launch !!!" to the DOS program running in DOSBox (it writes WAD.TXT
     // last); the floor runs DOSBox directly with the same mounts and command.
     void dosRunning(bool floor) {
@@ -616,6 +717,8 @@ int main(int argc, char* argv[]) {
         {"engine", &Bench::engineRunning},
         {"enginerun", &Bench::engineRunningInItsFolder},
         {"sessionend", &Bench::sessionRecorded},
+        {"libscan", &Bench::libraryScanned},
+        {"libopen", &Bench::libraryOpened},
         {"dos", &Bench::dosRunning},
         {"wads", &Bench::wadsListed},
         {"warps", &Bench::warpsFilled},

@@ -342,7 +342,10 @@ void LibraryDialog::showRows() {
 
     const QLocale locale;
     const std::shared_ptr<void> lookingOnce = host_.lookOnce();
+    // Filled apart from the view's filter, which then reads it once: told
+    // of each cell, it would filter and sort again for every one.
     view_->setSortingEnabled(false);
+    filter_->setSourceModel(nullptr);
     model_->removeRows(0, model_->rowCount());
     model_->setRowCount(int(rows_.size()));
     for (size_t i = 0; i < rows_.size(); ++i) {
@@ -404,6 +407,7 @@ void LibraryDialog::showRows() {
                            (cells[Game].isEmpty() ? QString() : ", " + cells[Game]),
                        Qt::AccessibleTextRole);
     }
+    filter_->setSourceModel(model_);
     view_->setSortingEnabled(true);
     if (filter_->rowCount() && !view_->currentIndex().isValid())
         view_->setCurrentIndex(filter_->index(0, 0));
