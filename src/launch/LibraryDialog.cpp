@@ -25,7 +25,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -46,6 +45,68 @@ QString shown(const std::string& text) {
 }
 
 } // namespace
+
+// What the view shows of each row, made once as the rows are read: its
+// cells, what it sorts by, what the search reads, its game and marks.
+struct LibraryModel::Shown {
+    QString cells[File + 1];
+    QVariant sorts[File + 1];
+    QString search;
+    QString said;
+    int game = -1;
+    int marks = 0;
+};
+
+LibraryModel::LibraryModel(QObject* parent) : QAbstractTableModel(parent) {}
+LibraryModel::~LibraryModel() = default;
+
+void LibraryModel::setRows(std::vector<Shown> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int LibraryModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int LibraryModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : File + 1;
+}
+
+QVariant LibraryModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || size_t(index.row()) >= rows_.size())
+        return {};
+    const Shown& row = rows_[size_t(index.row())];
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.cells[column];
+    case SortRole:
+        return row.sorts[column];
+    case RowIndexRole:
+        return index.row();
+    case SearchRole:
+        return row.search;
+    case GameRole:
+        return row.game;
+    case MarksRole:
+        return row.marks;
+    case Qt::AccessibleTextRole:
+        return column == 0 ? row.said : row.cells[column];
+    default:
+        return {};
+    }
+}
+
+QVariant LibraryModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    static const char* const names[] = {"Title",     "Author", "Game",        "Maps",
+                                        "Size",      "Date",   "Last played", "Finished",
+                                        "Favourite", "Tags",   "File"};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section <= File)
+        return QString::fromLatin1(names[section]);
+    return {};
+}
 
 void LibraryFilter::setSearch(const QString& text) {
     words_ = text.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -103,9 +164,7 @@ LibraryDialog::LibraryDialog(AppState& state, platform::Host& host) : state_(sta
     finished_ = new QCheckBox(QStringLiteral("F&inished"), this);
     finished_->setObjectName(QStringLiteral("chkFinished"));
 
-    model_ = new QStandardItemModel(0, File + 1, this);
-    model_->setHorizontalHeaderLabels({"Title", "Author", "Game", "Maps", "Size", "Date",
-                                       "Last played", "Finished", "Favourite", "Tags", "File"});
+    model_ = new LibraryModel(this);
     filter_ = new LibraryFilter(this);
     filter_->setSourceModel(model_);
     filter_->setSortRole(SortRole);
@@ -342,12 +401,7 @@ void LibraryDialog::showRows() {
 
     const QLocale locale;
     const std::shared_ptr<void> lookingOnce = host_.lookOnce();
-    // Filled apart from the view's filter, which then reads it once: told
-    // of each cell, it would filter and sort again for every one.
-    view_->setSortingEnabled(false);
-    filter_->setSourceModel(nullptr);
-    model_->removeRows(0, model_->rowCount());
-    model_->setRowCount(int(rows_.size()));
+    std::vector<LibraryModel::Shown> shownRows(rows_.size());
     for (size_t i = 0; i < rows_.size(); ++i) {
         const LibraryRow& row = rows_[i];
         RecordGlance glance;
@@ -360,54 +414,50 @@ void LibraryDialog::showRows() {
         const QString mark = row.othersCanChange.empty()
                                  ? (row.gone ? QStringLiteral(" (gone)") : QString())
                                  : QStringLiteral(" (others can change it)");
-        const QDateTime date = QDateTime::fromSecsSinceEpoch(row.written);
-        const QString cells[] = {
-            shown(row.title) + mark,
-            shown(row.author),
-            row.game ? QString::fromLatin1(gameRow(*row.game).name) : QString(),
-            row.maps ? QString::number(row.maps) : QString(),
-            locale.formattedDataSize(row.size, 1, QLocale::DataSizeTraditionalFormat),
-            date.toString(QStringLiteral("yyyy-MM-dd")),
-            glance.lastPlayed ? QString::fromStdString(recordDateText(glance.lastPlayed)).left(10)
-                              : QString(),
-            glance.mapsFinished ? QStringLiteral("%1 of %2").arg(glance.mapsFinished).arg(row.maps)
-                                : QString(),
-            row.favourite ? QStringLiteral("★") : QString(),
-            shown(row.tags),
-            file};
-        const QVariant sorts[] = {cells[Title].toLower(),
-                                  cells[Author].toLower(),
-                                  cells[Game],
-                                  row.maps,
-                                  qlonglong(row.size),
-                                  qlonglong(row.written),
-                                  qlonglong(glance.lastPlayed),
-                                  glance.mapsFinished,
-                                  int(row.favourite),
-                                  cells[Tags].toLower(),
-                                  file.toLower()};
-        for (int column = 0; column <= File; ++column) {
-            auto* item = new QStandardItem(cells[column]);
-            item->setData(sorts[column], SortRole);
-            model_->setItem(int(i), column, item);
-        }
-        QStandardItem* first = model_->item(int(i), 0);
-        first->setData(int(i), RowIndexRole);
-        first->setData((QString::fromStdString(row.title + "\n" + row.author + "\n" +
-                                               row.path.filename().string() + "\n" + row.mapTitles +
-                                               "\n" + row.tags))
-                           .toLower(),
-                       SearchRole);
-        first->setData(row.game ? int(indexOf(*row.game)) : -1, GameRole);
-        first->setData(int(row.favourite) | (glance.sessions ? 2 : 0) |
-                           (row.maps && glance.mapsFinished >= row.maps ? 4 : 0),
-                       MarksRole);
+        LibraryModel::Shown& shownRow = shownRows[i];
+        QString* cells = shownRow.cells;
+        cells[Title] = shown(row.title) + mark;
+        cells[Author] = shown(row.author);
+        cells[Game] = row.game ? QString::fromLatin1(gameRow(*row.game).name) : QString();
+        cells[Maps] = row.maps ? QString::number(row.maps) : QString();
+        cells[Size] = locale.formattedDataSize(row.size, 1, QLocale::DataSizeTraditionalFormat);
+        cells[Date] =
+            QDateTime::fromSecsSinceEpoch(row.written).toString(QStringLiteral("yyyy-MM-dd"));
+        cells[LastPlayed] = glance.lastPlayed
+                                ? QString::fromStdString(recordDateText(glance.lastPlayed)).left(10)
+                                : QString();
+        cells[Finished] = glance.mapsFinished
+                              ? QStringLiteral("%1 of %2").arg(glance.mapsFinished).arg(row.maps)
+                              : QString();
+        cells[Favourite] = row.favourite ? QStringLiteral("★") : QString();
+        cells[Tags] = shown(row.tags);
+        cells[File] = file;
+        QVariant* sorts = shownRow.sorts;
+        sorts[Title] = cells[Title].toLower();
+        sorts[Author] = cells[Author].toLower();
+        sorts[Game] = cells[Game];
+        sorts[Maps] = row.maps;
+        sorts[Size] = qlonglong(row.size);
+        sorts[Date] = qlonglong(row.written);
+        sorts[LastPlayed] = qlonglong(glance.lastPlayed);
+        sorts[Finished] = glance.mapsFinished;
+        sorts[Favourite] = int(row.favourite);
+        sorts[Tags] = cells[Tags].toLower();
+        sorts[File] = file.toLower();
+        shownRow.search = QString::fromStdString(row.title + "\n" + row.author + "\n" +
+                                                 row.path.filename().string() + "\n" +
+                                                 row.mapTitles + "\n" + row.tags)
+                              .toLower();
+        shownRow.game = row.game ? int(indexOf(*row.game)) : -1;
+        shownRow.marks = int(row.favourite) | (glance.sessions ? 2 : 0) |
+                         (row.maps && glance.mapsFinished >= row.maps ? 4 : 0);
         // Heard by a screen reader by its title first.
-        first->setData(cells[Title] + (cells[Author].isEmpty() ? QString() : ", " + cells[Author]) +
-                           (cells[Game].isEmpty() ? QString() : ", " + cells[Game]),
-                       Qt::AccessibleTextRole);
+        shownRow.said = cells[Title] +
+                        (cells[Author].isEmpty() ? QString() : ", " + cells[Author]) +
+                        (cells[Game].isEmpty() ? QString() : ", " + cells[Game]);
     }
-    filter_->setSourceModel(model_);
+    view_->setSortingEnabled(false);
+    model_->setRows(std::move(shownRows));
     view_->setSortingEnabled(true);
     if (filter_->rowCount() && !view_->currentIndex().isValid())
         view_->setCurrentIndex(filter_->index(0, 0));

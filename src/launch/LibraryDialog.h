@@ -3,6 +3,7 @@
 #include "kept/Library.h"
 #include "platform/widgets/Form.h"
 
+#include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 
 #include <atomic>
@@ -17,12 +18,28 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-class QStandardItemModel;
 class QTreeView;
 
 namespace platform {
 class Host;
 }
+
+// The library's rows as the view shows them, each made once as they are
+// read (no item a cell).
+class LibraryModel : public QAbstractTableModel {
+public:
+    struct Shown;
+    explicit LibraryModel(QObject* parent);
+    ~LibraryModel() override;
+    void setRows(std::vector<Shown> rows);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<Shown> rows_;
+};
 
 // The rows the library shows: those whose title, author, file name, map
 // titles or tags hold every word searched for, of the game picked, and,
@@ -93,7 +110,7 @@ private:
     QCheckBox* notPlayed_;
     QCheckBox* finished_;
     QTreeView* view_;
-    QStandardItemModel* model_;
+    LibraryModel* model_;
     LibraryFilter* filter_;
     QListWidget* folders_;
     QPushButton* addFolder_;
