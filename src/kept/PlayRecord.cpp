@@ -43,18 +43,22 @@ std::string modKey(const std::string& iwad, const std::vector<fs::path>& files) 
     return key;
 }
 
-std::string modOfLaunch(GameId game, const std::string& browsedWad,
-                        const std::vector<std::string>& files, const AppState& state,
-                        const platform::Host& host) {
+std::string iwadOfGame(GameId game, const AppState& state, const platform::Host& host) {
     const GameRow& row = gameRow(game);
-    std::string iwad = row.iwadNames.front();
     try {
         if (const auto found = host.findIwad(
                 row.iwadNames, host.iwadFolders(host.hostPath(state[game].GameDir)), nullptr))
-            iwad = found->filename().string();
+            return found->filename().string();
     } catch (const platform::Failure&) {
         // a game not located: its first IWAD's name
     }
+    return row.iwadNames.front();
+}
+
+std::string modOfLaunch(GameId game, const std::string& browsedWad,
+                        const std::vector<std::string>& files, const AppState& state,
+                        const platform::Host& host) {
+    const std::string iwad = iwadOfGame(game, state, host);
     std::vector<std::string> order;
     if (!browsedWad.empty())
         order.push_back(browsedWad);
@@ -95,8 +99,7 @@ void endSession(PlaySession& session, const platform::EngineEnd& end,
 }
 
 void addSession(const platform::Host& host, const PlaySession& session, fs::path* moved) {
-    platform::Database::Opened opened =
-        openLibraryDatabase(host.driveMap().prefix());
+    platform::Database::Opened opened = openLibraryDatabase(host.driveMap().prefix());
     if (moved)
         *moved = opened.movedTo;
     platform::Database& database = *opened.database;
@@ -140,8 +143,7 @@ ModRecord recordOf(const platform::Host& host, const std::string& mod, GameId ga
     struct stat st {};
     if (::lstat(placeOf(host).c_str(), &st) != 0)
         return record; // nothing recorded yet: nothing is made
-    platform::Database::Opened opened =
-        openLibraryDatabase(host.driveMap().prefix());
+    platform::Database::Opened opened = openLibraryDatabase(host.driveMap().prefix());
     platform::Database& database = *opened.database;
     const std::string word = gameRow(game).word;
     platform::Database::Statement sessions(
@@ -214,8 +216,7 @@ std::string recordSummary(const ModRecord& record, const std::vector<std::string
            recordDateText(record.lastPlayed).substr(0, 10); // the day
 }
 
-std::map<std::pair<std::string, std::string>, RecordGlance>
-recordGlances(const fs::path& prefix) {
+std::map<std::pair<std::string, std::string>, RecordGlance> recordGlances(const fs::path& prefix) {
     std::map<std::pair<std::string, std::string>, RecordGlance> glances;
     struct stat st {};
     if (::lstat(libraryPlace(prefix).c_str(), &st) != 0)

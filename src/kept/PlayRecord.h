@@ -22,11 +22,14 @@ struct EngineEnd;
 // platform::Database for whom it is opened). Records are only ever added:
 // no session or level is changed or removed.
 
-
 // A mod as the record knows it: its IWAD's name and each of its files'
 // names and sizes, in load order ("doom2.wad|tropdyn.wad:78082"), so that
 // the same files unpacked again, or moved, are the same mod.
 std::string modKey(const std::string& iwad, const std::vector<std::filesystem::path>& files);
+
+// The name of the IWAD a launch of game plays, as the record knows it:
+// the one found for the game, else its first IWAD's name.
+std::string iwadOfGame(GameId game, const AppState& state, const platform::Host& host);
 
 // The mod a launch of game plays, as the record knows it: the IWAD found
 // for the game (its first IWAD's name where none is found), then the WAD

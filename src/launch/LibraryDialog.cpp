@@ -327,10 +327,7 @@ void LibraryDialog::offerFilesFolders() {
             for (const fs::path& folder : offered)
                 addLibraryFolder(host_.driveMap().prefix(), folder);
             showFolders();
-            if (scan_)
-                rescanWanted_ = true;
-            else
-                startScan();
+            startScan();
         });
     });
     box->open();
@@ -340,11 +337,7 @@ void LibraryDialog::addFolder(const fs::path& folder) {
     platform::guarded(this, [&] {
         addLibraryFolder(host_.driveMap().prefix(), folder);
         showFolders();
-        // A scan under way does not see it: another follows.
-        if (scan_)
-            rescanWanted_ = true;
-        else
-            startScan();
+        startScan();
     });
 }
 
@@ -383,19 +376,9 @@ void LibraryDialog::showRows() {
         // a record that cannot be read: nothing played shown
     }
     std::map<GameId, std::string> iwads;
-    auto iwadOf = [&](GameId game) {
-        if (!iwads.count(game)) {
-            std::string iwad = gameRow(game).iwadNames.front();
-            try {
-                if (const auto found = host_.findIwad(
-                        gameRow(game).iwadNames,
-                        host_.iwadFolders(host_.hostPath(state_[game].GameDir)), nullptr))
-                    iwad = found->filename().string();
-            } catch (const platform::Failure&) {
-                // a game not located: its first IWAD's name
-            }
-            iwads[game] = iwad;
-        }
+    auto iwadOf = [&](GameId game) -> const std::string& {
+        if (!iwads.count(game))
+            iwads[game] = iwadOfGame(game, state_, host_);
         return iwads[game];
     };
 
@@ -473,8 +456,11 @@ void LibraryDialog::refilter() {
 }
 
 void LibraryDialog::startScan() {
-    if (scan_)
+    // A scan under way does not see a folder added since: another follows.
+    if (scan_) {
+        rescanWanted_ = true;
         return;
+    }
     scan_ = std::make_unique<Scan>();
     progress_->setValue(0);
     progress_->setMaximum(0);
