@@ -377,6 +377,40 @@ void LibraryTest::theWindowIsSearchedSortedAndFiltered() {
     library->findChild<QCheckBox*>("chkFavourites")->setChecked(true);
     QCOMPARE(view->model()->rowCount(), 1);
     QCOMPARE(view->model()->index(0, 0).data().toString(), first);
+    library->findChild<QCheckBox*>("chkFavourites")->setChecked(false);
+    // Played and finished, by the play record: MOD10.WAD's three maps all
+    // finished, MOD110.WAD's first only.
+    auto played = [&](const char* name, std::vector<const char*> maps) {
+        PlaySession session;
+        session.mod = modKey(iwadOfGame(GameId::Doom2, program.state, program.host),
+                             {mods.root / "d2-2" / "a" / "b" / name});
+        session.game = GameId::Doom2;
+        session.engine = "woof";
+        session.started = 1000;
+        session.statistics = true;
+        for (const char* map : maps) {
+            platform::LevelStats level;
+            level.map = map;
+            level.levelTime = 700;
+            session.levels.push_back(level);
+        }
+        addSession(program.host, session);
+    };
+    played("MOD10.WAD", {"MAP01", "MAP02", "MAP03"});
+    played("MOD110.WAD", {"MAP01"});
+    program.window->library().unload();
+    program.window->openLibrary();
+    library = program.window->library().get();
+    QTRY_VERIFY_WITH_TIMEOUT(!library->scanning(), 20000);
+    view = library->rows();
+    library->findChild<QCheckBox*>("chkFinished")->setChecked(true);
+    QCOMPARE(view->model()->rowCount(), 1);
+    QCOMPARE(view->model()->index(0, 0).data().toString(), "Mod Number 10");
+    QCOMPARE(view->model()->index(0, 7).data().toString(), "3 of 3");
+    library->findChild<QCheckBox*>("chkFinished")->setChecked(false);
+    library->findChild<QCheckBox*>("chkNotPlayed")->setChecked(true);
+    QCOMPARE(view->model()->rowCount(), mods.rows - 2);
+    library->findChild<QCheckBox*>("chkNotPlayed")->setChecked(false);
     const std::vector<LibraryRow> kept = libraryRows(program.drives.prefix());
     QCOMPARE(int(std::count_if(kept.begin(), kept.end(),
                                [](const LibraryRow& row) { return row.favourite; })),

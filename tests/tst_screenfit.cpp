@@ -7,6 +7,8 @@
 #include "launch/ExtraFilesBrowser.h"
 #include "launch/ExtrasDialog.h"
 #include "launch/LaunchForms.h"
+#include "launch/LibraryDialog.h"
+#include "launch/RecordView.h"
 #include "manual/InstructionsDialog.h"
 #include "platform/widgets/FittedLabel.h"
 #include "setup/SetupDialog.h"
@@ -137,6 +139,13 @@ void ScreenFitTest::everyDialogFitsTheScreen() {
     inSight(&program.window->setupForms().setup().show());
     program.window->setupForms().setup().hide();
     inSight(&program.window->instructions().show());
+    program.window->instructions().hide();
+    // The Library, and the Record view Extras opens.
+    program.window->openLibrary();
+    inSight(program.window->library().get());
+    program.window->library().hide();
+    inSight(&forms.record().show());
+    forms.record().hide();
 }
 
 void ScreenFitTest::dialogsKeepTheirSizeAsThePlayerWorks() {
