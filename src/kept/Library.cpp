@@ -69,13 +69,11 @@ void readCard(LibraryRow& row, const fs::path& prefix) {
         return;
     if (const auto maps = platform::readWadMaps(row.path)) {
         row.maps = int(maps->maps.size() + maps->udmfMaps.size());
-        std::string titles;
-        for (const auto& [map, title] : umapinfoTitles(maps->umapinfo))
-            titles += title + "\n";
-        row.mapTitles = titles;
-        if (row.title == row.path.filename().string() && !maps->umapinfo.empty())
-            if (const auto all = umapinfoTitles(maps->umapinfo); !all.empty())
-                row.title = all.begin()->second;
+        const auto titles = umapinfoTitles(maps->umapinfo);
+        for (const auto& [map, title] : titles)
+            row.mapTitles += title + "\n";
+        if (row.title == row.path.filename().string() && !titles.empty())
+            row.title = titles.begin()->second;
         row.game = gameOfFiles({row.path});
         // Maps by episode and map are Doom's, unless a lump of Heretic's
         // own says otherwise (gameOfFiles reads those).
@@ -228,14 +226,13 @@ LibraryScan scanLibrary(const fs::path& prefix,
 
     LibraryScan scan;
     scan.total = int(found.size());
-    std::vector<LibraryRow> batch;
+    // Each row with the identity its file had when it was read: one that
+    // changes while it is read is read again by the next scan.
+    std::vector<std::pair<LibraryRow, Identity>> batch;
     std::set<std::string> seen;
     auto write = [&] {
         database.transaction([&] {
-            for (const LibraryRow& row : batch) {
-                const auto identity = identityOf(row.path);
-                if (!identity)
-                    continue;
+            for (const auto& [row, identity] : batch) {
                 platform::Database::Statement put(
                     database,
                     "INSERT OR REPLACE INTO mods (path, folder, kind, patch, device, inode, size,"
@@ -245,10 +242,10 @@ LibraryScan scanLibrary(const fs::path& prefix,
                     .bind(2, row.folder.string())
                     .bind(3, row.kind)
                     .bind(4, row.patch.string())
-                    .bind(5, identity->device)
-                    .bind(6, identity->inode)
-                    .bind(7, identity->size)
-                    .bind(8, identity->written)
+                    .bind(5, identity.device)
+                    .bind(6, identity.inode)
+                    .bind(7, identity.size)
+                    .bind(8, identity.written)
                     .bind(9, row.title)
                     .bind(10, row.author)
                     .bind(11, row.game ? std::string(gameRow(*row.game).word) : std::string())
@@ -270,7 +267,7 @@ LibraryScan scanLibrary(const fs::path& prefix,
         const auto was = known.find(row.path.string());
         if (identity && (was == known.end() || !(was->second == *identity))) {
             readCard(row, prefix);
-            batch.push_back(std::move(row));
+            batch.emplace_back(std::move(row), *identity);
             ++scan.read;
         }
         ++scan.done;

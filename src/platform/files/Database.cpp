@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -122,6 +125,20 @@ bool whole(sqlite3* handle) {
     return ok;
 }
 
+// Whether this process found the database at path whole before, as the
+// same file (device and inode): PRAGMA quick_check reads all of it, and a
+// program that opens its records for every dialog checks them once. A
+// file that is not known yet is noted as checked; the caller checks it.
+bool checkedBefore(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    static std::mutex guard;
+    static std::set<std::tuple<std::string, dev_t, ino_t>> checked;
+    const std::lock_guard<std::mutex> lock(guard);
+    return !checked.emplace(path.string(), st.st_dev, st.st_ino).second;
+}
+
 // Moves a damaged database and its journals aside, beside it, by the time.
 fs::path moveAside(const fs::path& path) {
     char stamp[32];
@@ -163,7 +180,7 @@ Database::Opened Database::open(const fs::path& path, int version,
         opened.made = true;
     }
     sqlite3* handle = openHandle(path);
-    if (!opened.made && !whole(handle)) {
+    if (!opened.made && !checkedBefore(path) && !whole(handle)) {
         sqlite().close(handle);
         opened.movedTo = moveAside(path);
         createPrivateFile(path, "");
